@@ -1,0 +1,60 @@
+#include "app/InteractiveUserInterface.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "app/TfrmAccLink.h"
+#include "app/TfrmWorking.h"
+
+namespace tarvolaqb {
+
+InteractiveUserInterface::~InteractiveUserInterface() { HideWorking(); }
+
+void InteractiveUserInterface::ShowMessage(const UserMessage& message) {
+    const QString title = QApplication::applicationName();
+    switch (message.kind) {
+        case MessageKind::Information: QMessageBox::information(&window_, title, message.text); break;
+        case MessageKind::Warning: QMessageBox::warning(&window_, title, message.text); break;
+        case MessageKind::Error: QMessageBox::critical(&window_, title, message.text); break;
+    }
+}
+
+bool InteractiveUserInterface::AskYesNo(const QString& question, const QString&) {
+    return QMessageBox::question(&window_, QApplication::applicationName(), question,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void InteractiveUserInterface::ShowWorking(const QString& title) {
+    if (!working_) working_ = new TfrmWorking(&window_);
+    working_->ShowStep(title);
+}
+
+void InteractiveUserInterface::HideWorking() {
+    if (working_) {
+        working_->close();
+        delete working_.data();
+    }
+}
+
+void InteractiveUserInterface::ClearProgress() { window_.Progress().Clear(); }
+
+void InteractiveUserInterface::AddBatchRows(const QString& batchNo, const QStringList& moduleCaptions) {
+    window_.Progress().AddBatchRows(batchNo, moduleCaptions);
+    window_.RepaintProgress();
+}
+
+void InteractiveUserInterface::SetProgressCell(int row, ProgressColumn column, const QVariant& value) {
+    window_.Progress().SetCell(row, column, value);
+}
+
+void InteractiveUserInterface::SetProgressBar(int maximum, int position) {
+    window_.SetProgressBar(maximum, position);
+}
+
+void InteractiveUserInterface::ShowPendingCount(const QString& labelText, bool processEnabled) {
+    window_.ShowPendingCount(labelText, processEnabled);
+}
+
+void InteractiveUserInterface::ProcessEvents() { QApplication::processEvents(); }
+
+}  // namespace tarvolaqb

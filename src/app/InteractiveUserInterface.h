@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPointer>
+
+#include "core/UserInterface.h"
+
+class QWidget;
+
+namespace tarvolaqb {
+class TfrmAccLink;
+class TfrmWorking;
+
+// The face of an interactive session: message boxes, the working dialog and
+// the Process page of the main window.
+class InteractiveUserInterface : public UserInterface {
+public:
+    explicit InteractiveUserInterface(TfrmAccLink& window) : window_(window) {}
+    ~InteractiveUserInterface() override;
+
+    bool IsBackground() const override { return false; }
+    void ShowMessage(const UserMessage& message) override;
+    bool AskYesNo(const QString& question, const QString& backgroundLine) override;
+    void ShowWorking(const QString& title) override;
+    void HideWorking() override;
+    void ClearProgress() override;
+    void AddBatchRows(const QString& batchNo, const QStringList& moduleCaptions) override;
+    void SetProgressCell(int row, ProgressColumn column, const QVariant& value) override;
+    void SetProgressBar(int maximum, int position) override;
+    void ShowPendingCount(const QString& labelText, bool processEnabled) override;
+    void ProcessEvents() override;
+
+private:
+    TfrmAccLink& window_;
+    QPointer<TfrmWorking> working_;
+};
+
+}  // namespace tarvolaqb

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+
+namespace tarvolaqb {
+
+// The small modeless "Please Wait..." dialog; its title names the slow step.
+class TfrmWorking : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmWorking(QWidget* parent = nullptr);
+    void ShowStep(const QString& title);
+
+private:
+    QProgressBar* pb_;
+    QLabel* lblWait_;
+};
+
+}  // namespace tarvolaqb

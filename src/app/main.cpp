@@ -1,0 +1,59 @@
+// tarvolaqb: the Tarvola - Reckon accounting link.
+//   tarvolaqb             interactive
+//   tarvolaqb LOG         interactive, every request written to xmllog.txt at close
+//   tarvolaqb FULLDEBUG   interactive with the Debug page and developer tools
+//   tarvolaqb BACKGROUND  one unattended run, a log in Background_Logs, then exit
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTimer>
+#include <memory>
+
+#include "app/InteractiveUserInterface.h"
+#include "app/TfrmAccLink.h"
+#include "core/BackgroundUserInterface.h"
+#include "engine/Link.h"
+
+namespace {
+
+using namespace tarvolaqb;
+
+QStringList ArgumentsAfterProgramName(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+// Background mode creates no window and needs no display.
+int RunInBackground(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Tarvola Reckon Link"));
+    Link link(QCoreApplication::applicationDirPath(), RunMode::Background);
+    BackgroundUserInterface ui(*link.BackgroundLog());
+    link.SetUserInterface(&ui);
+    QTimer::singleShot(300, &application, [&link] {
+        link.SilentTimerTimer();
+        link.FormClose();
+        QCoreApplication::exit(link.ExitCode());
+    });
+    return application.exec();
+}
+
+int RunInteractive(int argc, char** argv, RunMode mode) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tarvola Reckon Link"));
+    Link link(QApplication::applicationDirPath(), mode);
+    TfrmAccLink window(link);
+    InteractiveUserInterface ui(window);
+    link.SetUserInterface(&ui);
+    window.show();
+    return application.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const RunMode mode = RunModeFromArguments(ArgumentsAfterProgramName(argc, argv));
+    if (mode == RunMode::Background) return RunInBackground(argc, argv);
+    return RunInteractive(argc, argv, mode);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+
+#include "core/UserInterface.h"
+
+namespace tarvolaqb {
+
+// A face for tests: records everything the core asks of the user interface
+// and answers questions from a script (No when the script is empty).
+class RecordingUserInterface : public UserInterface {
+public:
+    explicit RecordingUserInterface(bool background = false) : background_(background) {}
+
+    bool IsBackground() const override { return background_; }
+    void ShowMessage(const UserMessage& message) override { messages.append(message); }
+    bool AskYesNo(const QString& question, const QString& backgroundLine) override;
+    void ShowWorking(const QString& title) override { workingTitles.append(title); workingShown = true; }
+    void HideWorking() override { workingShown = false; }
+    void ClearProgress() override { progressRows.clear(); }
+    void AddBatchRows(const QString& batchNo, const QStringList& moduleCaptions) override;
+    void SetProgressCell(int row, ProgressColumn column, const QVariant& value) override;
+    void SetProgressBar(int maximum, int position) override { progressMaximum = maximum; progressPosition = position; }
+    void ShowPendingCount(const QString& labelText, bool processEnabled) override;
+    void ProcessEvents() override { ++eventTurns; }
+
+    // The message texts (box form) in order, for compact assertions.
+    QStringList MessageTexts() const;
+    QVariant Cell(int row, ProgressColumn column) const;
+
+    QList<UserMessage> messages;
+    QStringList questions;
+    QList<bool> answers;  // consumed in order by AskYesNo
+    QStringList workingTitles;
+    bool workingShown = false;
+    QList<QMap<int, QVariant>> progressRows;
+    int progressMaximum = 0;
+    int progressPosition = 0;
+    QString pendingLabel;
+    bool processEnabled = false;
+    int eventTurns = 0;
+
+private:
+    bool background_;
+};
+
+}  // namespace tarvolaqb

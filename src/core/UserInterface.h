@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace tarvolaqb {
+
+enum class MessageKind { Information, Warning, Error };
+
+// One user-facing message in both of its forms: the box the interactive face
+// shows, and the line the background face appends to the background log.
+struct UserMessage {
+    MessageKind kind = MessageKind::Information;
+    QString text;            // the message box text
+    QString backgroundLine;  // the background log line; empty: the box text is logged
+};
+
+// Columns of the progress grid, in display order.
+enum class ProgressColumn {
+    TableName = 0,
+    Progress = 1,
+    RecordsProcessed = 2,
+    ErrorCount = 3,
+    LastError = 4,
+    Complete = 5,
+    BatchNo = 6,
+    ErrorList = 7,
+};
+constexpr int kProgressColumnCount = 8;
+
+// The user interface port. The core never opens a box, a dialog or a widget:
+// everything the user sees or answers goes through here. The interactive face
+// shows boxes and the window; the background face writes the background log
+// and answers No.
+class UserInterface {
+public:
+    virtual ~UserInterface() = default;
+
+    virtual bool IsBackground() const = 0;
+
+    // A message in both forms.
+    virtual void ShowMessage(const UserMessage& message) = 0;
+    // A Yes/No question; the background face logs the line (when given) and answers No.
+    virtual bool AskYesNo(const QString& question, const QString& backgroundLine = {}) = 0;
+
+    // The "Please Wait..." dialog; nothing in background mode.
+    virtual void ShowWorking(const QString& title) = 0;
+    virtual void HideWorking() = 0;
+
+    // The progress grid and the progress bar of the Process page.
+    virtual void ClearProgress() = 0;
+    virtual void AddBatchRows(const QString& batchNo, const QStringList& moduleCaptions) = 0;
+    virtual void SetProgressCell(int row, ProgressColumn column, const QVariant& value) = 0;
+    virtual void SetProgressBar(int maximum, int position) = 0;
+
+    // The pending-file label and whether the Process button may be pressed.
+    virtual void ShowPendingCount(const QString& labelText, bool processEnabled) = 0;
+
+    // Lets the event loop turn so the window repaints during a long run.
+    virtual void ProcessEvents() = 0;
+
+    // Convenience forms of ShowMessage.
+    void Inform(const QString& text, const QString& line = {}) { ShowMessage({MessageKind::Information, text, line}); }
+    void Warn(const QString& text, const QString& line = {}) { ShowMessage({MessageKind::Warning, text, line}); }
+    void Error(const QString& text, const QString& line = {}) { ShowMessage({MessageKind::Error, text, line}); }
+};
+
+}  // namespace tarvolaqb

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/RequestProcessor.h"
+#include "core/UserInterface.h"
+#include "engine/RunMode.h"
+
+namespace tarvolaqb {
+
+// The process-wide state of the link and its life cycle: window creation,
+// start-up, the background run and shutdown. Both faces drive it: the main
+// window in interactive mode, the headless runner in background mode.
+class Link {
+public:
+    using Clock = std::function<QDateTime()>;
+
+    // FormCreate: programFolder is the executable's folder (with or without a
+    // trailing separator).
+    Link(const QString& programFolder, RunMode mode, Clock clock = &QDateTime::currentDateTime);
+    ~Link();
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+
+    void SetUserInterface(UserInterface* ui) { ui_ = ui; }
+    UserInterface& Ui() const { return *ui_; }
+
+    // The start-up sequence (FormShow). Returns whether the settings were
+    // complete, so the interactive face knows which page to open.
+    bool FormShow();
+    // The background run: start-up, one run, whatever escaped logged.
+    void SilentTimerTimer();
+    // A run started by the user or by the background run. Returns whether it
+    // went through (false: a pre-run check or an error stopped it).
+    bool ProcessBatches();
+    // Shutdown: ends the session and writes the logs. Never throws; a log
+    // that cannot be written is reported on standard error.
+    void FormClose();
+
+    // Settings operations of the start-up sequence.
+    void LoadSettings();
+    bool SettingsComplete();
+    void ApplySettings();
+
+    const QString& ProgramFolder() const { return programFolder_; }
+    bool FullDebug() const { return fullDebug_; }
+    bool RequestLog() const { return requestLog_; }
+    bool Background() const { return backgroundLog_.has_value(); }
+    bool RunInProgress() const { return runInProgress_; }
+    // Exit status for schedulers: 0 after a run that completed, 1 when start-up
+    // or the run was stopped, 2 when the background log could not be written.
+    int ExitCode() const { return exitCode_; }
+
+    // The background log; only in background mode.
+    QStringList* BackgroundLog() { return backgroundLog_ ? &*backgroundLog_ : nullptr; }
+    QStringList& XmlLog() { return xmlLog_; }
+    QStringList& ModuleList() { return moduleList_; }
+    QStringList& ExistingBillIds() { return existingBillIds_; }
+    QStringList& ExistingJournalIds() { return existingJournalIds_; }
+
+    // The open company-file session.
+    QString& SessionTicket() { return sessionTicket_; }
+    bool& SessionOpen() { return sessionOpen_; }
+    void SetRequestProcessor(std::unique_ptr<RequestProcessor> processor);
+    RequestProcessor* Processor() const { return processor_.get(); }
+
+    QDateTime Now() const { return clock_(); }
+    // Background_Logs/DDMMYYYY_HHMM.log for this moment.
+    QString BackgroundLogPath(const QDateTime& at) const;
+
+private:
+    void WriteLogsAtClose();
+
+    QString programFolder_;
+    bool fullDebug_ = false;
+    bool requestLog_ = false;
+    Clock clock_;
+    UserInterface* ui_ = nullptr;
+    std::optional<QStringList> backgroundLog_;
+    QStringList xmlLog_;
+    QStringList moduleList_;
+    QStringList existingBillIds_;
+    QStringList existingJournalIds_;
+    QString sessionTicket_;
+    bool sessionOpen_ = false;
+    bool runInProgress_ = false;
+    bool closed_ = false;
+    int exitCode_ = 0;
+    std::unique_ptr<RequestProcessor> processor_;
+};
+
+}  // namespace tarvolaqb

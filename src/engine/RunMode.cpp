@@ -1,0 +1,14 @@
+#include "engine/RunMode.h"
+
+namespace tarvolaqb {
+
+RunMode RunModeFromArguments(const QStringList& arguments) {
+    if (arguments.isEmpty()) return RunMode::Interactive;
+    const QString first = arguments.first().toUpper();
+    if (first == QLatin1String("FULLDEBUG")) return RunMode::FullDebug;
+    if (first == QLatin1String("LOG")) return RunMode::Log;
+    if (first == QLatin1String("BACKGROUND")) return RunMode::Background;
+    return RunMode::Interactive;
+}
+
+}  // namespace tarvolaqb

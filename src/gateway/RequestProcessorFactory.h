@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "core/RequestProcessor.h"
+
+namespace tarvolaqb {
+
+// True for a Reckon company file (".qbw", any letter case), which only the
+// real request processor can open.
+bool IsReckonCompanyFile(const QString& companyFile);
+
+// The request processor for the company file setting: a Reckon company file
+// goes to the COM server (Windows only; elsewhere a clear error), anything else
+// to the sandbox company.
+std::unique_ptr<RequestProcessor> CreateRequestProcessor(const QString& companyFile);
+
+}  // namespace tarvolaqb

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "engine/Link.h"
+
+using namespace tarvolaqb;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QDateTime At(int year, int month, int day, int hour, int minute) {
+    return QDateTime(QDate(year, month, day), QTime(hour, minute));
+}
+
+struct ModeCase {
+    const char* name;
+    QStringList arguments;
+    RunMode mode;
+    bool background;
+    bool requestLog;
+    bool fullDebug;
+};
+
+class RunModes : public ::testing::TestWithParam<ModeCase> {};
+
+}  // namespace
+
+TEST_P(RunModes, FirstArgumentOnlyInAnyCase) {
+    const ModeCase& c = GetParam();
+    EXPECT_EQ(RunModeFromArguments(c.arguments), c.mode);
+    QTemporaryDir dir;
+    Link link(dir.path(), c.mode);
+    EXPECT_EQ(link.Background(), c.background);
+    EXPECT_EQ(link.RequestLog(), c.requestLog);
+    EXPECT_EQ(link.FullDebug(), c.fullDebug);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Link, RunModes,
+    ::testing::Values(ModeCase{"none", {}, RunMode::Interactive, false, false, false},
+                      ModeCase{"lowerBackground", {"background"}, RunMode::Background, true, false, false},
+                      ModeCase{"backgroundThenLog", {"BACKGROUND", "LOG"}, RunMode::Background, true, false, false},
+                      ModeCase{"fullDebug", {"FULLDEBUG"}, RunMode::FullDebug, false, true, true},
+                      ModeCase{"mixedCaseFullDebug", {"FullDebug"}, RunMode::FullDebug, false, true, true},
+                      ModeCase{"log", {"LOG"}, RunMode::Log, false, true, false},
+                      ModeCase{"logThenBackground", {"LOG", "BACKGROUND"}, RunMode::Log, false, true, false},
+                      ModeCase{"unknownWord", {"SOMETHING"}, RunMode::Interactive, false, false, false}),
+    [](const ::testing::TestParamInfo<ModeCase>& param) { return std::string(param.param.name); });
+
+TEST(LinkClose, WritesOnlyTheLogsItsModeAsksFor) {
+    struct Case {
+        RunMode mode;
+        bool xmlLog;
+        bool backgroundLog;
+    };
+    for (const Case& c : {Case{RunMode::Interactive, false, false}, Case{RunMode::Log, true, false},
+                          Case{RunMode::FullDebug, true, false}, Case{RunMode::Background, false, true}}) {
+        QTemporaryDir dir;
+        Link link(dir.path(), c.mode, [] { return At(2021, 3, 3, 7, 5); });
+        link.XmlLog().append(QStringLiteral("<?xml version=\"1.0\"?>\n<QBXML/>"));
+        link.FormClose();
+        EXPECT_EQ(QFile::exists(dir.filePath(QStringLiteral("xmllog.txt"))), c.xmlLog) << int(c.mode);
+        EXPECT_EQ(QFile::exists(dir.filePath(QStringLiteral("Background_Logs/03032021_0705.log"))), c.backgroundLog)
+            << int(c.mode);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), c.xmlLog ? 1 : 0);
+    }
+}
+
+TEST(LinkClose, XmlLogKeepsEachRequestsLineBreaks) {
+    QTemporaryDir dir;
+    Link link(dir.path(), RunMode::FullDebug);
+    link.XmlLog() << QStringLiteral("<a>\n<b/>\n</a>") << QStringLiteral("<c/>");
+    link.FormClose();
+    EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("xmllog.txt"))), QByteArray("<a>\r\n<b/>\r\n</a>\r\n<c/>\r\n"));
+}
+
+TEST(LinkBackground, TwoRunsInOneMinuteShareTheLogWithoutLosingTheFirst) {
+    QTemporaryDir dir;
+    const auto clock = [] { return At(2021, 3, 3, 7, 5); };
+    for (const char* line : {"first run", "second run"}) {
+        Link link(dir.path(), RunMode::Background, clock);
+        link.BackgroundLog()->append(QString::fromLatin1(line));
+        link.FormClose();
+        EXPECT_EQ(link.ExitCode(), 0);
+    }
+    EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("Background_Logs/03032021_0705.log"))),
+              QByteArray("first run\r\nsecond run\r\n"));
+}
+
+TEST(LinkBackground, ALogThatCannotBeWrittenStillClosesWithAnExitCode) {
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("Background_Logs")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where the folder should be
+    blocker.close();
+    Link link(dir.path(), RunMode::Background);
+    link.FormClose();
+    EXPECT_EQ(link.ExitCode(), 2);
+}
