@@ -24,6 +24,8 @@ public:
     void SetProgressBar(int maximum, int position) override { progressMaximum = maximum; progressPosition = position; }
     void ShowPendingCount(const QString& labelText, bool processEnabled) override;
     void ProcessEvents() override { ++eventTurns; }
+    void ShowConfigurationPage(const QString& warning) override { configurationPageWarnings.append(warning); }
+    void RequestClose() override { ++closeRequests; }
 
     // The message texts (box form) in order, for compact assertions.
     QStringList MessageTexts() const;
@@ -40,6 +42,8 @@ public:
     QString pendingLabel;
     bool processEnabled = false;
     int eventTurns = 0;
+    QStringList configurationPageWarnings;
+    int closeRequests = 0;
 
 private:
     bool background_;

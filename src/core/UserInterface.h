@@ -60,6 +60,12 @@ public:
     // Lets the event loop turn so the window repaints during a long run.
     virtual void ProcessEvents() = 0;
 
+    // Brings the Configuration Settings page to the front, showing a red
+    // warning when one is given; nothing in background mode.
+    virtual void ShowConfigurationPage(const QString& /*warning*/) {}
+    // Asks the program to close once control returns to the event loop.
+    virtual void RequestClose() {}
+
     // Convenience forms of ShowMessage.
     void Inform(const QString& text, const QString& line = {}) { ShowMessage({MessageKind::Information, text, line}); }
     void Warn(const QString& text, const QString& line = {}) { ShowMessage({MessageKind::Warning, text, line}); }
