@@ -28,6 +28,8 @@ public:
     void ShowResponseXml(const QString& xml) override { responseXml.append(xml); }
     void ShowNoTransformationFile() override { ++noTransformationShown; }
     void SetCustomerWarningVisible(bool visible) override { customerWarningVisible = visible; }
+    void ShowConfigurationPage(const QString& warning) override { configurationPageWarnings.append(warning); }
+    void RequestClose() override { ++closeRequests; }
 
     // The message texts (box form) in order, for compact assertions.
     QStringList MessageTexts() const;
@@ -49,6 +51,8 @@ public:
     QStringList responseXml;
     int noTransformationShown = 0;
     bool customerWarningVisible = false;
+    QStringList configurationPageWarnings;
+    int closeRequests = 0;
 
 private:
     bool background_;

@@ -69,6 +69,11 @@ public:
     virtual void ShowResponseXml(const QString& /*xml*/) {}
     virtual void ShowNoTransformationFile() {}
     virtual void SetCustomerWarningVisible(bool /*visible*/) {}
+    // Brings the Configuration Settings page to the front, showing a red
+    // warning when one is given; nothing in background mode.
+    virtual void ShowConfigurationPage(const QString& /*warning*/) {}
+    // Asks the program to close once control returns to the event loop.
+    virtual void RequestClose() {}
 
     // Convenience forms of ShowMessage.
     void Inform(const QString& text, const QString& line = {}) { ShowMessage({MessageKind::Information, text, line}); }
