@@ -80,6 +80,7 @@ bool BatchRun::ProcessBatches() {
     }
     {
         ClosingSteps closing(hooks_);
+        if (!store_ || !flows_) throw LinkError(QStringLiteral("The accounting link database is not open."));
         ui_.ClearProgress();
         int rowBase = 0;
         const QString inPath = WithTrailingSeparator(hooks_.inPath());
@@ -93,7 +94,7 @@ bool BatchRun::ProcessBatches() {
 
 bool BatchRun::OpenBatch(const QString& path, const QString& batchNumber) {
     try {
-        store_.OpenBatch(path);
+        store_->OpenBatch(path);
         return true;
     } catch (const LinkError& error) {
         if (ui_.AskYesNo(RunMessages::UnreadableBatchQuestion(error.message(), batchNumber),
@@ -111,7 +112,7 @@ void BatchRun::ProcessBatch(const QString& fileName, int& rowBase) {
         QFile::remove(inPath + fileName);
         return;
     }
-    store_.RegisterBatch(fileName);
+    store_->RegisterBatch(fileName);
     BatchState batch{batchNumber, rowBase, false};
     AddLogLine(RunMessages::BatchStartLine(batchNumber));
     if (!OpenBatch(inPath + fileName, batchNumber)) return;
@@ -119,18 +120,18 @@ void BatchRun::ProcessBatch(const QString& fileName, int& rowBase) {
     QStringList modules;
     {
         WorkingDialog working(ui_, RunMessages::kLoadingBatch);
-        modules = store_.StageBatch(fileName);
+        modules = store_->StageBatch(fileName);
     }
     {
         WorkingDialog working(ui_, RunMessages::kLoadingValidation);
-        hooks_.loadExistingIds(store_.FindEarliestDates(modules));
+        hooks_.loadExistingIds(store_->FindEarliestDates(modules));
     }
     QStringList captions;
     for (const QString& table : modules) captions.append(ModuleCaption(table));
     ui_.AddBatchRows(batchNumber, captions);
 
-    flows_.SetCutover(hooks_.cutover());
-    for (int h = 0; h < modules.size(); ++h) flows_.PostModule(h, modules[h], batch);
+    flows_->SetCutover(hooks_.cutover());
+    for (int h = 0; h < modules.size(); ++h) flows_->PostModule(h, modules[h], batch);
     rowBase += static_cast<int>(modules.size());
     WriteBatchResult(fileName, batch);
 }
@@ -139,7 +140,7 @@ void BatchRun::ProcessBatch(const QString& fileName, int& rowBase) {
 // file moves to History under its own name, so a name without "_" or in
 // another letter case is moved too and never taken again.
 void BatchRun::WriteBatchResult(const QString& fileName, const BatchState& batch) {
-    MemTable result = BuildBatchResult(batch.failed, [this](const QString& table) { return store_.InvalidRows(table); });
+    MemTable result = BuildBatchResult(batch.failed, [this](const QString& table) { return store_->InvalidRows(table); });
     SaveBatchResult(result, hooks_.outPath(), ResultFileName(BatchPrefixFromFileName(fileName), batch.batchNumber));
     MoveToHistory(hooks_.inPath(), fileName);
 }

@@ -34,7 +34,9 @@ class BatchRun {
 public:
     using Clock = std::function<QDateTime()>;
 
-    BatchRun(RunStore& store, PostingFlows& flows, UserInterface& ui, RunHooks hooks, QStringList* backgroundLog,
+    // The store and the flows may be missing (a staging database that did
+    // not open): the pre-run checks still run, and the run then stops.
+    BatchRun(RunStore* store, PostingFlows* flows, UserInterface& ui, RunHooks hooks, QStringList* backgroundLog,
              Clock clock)
         : store_(store), flows_(flows), ui_(ui), hooks_(std::move(hooks)), log_(backgroundLog),
           clock_(std::move(clock)) {}
@@ -53,8 +55,8 @@ private:
     void WriteBatchResult(const QString& fileName, const BatchState& batch);
     void AddLogLine(const QString& line);
 
-    RunStore& store_;
-    PostingFlows& flows_;
+    RunStore* store_;
+    PostingFlows* flows_;
     UserInterface& ui_;
     RunHooks hooks_;
     QStringList* log_;
