@@ -4,57 +4,76 @@ namespace tarvolaqb {
 
 namespace {
 
-struct Module {
-    const char* table;
-    const char* caption;
-    const char* keyField;
-};
+constexpr PostingKind J = PostingKind::JournalEntry;
 
-constexpr Module kModules[] = {
-    {"FINANCIALAPPLYDEPOSIT", "Apply Deposits", "DEPOSITNUMBER"},
-    {"FINANCIALAPPLYPAYMENT", "Apply Payments", "PAYMENTNUMBER"},
-    {"FINANCIALASSYISSUES", "Assembly Issues", "ORDERNUMBER"},
-    {"FINANCIALASSYRECEIPTS", "Assembly Receipts", "ORDERNUMBER"},
-    {"FINANCIALASSYWIPVAR", "Assembly WIP Variance", "ORDERNUMBER"},
-    {"FINANCIALBANKDEPOSITS", "Bank Deposits", "BANKINGNUMBER"},
-    {"FINANCIALCUSTDEPOSIT", "Customer Deposits", "DEPOSITNUMBER"},
-    {"FINANCIALCUSTPAYMENT", "Customer Payments", "PAYMENTNUMBER"},
-    {"FINANCIALINVENTORY", "Inventory", "TRANSACTIONREFERENCE"},
-    {"FINANCIALJOBISSUES", "Job Issues", "ORDERNUMBER"},
-    {"FINANCIALJOBWIPVAR", "Job WIP Variance", "ORDERNUMBER"},
-    {"FINANCIALPURCHASEINVOICES", "Purchase Invoices", "INVOICEBATCHNO"},
-    {"FINANCIALPURCHASERECEIPTS", "Purchase Receipts", "ORDERNUMBER"},
-    {"FINANCIALPURCHASEVAR", "Purchase Variance", "ORDERNUMBER"},
-    {"FINANCIALSALESCOSTS", "Sales Costs", "INVOICENUMBER"},
-    {"FINANCIALSALESFREIGHT", "Sales Freight", "INVOICENUMBER"},
-    {"FINANCIALSALESINVOICES", "Sales Invoices", "INVOICENUMBER"},
-    {"FINANCIALSALESISSUES", "Sales Issues", "ORDERNUMBER"},
-    {"FINANCIALSUPPLIERS", "Suppliers", "SUPPLIER"},
-};
+constexpr std::array<ModuleInfo, kModuleCount> kModules{{
+    {"FINANCIALAPPLYDEPOSIT", "Apply Deposits", "DEPOSITNUMBER", "FINANCIALVALUE", J},
+    {"FINANCIALAPPLYPAYMENT", "Apply Payments", "PAYMENTNUMBER", "FINANCIALVALUE", J},
+    {"FINANCIALASSYISSUES", "Assembly Issues", "ORDERNUMBER", "FINANCIALCOST", J},
+    {"FINANCIALASSYRECEIPTS", "Assembly Receipts", "ORDERNUMBER", "FINANCIALCOST", J},
+    {"FINANCIALASSYWIPVAR", "Assembly WIP Variance", "ORDERNUMBER", "FINANCIALCOST", J},
+    {"FINANCIALBANKDEPOSITS", "Bank Deposits", "BANKINGNUMBER", "FINANCIALVALUE", J},
+    {"FINANCIALCUSTDEPOSIT", "Customer Deposits", "DEPOSITNUMBER", "FINANCIALVALUE", J},
+    {"FINANCIALCUSTPAYMENT", "Customer Payments", "PAYMENTNUMBER", "FINANCIALVALUE", J},
+    {"FINANCIALINVENTORY", "Inventory", "TRANSACTIONREFERENCE", "FINANCIALCOST", J},
+    {"FINANCIALJOBISSUES", "Job Issues", "ORDERNUMBER", "FINANCIALCOST", J},
+    {"FINANCIALJOBWIPVAR", "Job WIP Variance", "ORDERNUMBER", "FINANCIALCOST", J},
+    {"FINANCIALPURCHASEINVOICES", "Purchase Invoices", "INVOICEBATCHNO", "FINANCIALCOST",
+     PostingKind::BillOrVendorCredit},
+    {"FINANCIALPURCHASERECEIPTS", "Purchase Receipts", "ORDERNUMBER", "FINANCIALCOST", J},
+    {"FINANCIALPURCHASEVAR", "Purchase Variance", "ORDERNUMBER", "FINANCIALCOST", J},
+    {"FINANCIALSALESCOSTS", "Sales Costs", "INVOICENUMBER", "FINANCIALCOST", J},
+    {"FINANCIALSALESFREIGHT", "Sales Freight", "INVOICENUMBER", "FINANCIALVALUE", J},
+    {"FINANCIALSALESINVOICES", "Sales Invoices", "INVOICENUMBER", "FINANCIALINCOME", J},
+    {"FINANCIALSALESISSUES", "Sales Issues", "ORDERNUMBER", "FINANCIALCOST", J},
+    {"FINANCIALSUPPLIERS", "Suppliers", "SUPPLIER", "", PostingKind::Vendor},
+}};
+
+const ModuleInfo* Find(const QString& name) {
+    const int index = ModuleIndex(name);
+    return index < 0 ? nullptr : &kModules[index];
+}
+
+QString Text(const char* text) { return QString::fromLatin1(text); }
 
 }  // namespace
 
-const QStringList& ModuleTableNames() {
-    static const QStringList names = [] {
-        QStringList list;
-        for (const Module& module : kModules) list.append(QLatin1String(module.table));
-        return list;
-    }();
-    return names;
+const std::array<ModuleInfo, kModuleCount>& Modules() { return kModules; }
+
+int ModuleIndex(const QString& sTableName) {
+    for (int i = 0; i < kModuleCount; ++i) {
+        if (sTableName.compare(QLatin1String(kModules[i].tableName), Qt::CaseInsensitive) == 0) return i;
+    }
+    return -1;
 }
 
-int ModuleIndex(const QString& table) {
-    return static_cast<int>(ModuleTableNames().indexOf(table.toUpper()));
+QString ModuleKeyField(const QString& sTableName) {
+    const ModuleInfo* module = Find(sTableName);
+    return module ? Text(module->keyField) : QString();
 }
 
-QString ModuleKeyField(const QString& table) {
-    const int index = ModuleIndex(table);
-    return index < 0 ? QString() : QLatin1String(kModules[index].keyField);
+QString ModuleCaption(const QString& sTableName) {
+    const ModuleInfo* module = Find(sTableName);
+    return module ? Text(module->caption) : QString();
 }
 
-QString ModuleCaption(const QString& table) {
-    const int index = ModuleIndex(table);
-    return index < 0 ? QString() : QLatin1String(kModules[index].caption);
+QString ModuleValueField(const QString& sTableName) {
+    const ModuleInfo* module = Find(sTableName);
+    return module ? Text(module->valueField) : QString();
+}
+
+PostingKind ModulePostingKind(const QString& sTableName) {
+    const ModuleInfo* module = Find(sTableName);
+    return module ? module->kind : PostingKind::JournalEntry;
+}
+
+QStringList ModulePostingFields(const QString& sTableName) {
+    const ModuleInfo* module = Find(sTableName);
+    if (!module) return {};
+    QStringList fields{Text(module->keyField)};
+    if (module->kind == PostingKind::JournalEntry) fields << QStringLiteral("TRANSACTIONDATE");
+    if (QLatin1String(module->tableName) == QLatin1String("FINANCIALSALESINVOICES")) fields << QStringLiteral("TAXCODE");
+    return fields;
 }
 
 }  // namespace tarvolaqb

@@ -47,13 +47,16 @@ MemTable RejectedRowsTable(const QList<RejectedRow>& rows) {
 MemTable BuildBatchResult(bool failed,
                           const std::function<QList<RejectedRow>(const QString& table)>& rejectedRows) {
     std::vector<MemColumn> columns;
-    for (const QString& table : ModuleTableNames())
+    for (const ModuleInfo& module : Modules()) {
+        const QString table = QLatin1String(module.tableName);
         columns.push_back({table, IsMemoColumn(table) ? MemFieldType::Memo : MemFieldType::Blob, 0});
+    }
     columns.push_back({QStringLiteral("BATCHSTATUS"), MemFieldType::String, 20});
     MemTable result(columns);
     result.Append();
     result.SetValue(QStringLiteral("BATCHSTATUS"), failed ? kBatchFailed : kBatchSucceeded);
-    for (const QString& table : ModuleTableNames()) {
+    for (const ModuleInfo& module : Modules()) {
+        const QString table = QLatin1String(module.tableName);
         MemTable nested = RejectedRowsTable(rejectedRows(table));
         result.SetBytes(table, nested.SaveToBytes());
     }

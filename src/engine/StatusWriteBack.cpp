@@ -12,7 +12,7 @@ namespace {
 QString CatalogueTable(const QString& table) {
     const int index = ModuleIndex(table);
     if (index < 0) throw LinkError(QStringLiteral("Not a module table: %1").arg(table));
-    return ModuleTableNames().at(index);
+    return QLatin1String(Modules()[index].tableName);
 }
 
 }  // namespace

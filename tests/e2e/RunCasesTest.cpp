@@ -29,7 +29,8 @@ TEST(RunCases, EveryModuleIsPosted) {
     LinkFolder folder;
     BatchBuilder batch;
     double id = 100;
-    for (const QString& table : ModuleTableNames()) {
+    for (const ModuleInfo& module : Modules()) {
+        const QString table = QLatin1String(module.tableName);
         if (table == kInvoices || table == kSuppliers) continue;
         batch.Add(table, JournalRow(table, ++id, QStringLiteral("K1"), Day(3), 10.25));
     }

@@ -39,12 +39,13 @@ TEST(ResultFile, EveryModuleColumnHoldsATableAndOnlyRejectedRowsAreReturned) {
     ASSERT_EQ(loaded.RecordCount(), 1);
     loaded.First();
     ASSERT_EQ(loaded.ColumnCount(), 20);
-    for (int i = 0; i < 19; ++i) EXPECT_EQ(loaded.Column(i).name, ModuleTableNames()[i]);
+    for (int i = 0; i < 19; ++i) EXPECT_EQ(loaded.Column(i).name, QLatin1String(Modules()[i].tableName));
     EXPECT_EQ(loaded.Column(0).type, MemFieldType::Memo);
     EXPECT_EQ(loaded.Column(2).type, MemFieldType::Blob);
     EXPECT_EQ(loaded.AsString(QStringLiteral("BATCHSTATUS")), kBatchFailed);
 
-    for (const QString& table : ModuleTableNames()) {
+    for (const ModuleInfo& module : Modules()) {
+        const QString table = QLatin1String(module.tableName);
         MemTable nested = NestedTable(loaded, table);
         const int expected = table == QLatin1String("FINANCIALSALESINVOICES") ? 2 : 0;
         EXPECT_EQ(nested.RecordCount(), expected) << table.toStdString();
