@@ -6,6 +6,9 @@
 
 #include "core/LinkError.h"
 #include "core/LogFile.h"
+#include "engine/BatchRun.h"
+#include "engine/PostingFlows.h"
+#include "gateway/RequestProcessorFactory.h"
 
 namespace tarvolaqb {
 
@@ -43,6 +46,35 @@ Link::~Link() = default;
 
 void Link::SetRequestProcessor(std::unique_ptr<RequestProcessor> processor) {
     processor_ = std::move(processor);
+    if (gateway_) gateway_->SetRequestProcessor(processor_.get());
+}
+
+void Link::SetUserInterface(UserInterface* ui) {
+    ui_ = ui;
+    settings_.SetUserInterface(ui);
+    if (!gateway_ && ui_) {
+        gateway_ = std::make_unique<Gateway>(*ui_, GatewayMode{fullDebug_, requestLog_}, programFolder_,
+                                             settings_.Mappings(), sessionPause_);
+        gateway_->SetRequestProcessor(processor_.get());
+        ConnectApplySteps();
+    }
+}
+
+void Link::ConnectApplySteps() {
+    ApplySteps steps;
+    steps.openCompanySession = [this](const QString& companyFile, bool remote) {
+        OpenCompanySession(companyFile, remote);
+    };
+    steps.checkLinkCustomer = [this] { return gateway_->Session().CheckLinkCustomer(); };
+    settings_.SetApplySteps(std::move(steps));
+}
+
+// The processor is chosen by the first company file the settings name: a
+// Reckon company file goes to the package's own processor, any other file to
+// the sandbox company.
+void Link::OpenCompanySession(const QString& companyFile, bool remote) {
+    if (!processor_) SetRequestProcessor(CreateRequestProcessor(companyFile));
+    gateway_->Session().OpenCompanySession({companyFile, remote});
 }
 
 bool Link::FormShow() {
@@ -51,7 +83,7 @@ bool Link::FormShow() {
     moduleList_.clear();
     existingBillIds_.clear();
     existingJournalIds_.clear();
-    xmlLog_.clear();
+    XmlLog().clear();
     LoadSettings();
     if (!SettingsComplete()) return false;
     ApplySettings();
@@ -72,7 +104,26 @@ void Link::SilentTimerTimer() {
 
 bool Link::ProcessBatches() {
     RunGuard guard(runInProgress_);
-    return true;
+    if (!gateway_) throw LinkError(QStringLiteral("The link has no user interface."));
+    const SettingsValues& values = settings_.Values();
+    gateway_->SetPostingOptions({values.UseClass, values.PostPOCreditTax});
+    RunHooks hooks;
+    hooks.inPath = [this] { return settings_.Values().InPath; };
+    hooks.outPath = [this] { return settings_.Values().OutPath; };
+    hooks.cutover = [this] { return settings_.Values().Cutover; };
+    hooks.taxCodesMapped = [this] { return settings_.Mappings().TaxCodesComplete(); };
+    hooks.termsMapped = [this] { return settings_.Mappings().TermsComplete(); };
+    hooks.checkLinkCustomer = [this] { return gateway_->Session().CheckLinkCustomer(); };
+    hooks.loadExistingIds = [this](const EarliestDates& dates) {
+        gateway_->Bills().LoadExistingBillIDs(dates.purchaseInvoices.toString(QStringLiteral("yyyy-MM-dd")));
+        gateway_->Journals().LoadExistingJournalIDs(dates.otherModules.toString(QStringLiteral("yyyy-MM-dd")));
+    };
+    hooks.showPendingCount = [this] { settings_.ShowPendingCount(); };
+    hooks.stampLastRun = [this] { settings_.StampLastRun(Now()); };
+    std::optional<PostingFlows> flows;
+    if (runStore_) flows.emplace(*runStore_, *gateway_, settings_.Mappings(), *ui_, programFolder_);
+    BatchRun run(runStore_.get(), flows ? &*flows : nullptr, *ui_, std::move(hooks), BackgroundLog(), clock_);
+    return run.ProcessBatches();
 }
 
 void Link::LoadSettings() { settings_.LoadSettings(); }
@@ -89,12 +140,13 @@ QString Link::BackgroundLogPath(const QDateTime& at) const {
 void Link::FormClose() {
     if (closed_) return;
     closed_ = true;
-    if (!sessionTicket_.trimmed().isEmpty() && processor_) {
-        try {
+    try {
+        if (gateway_)
+            gateway_->Session().EndCompanySession();
+        else if (!sessionTicket_.trimmed().isEmpty() && processor_)
             processor_->EndSession(sessionTicket_);
-        } catch (const std::exception& error) {
-            ReportOnStandardError(ErrorText(error));
-        }
+    } catch (const std::exception& error) {
+        ReportOnStandardError(ErrorText(error));
     }
     WriteLogsAtClose();
 }
@@ -102,7 +154,7 @@ void Link::FormClose() {
 void Link::WriteLogsAtClose() {
     if (requestLog_) {
         try {
-            WriteLogFile(programFolder_ + QStringLiteral("xmllog.txt"), xmlLog_);
+            WriteLogFile(programFolder_ + QStringLiteral("xmllog.txt"), XmlLog());
         } catch (const std::exception& error) {
             ReportOnStandardError(ErrorText(error));
         }

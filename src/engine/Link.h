@@ -10,6 +10,8 @@
 #include "core/RequestProcessor.h"
 #include "core/UserInterface.h"
 #include "engine/RunMode.h"
+#include "engine/RunStore.h"
+#include "gateway/Gateway.h"
 #include "settings/SettingsStore.h"
 
 namespace tarvolaqb {
@@ -28,10 +30,8 @@ public:
     Link(const Link&) = delete;
     Link& operator=(const Link&) = delete;
 
-    void SetUserInterface(UserInterface* ui) {
-        ui_ = ui;
-        settings_.SetUserInterface(ui);
-    }
+    // Gives the link its face; the accounting gateway is made with it.
+    void SetUserInterface(UserInterface* ui);
     UserInterface& Ui() const { return *ui_; }
 
     // The start-up sequence (FormShow). Returns whether the settings were
@@ -48,6 +48,14 @@ public:
 
     // The settings record, code mappings and lookup files.
     SettingsStore& Settings() { return settings_; }
+    // The accounting gateway; null until the user interface is set.
+    Gateway* Accounting() const { return gateway_.get(); }
+    // The staging database as the run sees it; null until it is opened.
+    RunStore* Store() const { return runStore_.get(); }
+    void SetRunStore(std::unique_ptr<RunStore> store) { runStore_ = std::move(store); }
+    // The pause before a company-file session is opened (tests pass one that
+    // does not sleep); set before the user interface.
+    void SetSessionPause(CompanySession::Pause pause) { sessionPause_ = std::move(pause); }
 
     // Settings operations of the start-up sequence.
     void LoadSettings();
@@ -65,7 +73,7 @@ public:
 
     // The background log; only in background mode.
     QStringList* BackgroundLog() { return backgroundLog_ ? &*backgroundLog_ : nullptr; }
-    QStringList& XmlLog() { return xmlLog_; }
+    QStringList& XmlLog() { return gateway_ ? gateway_->Channel().XmlLog() : xmlLog_; }
     QStringList& ModuleList() { return moduleList_; }
     QStringList& ExistingBillIds() { return existingBillIds_; }
     QStringList& ExistingJournalIds() { return existingJournalIds_; }
@@ -82,6 +90,8 @@ public:
 
 private:
     void WriteLogsAtClose();
+    void ConnectApplySteps();
+    void OpenCompanySession(const QString& companyFile, bool remote);
 
     QString programFolder_;
     bool fullDebug_ = false;
@@ -100,6 +110,9 @@ private:
     int exitCode_ = 0;
     std::unique_ptr<RequestProcessor> processor_;
     SettingsStore settings_;
+    CompanySession::Pause sessionPause_;
+    std::unique_ptr<Gateway> gateway_;
+    std::unique_ptr<RunStore> runStore_;
 };
 
 }  // namespace tarvolaqb

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "core/UserInterface.h"
+#include "engine/PostingFlows.h"
+#include "engine/RunStore.h"
+
+namespace tarvolaqb {
+
+// What a run asks of the settings and of the accounting gateway around the
+// batches themselves.
+struct RunHooks {
+    std::function<QString()> inPath;   // the Pending folder
+    std::function<QString()> outPath;  // the Processed folder
+    std::function<QDate()> cutover;
+    std::function<bool()> taxCodesMapped;  // every tax code mapping row has a Reckon code
+    std::function<bool()> termsMapped;     // the same for the terms mapping
+    std::function<bool()> checkLinkCustomer;
+    // Refills the existing bill and journal ids from the batch's earliest dates.
+    std::function<void(const EarliestDates&)> loadExistingIds;
+    std::function<void()> showPendingCount;
+    std::function<void()> stampLastRun;
+};
+
+// One run over the Pending folder: the pre-run checks, then every batch file
+// in name order (register, stage, validation data, post every module, result
+// file, move to History), then the completion report. The closing steps (the
+// pending count and the LastRun stamp) run however the run ends.
+class BatchRun {
+public:
+    using Clock = std::function<QDateTime()>;
+
+    // The store and the flows may be missing (a staging database that did
+    // not open): the pre-run checks still run, and the run then stops.
+    BatchRun(RunStore* store, PostingFlows* flows, UserInterface& ui, RunHooks hooks, QStringList* backgroundLog,
+             Clock clock)
+        : store_(store), flows_(flows), ui_(ui), hooks_(std::move(hooks)), log_(backgroundLog),
+          clock_(std::move(clock)) {}
+
+    // Returns false when a pre-run check stopped the run. Errors of the run
+    // (a staging error, an unreadable table: RunStopped) propagate after the
+    // closing steps.
+    bool ProcessBatches();
+
+private:
+    bool PreRunChecks();
+    void ProcessBatch(const QString& fileName, int& rowBase);
+    // Reads the batch file; false when it cannot be read (reported, and on
+    // the user's Yes deleted).
+    bool OpenBatch(const QString& path, const QString& batchNumber);
+    void WriteBatchResult(const QString& fileName, const BatchState& batch);
+    void AddLogLine(const QString& line);
+
+    RunStore* store_;
+    PostingFlows* flows_;
+    UserInterface& ui_;
+    RunHooks hooks_;
+    QStringList* log_;
+    Clock clock_;
+};
+
+}  // namespace tarvolaqb

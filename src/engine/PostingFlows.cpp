@@ -1,0 +1,168 @@
+#include "engine/PostingFlows.h"
+
+#include "core/LogFile.h"
+#include "gateway/CatalogueValues.h"
+
+namespace tarvolaqb {
+
+namespace {
+
+const QString kPurchaseInvoices = QStringLiteral("FINANCIALPURCHASEINVOICES");
+const QString kSuppliers = QStringLiteral("FINANCIALSUPPLIERS");
+
+bool SameTable(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+QString TxnDate(const StagedRow& row) {
+    return row.Value(QStringLiteral("TRANSACTIONDATE")).toDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// A purchase invoice whose batch number ends in "C" (any case) is a credit note.
+bool IsCreditNote(const QString& invoiceBatchNo) { return invoiceBatchNo.right(1).toUpper() == QLatin1String("C"); }
+
+// The invoice ends at this line: it is the last line, or the next line
+// belongs to another invoice batch number (exact text comparison).
+bool IsLastInvoiceLine(const QList<StagedRow>& lines, qsizetype index) {
+    if (index + 1 >= lines.size()) return true;
+    return lines[index + 1].Text(QStringLiteral("INVOICEBATCHNO")) != lines[index].Text(QStringLiteral("INVOICEBATCHNO"));
+}
+
+}  // namespace
+
+void PostingFlows::PostModule(int h, const QString& table, BatchState& batch) {
+    ModuleProgress progress(ui_, batch.rowBase + h);
+    if (SameTable(table, kPurchaseInvoices))
+        PostPurchaseInvoices(progress, batch);
+    else
+        PostPostings(table, progress, batch);
+    progress.Finish();
+}
+
+bool PostingFlows::PassesCutover(const StagedRow& row) const {
+    if (cutover_.isNull()) return true;
+    const QDate date = row.Value(QStringLiteral("TRANSACTIONDATE")).toDate();
+    return date.isValid() && date >= cutover_;
+}
+
+// Lines arrive ordered by invoice batch number; one bill or vendor credit per
+// run of lines sharing that number. A line before the cutover is neither
+// counted nor sent. The invoice is sent at its last line even when that line
+// itself precedes the cutover, so its eligible lines are never carried into
+// the next invoice's request.
+void PostingFlows::PostPurchaseInvoices(ModuleProgress& progress, BatchState& batch) {
+    const QList<StagedRow> lines = store_.InvoiceLines();
+    progress.SetMaximum(static_cast<int>(lines.size()));
+    BillPosting& bills = gateway_.Bills();
+    bool invoiceStarted = false;
+    bool isCredit = false;
+    double postingId = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const StagedRow& line = lines[i];
+        const QString key = line.Text(QStringLiteral("INVOICEBATCHNO"));
+        if (PassesCutover(line)) {
+            progress.CountRecord();
+            if (!invoiceStarted) {
+                invoiceStarted = true;
+                postingId = store_.PostingId(kPurchaseInvoices, {key, {}, {}});
+                isCredit = IsCreditNote(key);
+                const QString date = TxnDate(line);
+                if (isCredit)
+                    bills.StartVendorCredit(line.Text(QStringLiteral("SUPPLIER")), date,
+                                            line.Text(QStringLiteral("SUPPLIERINVNO")), key);
+                else
+                    bills.StartBill(line.Text(QStringLiteral("SUPPLIER")), date, date,
+                                    line.Text(QStringLiteral("SUPPLIERINVNO")),
+                                    mappings_.GetTermsCode(line.Text(QStringLiteral("CREDITTERM"))), key,
+                                    QStringLiteral("False"), mappings_.GetTaxCode(line.Text(QStringLiteral("TAXCODE"))));
+            }
+            const QString costCentre = line.Text(QStringLiteral("DEBITCOSTCENTRECODE"));
+            bills.AddBillLine(costCentre, mappings_.GetAccountCode(costCentre),
+                              line.Text(QStringLiteral("LINEDESCRIPTION")),
+                              mappings_.GetTaxCode(line.Text(QStringLiteral("TAXCODE"))),
+                              RoundAmount(line.Number(QStringLiteral("FINANCIALCOST")), 2));
+        }
+        if (invoiceStarted && IsLastInvoiceLine(lines, i)) {
+            invoiceStarted = false;
+            SendInvoice(key, isCredit, postingId, progress, batch);
+        }
+    }
+}
+
+void PostingFlows::SendInvoice(const QString& key, bool isCredit, double postingId, ModuleProgress& progress,
+                               BatchState& batch) {
+    const PostingIdentity posting{key, {}, {}};
+    BillPosting& bills = gateway_.Bills();
+    if (store_.IsAlreadyPosted(kPurchaseInvoices, postingId, key, bills.ExistingBillIds())) {
+        RecordError(kPurchaseInvoices, posting, kRecordExists, false, progress, batch);
+        return;
+    }
+    const PostResult result = bills.SendBillOrCredit(isCredit);
+    if (result.ok)
+        store_.RecordPostingHistory(result.value, kPurchaseInvoices, postingId, key);
+    else
+        RecordError(kPurchaseInvoices, posting, result.message, true, progress, batch);
+}
+
+void PostingFlows::PostPostings(const QString& table, ModuleProgress& progress, BatchState& batch) {
+    const bool suppliers = SameTable(table, kSuppliers);
+    const QList<PostingIdentity> postings = store_.ListPostingKeys(table);
+    progress.SetMaximum(static_cast<int>(postings.size()));
+    for (const PostingIdentity& posting : postings) {
+        const double postingId = suppliers ? 0 : store_.PostingId(table, posting);
+        progress.CountRecord();
+        if (!suppliers &&
+            store_.IsAlreadyPosted(table, postingId, posting.keyValue, gateway_.Journals().ExistingJournalIds())) {
+            RecordError(table, posting, kRecordExists, false, progress, batch);
+            continue;
+        }
+        const QList<StagedRow> debitLines = store_.DebitLines(table, posting);
+        QList<StagedRow> lineRows = debitLines;
+        if (!suppliers) {
+            lineRows = store_.CreditLines(table, posting);
+            BuildJournal(table, debitLines, lineRows, batch);
+        }
+        if (lineRows.isEmpty()) continue;
+        // Suppliers post the supplier's first row, journals the built entry.
+        const StagedRow& current = suppliers ? lineRows.first() : lineRows.last();
+        const PostResult result = gateway_.PostRecord(batch.batchNumber, table, current);
+        if (result.ok) {
+            if (suppliers) continue;
+            if (result.value == QLatin1String("cutover"))
+                progress.UncountRecord();
+            else
+                store_.RecordPostingHistory(result.value, table, postingId, posting.keyValue);
+            continue;
+        }
+        if (result.message == kJournalNotInBalance)
+            WriteLogFile(programFolder_ + QStringLiteral("log1.txt"), {gateway_.Channel().XMLDoc().Text()});
+        RecordError(table, posting, result.message, true, progress, batch);
+    }
+}
+
+void PostingFlows::BuildJournal(const QString& table, const QList<StagedRow>& debitLines,
+                                const QList<StagedRow>& creditLines, const BatchState& batch) {
+    JournalPosting& journals = gateway_.Journals();
+    if (!debitLines.isEmpty()) journals.StartJournal(TxnDate(debitLines.first()), QStringLiteral("Tarvola"));
+    for (const StagedRow& row : debitLines) {
+        if (!PassesCutover(row)) continue;
+        const QString costCentre = row.Text(QStringLiteral("DEBITCOSTCENTRECODE"));
+        journals.AddJournalDebitLine(costCentre, mappings_.GetAccountCode(costCentre), table,
+                                     GetJournalValue(table, row), BuildJournalMemo(table, batch.batchNumber, row),
+                                     row);
+    }
+    for (const StagedRow& row : creditLines) {
+        if (!PassesCutover(row)) continue;
+        const QString costCentre = row.Text(QStringLiteral("CREDITCOSTCENTRECODE"));
+        journals.AddJournalCreditLine(costCentre, mappings_.GetAccountCode(costCentre), table,
+                                      GetJournalValue(table, row), BuildJournalMemo(table, batch.batchNumber, row),
+                                      row);
+    }
+}
+
+void PostingFlows::RecordError(const QString& table, const PostingIdentity& posting, const QString& message,
+                               bool rejection, ModuleProgress& progress, BatchState& batch) {
+    progress.ShowError(message);
+    if (rejection) batch.failed = true;
+    store_.SetTransactionStatus(table, posting, message);
+}
+
+}  // namespace tarvolaqb

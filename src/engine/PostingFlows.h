@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include "engine/ModuleProgress.h"
+#include "engine/RunStore.h"
+#include "gateway/Gateway.h"
+#include "settings/MappingLookups.h"
+
+namespace tarvolaqb {
+
+inline const QString kRecordExists = QStringLiteral("Record exists in Reckon");
+inline const QString kJournalNotInBalance = QStringLiteral(
+    "There was an error when saving a General Journal transaction.  Reckon error message: Transaction not in "
+    "balance.");
+
+// What the posting flows share with the run for the batch being posted.
+struct BatchState {
+    QString batchNumber;
+    int rowBase = 0;
+    bool failed = false;
+};
+
+// Posts the modules of one batch: purchase invoices line by line into bills
+// and vendor credits, every other module posting by posting into journal
+// entries or vendors. Each posting is checked against the posting history
+// first; a success is recorded there, a rejection on the grid, in the
+// module's error list and on the staged rows.
+class PostingFlows {
+public:
+    PostingFlows(RunStore& store, Gateway& gateway, const MappingLookups& mappings, UserInterface& ui,
+                 QString programFolder)
+        : store_(store), gateway_(gateway), mappings_(mappings), ui_(ui), programFolder_(std::move(programFolder)) {}
+
+    // Records dated before this day are not posted; a null date lets all through.
+    void SetCutover(const QDate& cutover) { cutover_ = cutover; }
+
+    // Posts module h of the batch (table) and fills its grid row.
+    void PostModule(int h, const QString& table, BatchState& batch);
+
+private:
+    void PostPurchaseInvoices(ModuleProgress& progress, BatchState& batch);
+    void PostPostings(const QString& table, ModuleProgress& progress, BatchState& batch);
+    void SendInvoice(const QString& key, bool isCredit, double postingId, ModuleProgress& progress,
+                     BatchState& batch);
+    void BuildJournal(const QString& table, const QList<StagedRow>& debitLines,
+                      const QList<StagedRow>& creditLines, const BatchState& batch);
+    void RecordError(const QString& table, const PostingIdentity& posting, const QString& message,
+                     bool rejection, ModuleProgress& progress, BatchState& batch);
+    bool PassesCutover(const StagedRow& row) const;
+
+    RunStore& store_;
+    Gateway& gateway_;
+    const MappingLookups& mappings_;
+    UserInterface& ui_;
+    QString programFolder_;
+    QDate cutover_;
+};
+
+}  // namespace tarvolaqb

@@ -1,0 +1,79 @@
+#include "engine/ResultFile.h"
+
+#include <QFileInfo>
+
+#include "core/ModuleCatalogue.h"
+#include "engine/BatchFolder.h"
+
+namespace tarvolaqb {
+
+namespace {
+
+// The ERP's result layout keeps these module columns as memo fields; the
+// others are blobs. Both hold the nested table's bytes.
+bool IsMemoColumn(const QString& table) {
+    static const QStringList memo = {QStringLiteral("FINANCIALAPPLYDEPOSIT"), QStringLiteral("FINANCIALAPPLYPAYMENT"),
+                                     QStringLiteral("FINANCIALBANKDEPOSITS"), QStringLiteral("FINANCIALCUSTPAYMENT")};
+    return memo.contains(table);
+}
+
+QVariant AsFloat(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return {};
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok ? QVariant(number) : QVariant();
+}
+
+}  // namespace
+
+MemTable RejectedRowsTable(const QList<RejectedRow>& rows) {
+    MemTable table({{QStringLiteral("BATCHFILENO"), MemFieldType::Float, 0},
+                    {QStringLiteral("SYSUNIQUEID"), MemFieldType::Float, 0},
+                    {QStringLiteral("TRANSACTIONSTATUS"), MemFieldType::String, 20},
+                    {QStringLiteral("TRANSACTIONMESSAGE"), MemFieldType::String, 300}});
+    for (const RejectedRow& row : rows) {
+        table.Append();
+        const QVariant batchFileNo = AsFloat(row.batchFileNo);
+        const QVariant sysUniqueId = AsFloat(row.sysUniqueId);
+        if (batchFileNo.isValid()) table.SetValue(QStringLiteral("BATCHFILENO"), batchFileNo);
+        if (sysUniqueId.isValid()) table.SetValue(QStringLiteral("SYSUNIQUEID"), sysUniqueId);
+        table.SetValue(QStringLiteral("TRANSACTIONSTATUS"), row.status);
+        table.SetValue(QStringLiteral("TRANSACTIONMESSAGE"), row.message.left(300));
+        table.Post();
+    }
+    return table;
+}
+
+MemTable BuildBatchResult(bool failed,
+                          const std::function<QList<RejectedRow>(const QString& table)>& rejectedRows) {
+    std::vector<MemColumn> columns;
+    for (const ModuleInfo& module : Modules()) {
+        const QString table = QLatin1String(module.tableName);
+        columns.push_back({table, IsMemoColumn(table) ? MemFieldType::Memo : MemFieldType::Blob, 0});
+    }
+    columns.push_back({QStringLiteral("BATCHSTATUS"), MemFieldType::String, 20});
+    MemTable result(columns);
+    result.Append();
+    result.SetValue(QStringLiteral("BATCHSTATUS"), failed ? kBatchFailed : kBatchSucceeded);
+    for (const ModuleInfo& module : Modules()) {
+        const QString table = QLatin1String(module.tableName);
+        MemTable nested = RejectedRowsTable(rejectedRows(table));
+        result.SetBytes(table, nested.SaveToBytes());
+    }
+    result.Post();
+    return result;
+}
+
+QString ResultFileName(const QString& batchPrefix, const QString& batchNumber) {
+    return batchPrefix + QLatin1Char('_') + batchNumber + QStringLiteral(".dat");
+}
+
+QString SaveBatchResult(MemTable& result, const QString& outPath, const QString& fileName) {
+    const QString folder = WithTrailingSeparator(outPath);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return {};
+    const QString path = folder + fileName;
+    result.SaveToBinaryFile(path);
+    return path;
+}
+
+}  // namespace tarvolaqb

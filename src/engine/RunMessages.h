@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace tarvolaqb {
+
+// The run's messages, in the words the users and the ERP's support know.
+namespace RunMessages {
+
+inline const QString kMapTaxCodes = QStringLiteral("Please map Tax Codes before processing");
+inline const QString kMapTerms = QStringLiteral("Please map Terms before processing");
+inline const QString kLinkCustomerMissing =
+    QStringLiteral("You must setup a Customer in Reckon with the name Tarvola");
+inline const QString kProcessingCompleted = QStringLiteral("Processing Completed");
+inline const QString kNothingProcessed = QStringLiteral("No accounting batch files were processed");
+inline const QString kLoadingBatch = QStringLiteral("Loading data from batch file...");
+inline const QString kLoadingValidation = QStringLiteral("Loading validation data...");
+
+// Date and time as the log shows them: regional short date, a blank, long time.
+QString LogDateTime(const QDateTime& at);
+
+QString RunStartLine(const QDateTime& at);
+QString RunEndLine(const QDateTime& at);
+QString BatchStartLine(const QString& batchNumber);
+QString AlreadyProcessed(const QString& batchNumber);
+// An unreadable batch file: the question the box asks, and the log line.
+QString UnreadableBatchQuestion(const QString& error, const QString& batchNumber);
+QString UnreadableBatchLine(const QString& error, const QString& batchNumber);
+
+}  // namespace RunMessages
+
+}  // namespace tarvolaqb

@@ -1,0 +1,66 @@
+#include "engine/StatusWriteBack.h"
+
+#include "core/LinkError.h"
+#include "core/ModuleCatalogue.h"
+#include "engine/PostingFlows.h"
+
+namespace tarvolaqb {
+
+namespace {
+
+// Table names are joined into SQL texts: only the catalogue's own names pass.
+QString CatalogueTable(const QString& table) {
+    const int index = ModuleIndex(table);
+    if (index < 0) throw LinkError(QStringLiteral("Not a module table: %1").arg(table));
+    return QLatin1String(Modules()[index].tableName);
+}
+
+}  // namespace
+
+void RegisterBatch(firebird::FirebirdConnection& db, const QString& fileName) {
+    db.Execute(QStringLiteral("Insert into FINANCIALMASTER (BATCHFILENO) values(:BATCHFILENO)"),
+               {{QStringLiteral("BATCHFILENO"), fileName}});
+}
+
+StatusStatement TransactionStatusStatement(const QString& table, const PostingIdentity& posting,
+                                           const QString& message) {
+    const QString name = CatalogueTable(table);
+    QStringList lines{QStringLiteral("update ") + name + QStringLiteral(" set TRANSACTIONSTATUS=:TRANSACTIONSTATUS"),
+                      QStringLiteral(",TRANSACTIONMESSAGE=:TRANSACTIONMESSAGE where ") + ModuleKeyField(name) +
+                          QStringLiteral("=:KV")};
+    StatusStatement statement;
+    statement.params.insert(QStringLiteral("TRANSACTIONSTATUS"),
+                            message == kRecordExists ? kReadyToSend : kTransactionInvalid);
+    statement.params.insert(QStringLiteral("TRANSACTIONMESSAGE"), message.left(kTransactionMessageLength));
+    statement.params.insert(QStringLiteral("KV"), posting.keyValue);
+    if (name != QLatin1String("FINANCIALPURCHASEINVOICES") && name != QLatin1String("FINANCIALSUPPLIERS")) {
+        lines.append(QStringLiteral("and TRANSACTIONDATE=:TRANSDATE"));
+        statement.params.insert(QStringLiteral("TRANSDATE"), posting.date);
+    }
+    if (name == QLatin1String("FINANCIALSALESINVOICES")) {
+        lines.append(QStringLiteral("and TAXCODE=:TAXCODE"));
+        statement.params.insert(QStringLiteral("TAXCODE"), posting.taxCode);
+    }
+    statement.sql = lines.join(QLatin1Char('\n'));
+    return statement;
+}
+
+void SetTransactionStatus(firebird::FirebirdConnection& db, const QString& table, const PostingIdentity& posting,
+                          const QString& message) {
+    const StatusStatement statement = TransactionStatusStatement(table, posting, message);
+    db.Execute(statement.sql, statement.params);
+}
+
+QList<RejectedRow> InvalidRows(firebird::FirebirdConnection& db, const QString& table) {
+    const SqlRows rows = db.Select(QStringLiteral("select BATCHFILENO,SYSUNIQUEID,TRANSACTIONSTATUS,TRANSACTIONMESSAGE from ") +
+                                   CatalogueTable(table) +
+                                   QStringLiteral("\nwhere TRANSACTIONSTATUS='Transaction Invalid'"));
+    QList<RejectedRow> result;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        result.append({rows.Value(i, QStringLiteral("BATCHFILENO")), rows.Value(i, QStringLiteral("SYSUNIQUEID")),
+                       rows.Value(i, QStringLiteral("TRANSACTIONSTATUS")).toString(),
+                       rows.Value(i, QStringLiteral("TRANSACTIONMESSAGE")).toString()});
+    return result;
+}
+
+}  // namespace tarvolaqb

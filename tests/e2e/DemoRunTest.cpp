@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "LinkFolder.h"
+#include "engine/PostingFlows.h"
+#include "engine/ResultFile.h"
+
+using namespace tarvolaqb;
+using namespace tarvolaqb::e2e;
+
+// The demo's three batches in one unattended run: every module posted, the
+// rejected write-off returned to the ERP, nothing left pending, and a company
+// file whose trial balance nets to zero.
+TEST(DemoRun, PostsTheDemoBatchesAndReturnsExactlyTheRejectedRows) {
+    LinkFolder folder;
+    for (const char* name : {"TVL_1001", "TVL_1002", "TVL_1003"}) folder.AddDemoBatch(QLatin1String(name));
+    const RunOutcome outcome = folder.RunBackground();
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.log.join(QLatin1Char('\n')).toStdString();
+
+    EXPECT_EQ(folder.PendingFiles(), QStringList());
+    EXPECT_EQ(folder.HistoryFiles(),
+              (QStringList{QStringLiteral("TVL_1001.dat"), QStringLiteral("TVL_1002.dat"), QStringLiteral("TVL_1003.dat")}));
+    EXPECT_EQ(folder.Result(QStringLiteral("TVL_1001.dat")).status, kBatchSucceeded);
+    EXPECT_EQ(folder.Result(QStringLiteral("TVL_1003.dat")).status, kBatchSucceeded);
+    const BatchResult failed = folder.Result(QStringLiteral("TVL_1002.dat"));
+    EXPECT_EQ(failed.status, kBatchFailed);
+    EXPECT_EQ(failed.RejectedRowCount(), 2);
+    EXPECT_EQ(failed.rejectedIds.value(QStringLiteral("FINANCIALINVENTORY")), (QList<double>{12401, 12402}));
+
+    EXPECT_EQ(folder.VendorNames(), (QStringList{QStringLiteral("Acme Supplies Ltd"), QStringLiteral("Baker & Sons"),
+                                                 QStringLiteral("TarvolaAP")}));
+    EXPECT_EQ(folder.CountTransactions(QStringLiteral("Bill")), 1);
+    EXPECT_EQ(folder.CountTransactions(QStringLiteral("VendorCredit")), 1);
+    // Sales invoice (two tax codes: two entries), freight, costs, payment;
+    // customer deposit and bank deposit. The write-off is rejected and the
+    // assembly issue precedes the cutover.
+    EXPECT_EQ(folder.CountTransactions(QStringLiteral("JournalEntry")), 7);
+    EXPECT_TRUE(folder.TrialBalanceNetsToZero());
+    EXPECT_EQ(folder.HistoryRowCount(), 9);
+
+    const QStringList& log = outcome.log;
+    ASSERT_GE(log.size(), 5);
+    EXPECT_TRUE(log.first().startsWith(QStringLiteral("Started processing at: ")));
+    EXPECT_EQ(log.mid(1, 3), (QStringList{QStringLiteral("Processing Batch No: 1001"),
+                                          QStringLiteral("Processing Batch No: 1002"),
+                                          QStringLiteral("Processing Batch No: 1003")}));
+    EXPECT_TRUE(log.last().startsWith(QStringLiteral("Processing Completed at: ")));
+}

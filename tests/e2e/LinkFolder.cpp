@@ -1,0 +1,173 @@
+#include "LinkFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QSqlQuery>
+#include <stdexcept>
+
+#include "BatchDescription.h"
+#include "ProgramFolderSetup.h"
+#include "core/BackgroundUserInterface.h"
+#include "engine/Link.h"
+#include "engine/ResultFile.h"
+#include "sandbox/CompanyFile.h"
+#include "sandbox/ListImport.h"
+#include "sandbox/TrialBalance.h"
+#include "store/firebird/FirebirdConnection.h"
+
+namespace tarvolaqb::e2e {
+
+namespace {
+
+QJsonObject ReadJson(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.toStdString());
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+void Copy(const QString& from, const QString& to) {
+    QFile::remove(to);
+    if (!QFile::copy(from, to)) throw std::runtime_error("cannot copy " + from.toStdString());
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Sets an environment variable for as long as it lives.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const QString& value) : name_(name) {
+        if (!value.isEmpty()) qputenv(name_, value.toUtf8());
+    }
+    ~ScopedEnvironment() { qunsetenv(name_); }
+
+private:
+    const char* name_;
+};
+
+}  // namespace
+
+int BatchResult::RejectedRowCount() const {
+    int count = 0;
+    for (const QStringList& messages : rejectedMessages) count += static_cast<int>(messages.size());
+    return count;
+}
+
+LinkFolder::LinkFolder(const QJsonObject& setupChanges) : folder_(dir_.path() + QLatin1Char('/')) {
+    Copy(QStringLiteral(TARVOLAQB_BINARY_DIR "/data/ACLINK.FDB"), folder_ + QStringLiteral("ACLINK.FDB"));
+    const QDir definitions(QStringLiteral(TARVOLAQB_SOURCE_DIR "/data/transformations"));
+    for (const QString& name : definitions.entryList({QStringLiteral("*.xtr")}, QDir::Files))
+        Copy(definitions.filePath(name), folder_ + name);
+    QDir(folder_).mkpath(QStringLiteral("Pending/History"));
+    QDir(folder_).mkpath(QStringLiteral("Processed"));
+    sandbox::CreateCompany(CompanyFile(), true);
+
+    QJsonObject setup = ReadJson(QStringLiteral(TARVOLAQB_SOURCE_DIR "/data/demo/setup.json"));
+    for (auto it = setupChanges.begin(); it != setupChanges.end(); ++it) {
+        if (it.key() == QLatin1String("settings")) {
+            QJsonObject settings = setup.value(QStringLiteral("settings")).toObject();
+            const QJsonObject changes = it.value().toObject();
+            for (auto change = changes.begin(); change != changes.end(); ++change)
+                settings.insert(change.key(), change.value());
+            setup.insert(QStringLiteral("settings"), settings);
+        } else {
+            setup.insert(it.key(), it.value());
+        }
+    }
+    WriteProgramSetup(setup, folder_);
+}
+
+void LinkFolder::AddBatch(const QString& fileName, const BatchBuilder& batch) const {
+    batch.Write(Pending() + fileName);
+}
+
+void LinkFolder::AddDemoBatch(const QString& name) const {
+    const QJsonObject description = ReadJson(QStringLiteral(TARVOLAQB_SOURCE_DIR "/data/demo/") + name + ".json");
+    QFile file(Pending() + name + QStringLiteral(".dat"));
+    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write a batch");
+    file.write(MakeBatchFile(description));
+}
+
+RunOutcome LinkFolder::RunBackground(const QString& faultPlan) const {
+    const ScopedEnvironment faults("TARVOLAQB_SANDBOX_FAULTS", faultPlan);
+    RunOutcome outcome;
+    Link link(folder_, RunMode::Background);
+    BackgroundUserInterface ui(*link.BackgroundLog());
+    link.SetSessionPause([](int) {});
+    link.SetUserInterface(&ui);
+    link.SilentTimerTimer();
+    outcome.log = *link.BackgroundLog();
+    link.FormClose();
+    outcome.exitCode = link.ExitCode();
+    return outcome;
+}
+
+BatchResult LinkFolder::Result(const QString& fileName) const {
+    BatchResult result;
+    const QString path = Processed() + fileName;
+    if (!QFile::exists(path)) return result;
+    result.exists = true;
+    MemTable table = BuildBatchResult(false, [](const QString&) { return QList<RejectedRow>(); });
+    table.LoadFromBinaryFile(path);
+    table.First();
+    result.status = table.AsString(QStringLiteral("BATCHSTATUS"));
+    for (int column = 0; column < table.ColumnCount() - 1; ++column) {
+        const QString module = table.Column(column).name;
+        MemTable nested = RejectedRowsTable({});
+        nested.LoadFromBytes(table.AsBytes(module));
+        for (nested.First(); !nested.Eof(); nested.Next()) {
+            result.rejectedMessages[module].append(nested.AsString(QStringLiteral("TRANSACTIONMESSAGE")));
+            result.rejectedIds[module].append(nested.AsFloat(QStringLiteral("SYSUNIQUEID")));
+        }
+    }
+    return result;
+}
+
+QStringList LinkFolder::HistoryFiles() const { return QDir(History()).entryList(QDir::Files, QDir::Name); }
+
+QStringList LinkFolder::PendingFiles() const { return QDir(Pending()).entryList(QDir::Files, QDir::Name); }
+
+int LinkFolder::CountTransactions(const QString& kind) const {
+    return static_cast<int>(TransactionRefs(kind).size());
+}
+
+QStringList LinkFolder::TransactionRefs(const QString& kind) const {
+    sandbox::CompanyFile company(CompanyFile());
+    QSqlQuery query = company.Run(QStringLiteral("select coalesce(ref_number,'') from txn where kind=? order by txn_number"),
+                                  {kind});
+    QStringList refs;
+    while (query.next()) refs.append(query.value(0).toString());
+    return refs;
+}
+
+QStringList LinkFolder::VendorNames() const {
+    sandbox::CompanyFile company(CompanyFile());
+    QSqlQuery query =
+        company.Run(QStringLiteral("select full_name from list_element where kind='Vendor' order by full_name"));
+    QStringList names;
+    while (query.next()) names.append(query.value(0).toString());
+    return names;
+}
+
+bool LinkFolder::TrialBalanceNetsToZero() const {
+    sandbox::CompanyFile company(CompanyFile());
+    const sandbox::TrialBalance balance = sandbox::ComputeTrialBalance(company);
+    return balance.debit == balance.credit;
+}
+
+int LinkFolder::HistoryRowCount() const {
+    firebird::FirebirdConnection db;
+    db.Open(folder_ + QStringLiteral("ACLINK.FDB"), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    return db.Select(QStringLiteral("select count(*) as N from FINANCIALHISTORY")).Value(0, QStringLiteral("N")).toInt();
+}
+
+QStringList LinkFolder::Statuses(const QString& table) const {
+    firebird::FirebirdConnection db;
+    db.Open(folder_ + QStringLiteral("ACLINK.FDB"), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    const SqlRows rows = db.Select(QStringLiteral("select TRANSACTIONSTATUS from ") + table +
+                                   QStringLiteral(" order by SYSUNIQUEID"));
+    QStringList statuses;
+    for (qsizetype i = 0; i < rows.size(); ++i) statuses.append(rows.Value(i, QStringLiteral("TRANSACTIONSTATUS")).toString());
+    return statuses;
+}
+
+}  // namespace tarvolaqb::e2e

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "BatchBuilder.h"
+
+namespace tarvolaqb::e2e {
+
+// What the ERP reads back from one result file.
+struct BatchResult {
+    bool exists = false;
+    QString status;
+    QMap<QString, QStringList> rejectedMessages;  // module -> message per rejected row
+    QMap<QString, QList<double>> rejectedIds;     // module -> SYSUNIQUEID per rejected row
+    int RejectedRowCount() const;
+};
+
+struct RunOutcome {
+    int exitCode = 0;
+    QStringList log;
+};
+
+// A program folder laid out as installed: the delivered staging database and
+// transformation definitions, the demo settings and mappings (data/demo),
+// a demo sandbox company, and the Pending, History and Processed folders.
+class LinkFolder {
+public:
+    // Changes to the demo setup are merged over it key by key.
+    explicit LinkFolder(const QJsonObject& setupChanges = {});
+
+    QString Folder() const { return folder_; }
+    QString Pending() const { return folder_ + QStringLiteral("Pending/"); }
+    QString History() const { return Pending() + QStringLiteral("History/"); }
+    QString Processed() const { return folder_ + QStringLiteral("Processed/"); }
+    QString CompanyFile() const { return folder_ + QStringLiteral("DemoCompany.qbs"); }
+
+    void AddBatch(const QString& fileName, const BatchBuilder& batch) const;
+    void AddDemoBatch(const QString& name) const;  // data/demo/<name>.json as <name>.dat
+
+    // One unattended run, as `tarvolaqb BACKGROUND` does it; a fault plan for
+    // the sandbox when given.
+    RunOutcome RunBackground(const QString& faultPlan = {}) const;
+
+    BatchResult Result(const QString& fileName) const;
+    QStringList HistoryFiles() const;
+    QStringList PendingFiles() const;
+
+    // The sandbox company: transactions of a kind ("JournalEntry", "Bill",
+    // "VendorCredit"), vendors, and whether debits equal credits.
+    int CountTransactions(const QString& kind) const;
+    QStringList TransactionRefs(const QString& kind) const;
+    QStringList VendorNames() const;
+    bool TrialBalanceNetsToZero() const;
+    // The staging database: history rows and staged statuses.
+    int HistoryRowCount() const;
+    QStringList Statuses(const QString& table) const;
+
+private:
+    QTemporaryDir dir_;
+    QString folder_;
+};
+
+}  // namespace tarvolaqb::e2e

@@ -1,0 +1,49 @@
+#include "Postings.h"
+
+#include "core/ModuleCatalogue.h"
+#include "gateway/CatalogueValues.h"
+
+namespace tarvolaqb::e2e {
+
+QVariantMap JournalRow(const QString& table, double id, const QString& key, const QDate& date, double amount,
+                       const QString& debitCostCentre, const QString& creditCostCentre) {
+    QVariantMap fields{{ModuleKeyField(table), key},
+                       {QStringLiteral("TRANSACTIONDATE"), date},
+                       {QStringLiteral("DEBITCOSTCENTRECODE"), debitCostCentre},
+                       {QStringLiteral("CREDITCOSTCENTRECODE"), creditCostCentre},
+                       {ModuleValueField(table), amount}};
+    // The columns the module's queries group by.
+    for (const char* column : {"CUSTOMER", "ASSEMBLYITEMCODE", "BANKINGREFERENCE", "SUPPLIER", "INVOICECUSTOMER"})
+        fields.insert(QLatin1String(column), QStringLiteral("X"));
+    if (table == QLatin1String("FINANCIALSALESINVOICES") || table == QLatin1String("FINANCIALSALESFREIGHT")) {
+        fields.insert(QStringLiteral("TAXCODE"), QStringLiteral("GST"));
+        fields.insert(QStringLiteral("FINANCIALTAX"), 0.0);
+    }
+    if (table == QLatin1String("FINANCIALPURCHASERECEIPTS")) {
+        fields.insert(QStringLiteral("CURRENCYCODE"), QStringLiteral("NZD"));
+        fields.insert(QStringLiteral("EXCHANGERATE"), 1.0);
+    }
+    return Row(id, fields);
+}
+
+QVariantMap InvoiceLine(double id, const QString& invoiceBatchNo, const QDate& date, double amount,
+                        const QString& supplier) {
+    return Row(id, {{QStringLiteral("INVOICEBATCHNO"), invoiceBatchNo},
+                    {QStringLiteral("TRANSACTIONDATE"), date},
+                    {QStringLiteral("SUPPLIER"), supplier},
+                    {QStringLiteral("SUPPLIERINVNO"), QStringLiteral("S-") + invoiceBatchNo},
+                    {QStringLiteral("CREDITTERM"), QStringLiteral("30DAYS")},
+                    {QStringLiteral("LINEDESCRIPTION"), QStringLiteral("line ") + QString::number(id)},
+                    {QStringLiteral("FINANCIALCOST"), amount},
+                    {QStringLiteral("TAXCODE"), QStringLiteral("GST")},
+                    {QStringLiteral("DEBITCOSTCENTRECODE"), QStringLiteral("6000")},
+                    {QStringLiteral("CREDITCOSTCENTRECODE"), QStringLiteral("2100")}});
+}
+
+QVariantMap Supplier(double id, const QString& name, const QString& phone) {
+    return Row(id, {{QStringLiteral("SUPPLIER"), name},
+                    {QStringLiteral("SUPPLIERCITY"), QStringLiteral("Hamilton")},
+                    {QStringLiteral("SUPPLIERPHONE"), phone}});
+}
+
+}  // namespace tarvolaqb::e2e

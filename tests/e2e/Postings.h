@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariantMap>
+
+#include "BatchBuilder.h"
+
+namespace tarvolaqb::e2e {
+
+// Rows of the ERP's tables for tests: a journal posting of any journal
+// module, a purchase-invoice line, a supplier. Cost centres are those of the
+// demo mappings (data/demo/setup.json).
+QVariantMap JournalRow(const QString& table, double id, const QString& key, const QDate& date, double amount,
+                       const QString& debitCostCentre = QStringLiteral("1300"),
+                       const QString& creditCostCentre = QStringLiteral("5000"));
+QVariantMap InvoiceLine(double id, const QString& invoiceBatchNo, const QDate& date, double amount,
+                        const QString& supplier = QStringLiteral("Acme Supplies Ltd"));
+QVariantMap Supplier(double id, const QString& name, const QString& phone = QStringLiteral("07 555 0101"));
+
+// A day on or after the demo cutover (2026-11-01).
+inline QDate Day(int day) { return QDate(2026, 12, day); }
+inline const QDate kCutover{2026, 11, 1};
+
+}  // namespace tarvolaqb::e2e

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/ModuleCatalogue.h"
+#include "engine/BatchFolder.h"
+#include "engine/ResultFile.h"
+
+using namespace tarvolaqb;
+
+namespace {
+
+MemTable NestedTable(MemTable& result, const QString& column) {
+    MemTable nested = RejectedRowsTable({});
+    nested.LoadFromBytes(result.AsBytes(column));
+    return nested;
+}
+
+}  // namespace
+
+// The ERP reads the file back by column name and type: every module column is
+// there, in catalogue order, each with a nested table even without rows.
+TEST(ResultFile, EveryModuleColumnHoldsATableAndOnlyRejectedRowsAreReturned) {
+    const QString longMessage(350, QLatin1Char('x'));
+    MemTable result = BuildBatchResult(true, [&](const QString& table) -> QList<RejectedRow> {
+        if (table == QLatin1String("FINANCIALSALESINVOICES"))
+            return {{7.0, 1001.0, QStringLiteral("Transaction Invalid"), longMessage},
+                    {QVariant(), QStringLiteral("1002"), QStringLiteral("Transaction Invalid"), QStringLiteral("bad")}};
+        return {};
+    });
+    QTemporaryDir dir;
+    const QString path = SaveBatchResult(result, dir.path(), QStringLiteral("X_77.dat"));
+    ASSERT_EQ(path, dir.path() + QStringLiteral("/X_77.dat"));
+
+    MemTable loaded = BuildBatchResult(false, [](const QString&) { return QList<RejectedRow>(); });
+    loaded.LoadFromBinaryFile(path);
+    ASSERT_EQ(loaded.RecordCount(), 1);
+    loaded.First();
+    ASSERT_EQ(loaded.ColumnCount(), 20);
+    for (int i = 0; i < 19; ++i) EXPECT_EQ(loaded.Column(i).name, QLatin1String(Modules()[i].tableName));
+    EXPECT_EQ(loaded.Column(0).type, MemFieldType::Memo);
+    EXPECT_EQ(loaded.Column(2).type, MemFieldType::Blob);
+    EXPECT_EQ(loaded.AsString(QStringLiteral("BATCHSTATUS")), kBatchFailed);
+
+    for (const ModuleInfo& module : Modules()) {
+        const QString table = QLatin1String(module.tableName);
+        MemTable nested = NestedTable(loaded, table);
+        const int expected = table == QLatin1String("FINANCIALSALESINVOICES") ? 2 : 0;
+        EXPECT_EQ(nested.RecordCount(), expected) << table.toStdString();
+    }
+    MemTable invoices = NestedTable(loaded, QStringLiteral("FINANCIALSALESINVOICES"));
+    invoices.First();
+    EXPECT_EQ(invoices.AsFloat(QStringLiteral("BATCHFILENO")), 7.0);
+    EXPECT_EQ(invoices.AsFloat(QStringLiteral("SYSUNIQUEID")), 1001.0);
+    EXPECT_EQ(invoices.AsString(QStringLiteral("TRANSACTIONMESSAGE")).size(), 300);
+    invoices.Next();
+    EXPECT_TRUE(invoices.IsNull(QStringLiteral("BATCHFILENO")));
+    EXPECT_EQ(invoices.AsFloat(QStringLiteral("SYSUNIQUEID")), 1002.0);
+}
+
+TEST(ResultFile, NothingIsWrittenWithoutTheProcessedFolder) {
+    QTemporaryDir dir;
+    MemTable result = BuildBatchResult(false, [](const QString&) { return QList<RejectedRow>(); });
+    EXPECT_EQ(SaveBatchResult(result, dir.path() + QStringLiteral("/missing"), QStringLiteral("A_1.dat")), QString());
+    EXPECT_EQ(SaveBatchResult(result, QString(), QStringLiteral("A_1.dat")), QString());
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/missing/A_1.dat")));
+}
+
+TEST(BatchFolder, PendingFilesAreTakenInNameOrderWhateverTheirCase) {
+    QTemporaryDir dir;
+    for (const char* name : {"B_2.dat", "A_1.DAT", "notes.txt", "C_3.dat.bak", ".hidden_4.dat"}) {
+        QFile file(dir.path() + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QDir(dir.path()).mkdir(QStringLiteral("History"));
+    EXPECT_EQ(PendingBatchFiles(dir.path()),
+              (QStringList{QStringLiteral(".hidden_4.dat"), QStringLiteral("A_1.DAT"), QStringLiteral("B_2.dat")}));
+    EXPECT_TRUE(PendingBatchFiles(dir.path() + QStringLiteral("/missing")).isEmpty());
+}
+
+// The batch moves under its own name, whatever its name looks like, into a
+// History folder made when missing, replacing an older copy.
+TEST(BatchFolder, MoveToHistoryKeepsTheFileNameAndCreatesTheFolder) {
+    for (const char* name : {"X_77.dat", "1234.dat", "ABC_1.DAT"}) {
+        QTemporaryDir dir;
+        const QString fileName = QLatin1String(name);
+        QFile batch(dir.path() + QLatin1Char('/') + fileName);
+        ASSERT_TRUE(batch.open(QIODevice::WriteOnly));
+        batch.write("new");
+        batch.close();
+        EXPECT_FALSE(BatchAlreadyProcessed(dir.path(), fileName));
+        ASSERT_TRUE(MoveToHistory(dir.path(), fileName)) << name;
+        EXPECT_TRUE(BatchAlreadyProcessed(dir.path(), fileName));
+        EXPECT_FALSE(QFile::exists(batch.fileName()));
+
+        // A second copy of the same batch replaces the one in History.
+        ASSERT_TRUE(batch.open(QIODevice::WriteOnly));
+        batch.write("newer");
+        batch.close();
+        ASSERT_TRUE(MoveToHistory(dir.path(), fileName));
+        QFile moved(HistoryFolder(dir.path()) + fileName);
+        ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(moved.readAll(), QByteArray("newer"));
+    }
+}
+
+TEST(BatchFolder, AMissingBatchFileIsNotMoved) {
+    QTemporaryDir dir;
+    EXPECT_FALSE(MoveToHistory(dir.path(), QStringLiteral("A_1.dat")));
+}

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "StagingFixture.h"
+#include "core/LinkError.h"
+#include "engine/PostingFlows.h"
+#include "engine/StatusWriteBack.h"
+#include "store/firebird/FirebirdConnection.h"
+
+using namespace tarvolaqb;
+
+namespace {
+
+class StatusWriteBack : public ::testing::Test {
+protected:
+    void SetUp() override { db.Open(copy.Path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey")); }
+
+    void StageInvoiceRow(double id, const char* invoice, QDate date, const char* taxCode) {
+        db.Execute(QStringLiteral("insert into FINANCIALSALESINVOICES (SYSUNIQUEID,BATCHFILENO,INVOICENUMBER,"
+                                  "TRANSACTIONDATE,TAXCODE) values (:ID,7,:INV,:D,:TAX)"),
+                   {{QStringLiteral("ID"), id}, {QStringLiteral("INV"), QLatin1String(invoice)},
+                    {QStringLiteral("D"), date}, {QStringLiteral("TAX"), QLatin1String(taxCode)}});
+    }
+    void StagePurchaseLine(double id, const char* batchNo, QDate date) {
+        db.Execute(QStringLiteral("insert into FINANCIALPURCHASEINVOICES (SYSUNIQUEID,INVOICEBATCHNO,"
+                                  "TRANSACTIONDATE) values (:ID,:NO,:D)"),
+                   {{QStringLiteral("ID"), id}, {QStringLiteral("NO"), QLatin1String(batchNo)},
+                    {QStringLiteral("D"), date}});
+    }
+    QStringList Statuses(const QString& table) {
+        const SqlRows rows = db.Select(QStringLiteral("select SYSUNIQUEID,TRANSACTIONSTATUS from ") + table +
+                                       QStringLiteral(" order by SYSUNIQUEID"));
+        QStringList result;
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            result.append(rows.Value(i, QStringLiteral("TRANSACTIONSTATUS")).toString());
+        return result;
+    }
+
+    fixtures::DatabaseCopy copy;
+    firebird::FirebirdConnection db;
+    const QDate day{2026, 3, 7};
+};
+
+}  // namespace
+
+// A Sales Invoices posting is one invoice, date and tax code: the rows of the
+// same invoice under another tax code or on another day keep their status.
+TEST_F(StatusWriteBack, ARejectionMarksExactlyThePostingsRows) {
+    StageInvoiceRow(1, "INV1", day, "GST");
+    StageInvoiceRow(2, "INV1", day, "GST");
+    StageInvoiceRow(3, "INV1", day, "FRE");
+    StageInvoiceRow(4, "INV1", day.addDays(1), "GST");
+    StageInvoiceRow(5, "INV2", day, "GST");
+    const QString message(350, QLatin1Char('m'));
+    SetTransactionStatus(db, QStringLiteral("financialsalesinvoices"), {QStringLiteral("INV1"), day, QStringLiteral("GST")},
+                         message);
+    EXPECT_EQ(Statuses(QStringLiteral("FINANCIALSALESINVOICES")),
+              (QStringList{kTransactionInvalid, kTransactionInvalid, {}, {}, {}}));
+
+    const QList<RejectedRow> rejected = InvalidRows(db, QStringLiteral("FINANCIALSALESINVOICES"));
+    ASSERT_EQ(rejected.size(), 2);
+    EXPECT_EQ(rejected[0].message, message.left(300));
+    EXPECT_EQ(rejected[0].batchFileNo.toDouble(), 7.0);
+    EXPECT_EQ(rejected[1].sysUniqueId.toDouble(), 2.0);
+}
+
+// A purchase invoice is its invoice batch number alone, whatever the lines' dates;
+// an existing posting is "Ready to Send" and is not returned to the ERP.
+TEST_F(StatusWriteBack, PurchaseInvoicesAreMarkedByBatchNumberAndExistingPostingsAreReadyToSend) {
+    StagePurchaseLine(1, "B1", day);
+    StagePurchaseLine(2, "B1", day.addDays(-30));
+    StagePurchaseLine(3, "B2C", day);
+    SetTransactionStatus(db, QStringLiteral("FINANCIALPURCHASEINVOICES"), {QStringLiteral("B1"), {}, {}},
+                         QStringLiteral("Vendor missing"));
+    SetTransactionStatus(db, QStringLiteral("FINANCIALPURCHASEINVOICES"), {QStringLiteral("B2C"), {}, {}},
+                         kRecordExists);
+    EXPECT_EQ(Statuses(QStringLiteral("FINANCIALPURCHASEINVOICES")),
+              (QStringList{kTransactionInvalid, kTransactionInvalid, kReadyToSend}));
+    EXPECT_EQ(InvalidRows(db, QStringLiteral("FINANCIALPURCHASEINVOICES")).size(), 2);
+}
+
+TEST_F(StatusWriteBack, OnlyCatalogueTablesReachTheStatement) {
+    EXPECT_THROW(TransactionStatusStatement(QStringLiteral("FINANCIALHISTORY; drop table X"), {}, {}), LinkError);
+    EXPECT_THROW(InvalidRows(db, QStringLiteral("CREDITTERMS")), LinkError);
+}
+
+TEST_F(StatusWriteBack, RegisterBatchKeepsTheWholeFileName) {
+    RegisterBatch(db, QStringLiteral("ABC_1234.dat"));
+    const SqlRows rows = db.Select(QStringLiteral("select BATCHFILENO from FINANCIALMASTER"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.Value(0, QStringLiteral("BATCHFILENO")).toString(), QStringLiteral("ABC_1234.dat"));
+}
