@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "app/TfrmAccLink.h"
 #include "app/TfrmWorking.h"
@@ -45,6 +46,7 @@ void InteractiveUserInterface::AddBatchRows(const QString& batchNo, const QStrin
 
 void InteractiveUserInterface::SetProgressCell(int row, ProgressColumn column, const QVariant& value) {
     window_.Progress().SetCell(row, column, value);
+    window_.RepaintProgress();
 }
 
 void InteractiveUserInterface::SetProgressBar(int maximum, int position) {
@@ -56,5 +58,24 @@ void InteractiveUserInterface::ShowPendingCount(const QString& labelText, bool p
 }
 
 void InteractiveUserInterface::ProcessEvents() { QApplication::processEvents(); }
+
+void InteractiveUserInterface::ShowConfigurationPage(const QString& warning) {
+    window_.ShowConfigurationPage(warning);
+}
+
+void InteractiveUserInterface::RequestClose() {
+    // Takes effect once control is back in the event loop.
+    QTimer::singleShot(0, &window_, [this] { window_.close(); });
+}
+
+void InteractiveUserInterface::ShowRequestXml(const QString& xml, bool onlyWhenDebugPageActive) {
+    window_.ShowRequestXml(xml, onlyWhenDebugPageActive);
+}
+
+void InteractiveUserInterface::ShowResponseXml(const QString& xml) { window_.ShowResponseXml(xml); }
+
+void InteractiveUserInterface::ShowNoTransformationFile() { window_.ShowNoTransformationFile(); }
+
+void InteractiveUserInterface::SetCustomerWarningVisible(bool visible) { window_.SetCustomerWarningVisible(visible); }
 
 }  // namespace tarvolaqb

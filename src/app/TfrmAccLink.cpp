@@ -1,129 +1,193 @@
 #include "app/TfrmAccLink.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTableView>
-#include <QVBoxLayout>
 
+#include "app/ButtonPanel.h"
+#include "app/DebugPage.h"
+#include "app/DeveloperTools.h"
+#include "app/ProcessPage.h"
+#include "app/ReckonLists.h"
 #include "core/LinkError.h"
 #include "engine/Link.h"
+#include "settings/ui/MappingView.h"
+#include "settings/ui/PickLists.h"
+#include "settings/ui/SetupPage.h"
 
 namespace tarvolaqb {
-namespace {
-
-QWidget* NamedPage(const char* name, QWidget* parent) {
-    auto* page = new QWidget(parent);
-    page->setObjectName(QString::fromLatin1(name));
-    return page;
-}
-
-QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
-}  // namespace
 
 TfrmAccLink::TfrmAccLink(Link& link, QWidget* parent) : QWidget(parent), link_(link) {
     setObjectName(QStringLiteral("TfrmAccLink"));
     setWindowTitle(QStringLiteral("Tarvola - Reckon Accounting Link"));
     setMinimumSize(708, 500);
-    resize(700, 466);
+    resize(708, 500);
+    SettingsStore& settings = link_.Settings();
+
+    picks_ = std::make_unique<MappingPickLists>(
+        settings.Mappings(), [this](const QString& text) { link_.Ui().Inform(text); },
+        [this](const QString& object, const QString& filter) {
+            Gateway* gateway = link_.Accounting();
+            if (!gateway) throw LinkError(QStringLiteral("The company file is not open"));
+            return RunListQuery(gateway->Lists(), object, filter);
+        },
+        this);
 
     pcMaster_ = new QTabWidget(this);
     pcMaster_->setObjectName(QStringLiteral("pcMaster"));
-    tsProcess_ = BuildProcessPage();
-    tsMapping_ = NamedPage("tsMapping", pcMaster_);
-    tsSetup_ = NamedPage("tsSetup", pcMaster_);
-    tsDebug_ = NamedPage("tsDebug", pcMaster_);
+    tsProcess_ = new ProcessPage(progress_, pcMaster_);
+    tsMapping_ = new MappingView(settings.Mappings(), *picks_, link_.FullDebug(), pcMaster_);
+    tsSetup_ = new SetupPage(settings.Setup(), pcMaster_);
+    tsDebug_ = new DebugPage(pcMaster_);
     pcMaster_->addTab(tsProcess_, QStringLiteral("Process"));
     pcMaster_->addTab(tsMapping_, QStringLiteral("Mapping"));
     pcMaster_->addTab(tsSetup_, QStringLiteral("Configuration Settings"));
     pcMaster_->addTab(tsDebug_, QStringLiteral("Debug"));
     pcMaster_->setTabVisible(pcMaster_->indexOf(tsDebug_), link_.FullDebug());
+    for (auto* page : std::initializer_list<std::function<void(const std::function<void()>&)>*>{
+             &tsSetup_->guarded, &tsMapping_->guarded, &tsDebug_->guarded})
+        *page = [this](const std::function<void()>& step) { Guarded(step); };
+    tsSetup_->openSitePath = [this](const QString& path) { OpenSitePath(link_.Settings().Options(), path); };
 
+    buttons_ = new ButtonPanel(link_.FullDebug(), this);
     auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(pcMaster_, 1);
-    layout->addWidget(BuildButtonPanel());
+    layout->addWidget(buttons_);
+
+    BuildActions();
+    ConnectButtons();
+    settings.recordButtonsChanged = [this] { RefreshRecordButtons(); };
+    setupStateChanged_ = settings.Setup().stateChanged;
+    settings.Setup().stateChanged = [this] {
+        if (setupStateChanged_) setupStateChanged_();
+        tsSetup_->Refresh();
+    };
     connect(pcMaster_, &QTabWidget::currentChanged, this, &TfrmAccLink::pcMasterChange);
+    tsMapping_->innerPageChanged = [this](MappingPage inner) {
+        if (ActivePage() == MasterPage::Mapping) link_.Settings().MappingPageChanged(inner);
+    };
     pcMasterChange(pcMaster_->currentIndex());
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
-QWidget* TfrmAccLink::BuildProcessPage() {
-    auto* page = NamedPage("tsProcess", pcMaster_);
-    auto* strip = new QHBoxLayout;
-    strip->addWidget(new QLabel(QStringLiteral("Last Run"), page));
-    lblCount_ = new QLabel(QStringLiteral("There are [] files waiting to be processed"), page);
-    lblCount_->setObjectName(QStringLiteral("lblCount"));
-    strip->addWidget(lblCount_, 1);
-    edtProgress_ = new QProgressBar(page);
-    edtProgress_->setObjectName(QStringLiteral("edtProgress"));
-    strip->addWidget(edtProgress_);
-
-    DBViewProgress_ = new QTableView(page);
-    DBViewProgress_->setObjectName(QStringLiteral("DBViewProgress"));
-    DBViewProgress_->setModel(&progress_);
-    DBViewProgress_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBViewProgress_->verticalHeader()->hide();
-    for (int column = 0; column < kProgressColumnCount; ++column)
-        DBViewProgress_->setColumnWidth(column, ProgressGridModel::InitialWidth(column));
-    DBViewProgress_->setColumnHidden(static_cast<int>(ProgressColumn::Progress), true);
-    DBViewProgress_->setColumnHidden(static_cast<int>(ProgressColumn::LastError), true);
-
-    auto* layout = new QVBoxLayout(page);
-    layout->addLayout(strip);
-    layout->addWidget(DBViewProgress_, 1);
-    return page;
+TfrmAccLink::~TfrmAccLink() {
+    link_.Settings().recordButtonsChanged = nullptr;
+    link_.Settings().Setup().stateChanged = setupStateChanged_;
 }
 
-QWidget* TfrmAccLink::BuildButtonPanel() {
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("pnlButtons"));
-    panel->setFixedWidth(88);
-    auto* layout = new QVBoxLayout(panel);
-    btnClose_ = NamedButton("btnClose", QStringLiteral("Close"), panel);
-    btnProcess_ = NamedButton("btnProcess", QStringLiteral("Process"), panel);
-    btnProcess_->setEnabled(false);
-    pnlDBButtons_ = new QWidget(panel);
-    pnlDBButtons_->setObjectName(QStringLiteral("pnlDBButtons"));
-    pnlDBButtons_->hide();
-    layout->addWidget(btnClose_);
-    layout->addWidget(btnProcess_);
-    layout->addWidget(pnlDBButtons_);
-    layout->addStretch(1);
-    connect(btnClose_, &QPushButton::clicked, this, &TfrmAccLink::btnCloseClick);
-    connect(btnProcess_, &QPushButton::clicked, this, &TfrmAccLink::btnProcessClick);
-    return panel;
+void TfrmAccLink::BuildActions() {
+    struct Shortcut {
+        const char* name;
+        const char* caption;
+        QKeySequence keys;
+        RecordAction action;
+    };
+    for (const Shortcut& s : {Shortcut{"acAdd", "Add", QKeySequence(Qt::Key_Insert), RecordAction::Add},
+                              Shortcut{"acSave", "Save", QKeySequence(Qt::CTRL | Qt::Key_S), RecordAction::Save},
+                              Shortcut{"acCancel", "Cancel", QKeySequence(Qt::Key_Escape), RecordAction::Cancel},
+                              Shortcut{"acDelete", "Delete", QKeySequence(Qt::Key_Delete), RecordAction::Delete}}) {
+        auto* action = new QAction(QString::fromLatin1(s.caption), this);
+        action->setObjectName(QString::fromLatin1(s.name));
+        action->setShortcut(s.keys);
+        const RecordAction which = s.action;
+        connect(action, &QAction::triggered, this, [this, which] { RunRecordAction(which); });
+        addAction(action);
+    }
 }
+
+void TfrmAccLink::ConnectButtons() {
+    connect(buttons_->btnClose, &QPushButton::clicked, this, &TfrmAccLink::btnCloseClick);
+    connect(buttons_->btnProcess, &QPushButton::clicked, this, &TfrmAccLink::btnProcessClick);
+    for (auto [button, action] : {std::pair{buttons_->btnDBAdd, RecordAction::Add},
+                                  std::pair{buttons_->btnDBSave, RecordAction::Save},
+                                  std::pair{buttons_->btnDBCancel, RecordAction::Cancel},
+                                  std::pair{buttons_->btnDBDelete, RecordAction::Delete}})
+        connect(button, &QPushButton::clicked, this, [this, action] { RunRecordAction(action); });
+    ConnectDeveloperTools(*this, link_);
+}
+
+MasterPage TfrmAccLink::ActivePage() const { return static_cast<MasterPage>(pcMaster_->currentIndex()); }
 
 void TfrmAccLink::pcMasterChange(int index) {
-    btnProcess_->setVisible(pcMaster_->widget(index) == tsProcess_);
+    SettingsStore& settings = link_.Settings();
+    if (index != activeIndex_) {
+        // pcMasterPageChanging: leaving Configuration Settings needs complete settings.
+        const auto leaving = static_cast<MasterPage>(activeIndex_);
+        tsMapping_->ShowInnerPage(MappingPage::Accounts);
+        if (!settings.PageChanging(leaving)) {
+            const QSignalBlocker blocker(pcMaster_);
+            pcMaster_->setCurrentIndex(activeIndex_);
+            return;
+        }
+    }
+    activeIndex_ = index;
+    const auto page = static_cast<MasterPage>(index);
+    if (page == MasterPage::Mapping) tsMapping_->SetClassColumnVisible(settings.Values().UseClass);
+    const PageControls controls = settings.PageChanged(page);
+    buttons_->pnlDBButtons->setVisible(controls.recordPanelVisible);
+    buttons_->btnProcess->setVisible(controls.processVisible);
+    buttons_->btnDBAdd->setVisible(controls.addAndDeleteVisible);
+    buttons_->btnDBDelete->setVisible(controls.addAndDeleteVisible);
+    tsDebug_->BindGrid(controls.debugGridBound);
+    RefreshRecordButtons();
 }
 
-void TfrmAccLink::RepaintProgress() { DBViewProgress_->viewport()->repaint(); }
-
-void TfrmAccLink::SetProgressBar(int maximum, int position) {
-    edtProgress_->setMaximum(maximum);
-    edtProgress_->setValue(position);
-    edtProgress_->repaint();
+void TfrmAccLink::RefreshRecordButtons() {
+    const std::optional<RecordButtonStates> states = link_.Settings().RecordButtons();
+    if (!states) return;
+    buttons_->btnDBAdd->setEnabled(states->add);
+    buttons_->btnDBSave->setEnabled(states->save);
+    buttons_->btnDBCancel->setEnabled(states->cancel);
+    buttons_->btnDBDelete->setEnabled(states->del);
 }
+
+void TfrmAccLink::RunRecordAction(RecordAction action) {
+    Guarded([this, action] { link_.Settings().RunRecordAction(action); });
+    RefreshRecordButtons();
+}
+
+void TfrmAccLink::Guarded(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception& error) {
+        // A stop without a message has been reported already.
+        const QString text = ErrorText(error);
+        if (!text.isEmpty()) QMessageBox::critical(this, QApplication::applicationName(), text);
+    }
+}
+
+void TfrmAccLink::RepaintProgress() { tsProcess_->RepaintGrid(); }
+
+void TfrmAccLink::SetProgressBar(int maximum, int position) { tsProcess_->SetProgressBar(maximum, position); }
 
 void TfrmAccLink::ShowPendingCount(const QString& labelText, bool processEnabled) {
-    lblCount_->setText(labelText);
-    btnProcess_->setEnabled(processEnabled);
+    tsProcess_->SetPendingText(labelText);
+    buttons_->btnProcess->setEnabled(processEnabled);
 }
+
+void TfrmAccLink::ShowConfigurationPage(const QString& warning) {
+    pcMaster_->setCurrentWidget(tsSetup_);
+    if (!warning.isEmpty()) tsSetup_->SetCustomerWarning(true);
+}
+
+void TfrmAccLink::SetCustomerWarningVisible(bool visible) { tsSetup_->SetCustomerWarning(visible); }
+
+void TfrmAccLink::ShowRequestXml(const QString& xml, bool onlyWhenDebugPageActive) {
+    if (onlyWhenDebugPageActive && ActivePage() != MasterPage::Debug) return;
+    tsDebug_->ShowRequest(xml);
+}
+
+void TfrmAccLink::ShowResponseXml(const QString& xml) { tsDebug_->ShowResponse(xml); }
+
+void TfrmAccLink::ShowNoTransformationFile() { tsDebug_->ShowNoTransformationFile(); }
 
 void TfrmAccLink::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -133,22 +197,22 @@ void TfrmAccLink::showEvent(QShowEvent* event) {
 }
 
 void TfrmAccLink::FormShow() {
-    try {
+    Guarded([this] {
         if (!link_.FormShow()) pcMaster_->setCurrentWidget(tsSetup_);
-    } catch (const std::exception& error) {
-        const QString text = ErrorText(error);
-        if (!text.isEmpty()) QMessageBox::critical(this, QApplication::applicationName(), text);
-    }
+    });
+    tsDebug_->SetLists(link_.Accounting() ? &link_.Accounting()->Lists() : nullptr);
+    RefreshFromSettings();
+}
+
+void TfrmAccLink::RefreshFromSettings() {
+    tsSetup_->Refresh();
+    tsProcess_->ShowLastRun(link_.Settings().Values().LastRun);
 }
 
 void TfrmAccLink::btnProcessClick() {
-    btnProcess_->setEnabled(false);
-    try {
-        link_.ProcessBatches();
-    } catch (const std::exception& error) {
-        const QString text = ErrorText(error);
-        if (!text.isEmpty()) QMessageBox::critical(this, QApplication::applicationName(), text);
-    }
+    buttons_->btnProcess->setEnabled(false);
+    Guarded([this] { link_.ProcessBatches(); });
+    RefreshFromSettings();
     // A close asked for while the run worked takes effect now that it has ended.
     if (closeDeferred_) close();
 }

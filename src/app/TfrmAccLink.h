@@ -1,57 +1,85 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 #include "app/ProgressGridModel.h"
+#include "settings/PageRules.h"
 
-class QLabel;
-class QProgressBar;
-class QPushButton;
+class QAction;
 class QTabWidget;
-class QTableView;
-class QTimer;
 
 namespace tarvolaqb {
+class ButtonPanel;
+class DebugPage;
 class Link;
+class MappingPickLists;
+class MappingView;
+class ProcessPage;
+class SetupPage;
 
-// The main window: the pages, the button panel and the timers. It holds the
-// Link and forwards its handlers to it.
+// The main window: the pages, the button panel and the record actions. It
+// holds the Link and forwards its handlers to it; the page rules and the
+// record actions are the settings store's.
 class TfrmAccLink : public QWidget {
     Q_OBJECT
 public:
     explicit TfrmAccLink(Link& link, QWidget* parent = nullptr);
+    ~TfrmAccLink() override;
 
     ProgressGridModel& Progress() { return progress_; }
     void RepaintProgress();
     void SetProgressBar(int maximum, int position);
     void ShowPendingCount(const QString& labelText, bool processEnabled);
+    void ShowConfigurationPage(const QString& warning);
+    void SetCustomerWarningVisible(bool visible);
+    void ShowRequestXml(const QString& xml, bool onlyWhenDebugPageActive);
+    void ShowResponseXml(const QString& xml);
+    void ShowNoTransformationFile();
 
     void FormShow();
     void btnProcessClick();
     void btnCloseClick() { close(); }
+    // A record action (button or shortcut); acts only where its button shows.
+    void RunRecordAction(RecordAction action);
+
+    // Shows what a step raised in an error box; the window stays usable.
+    void Guarded(const std::function<void()>& step);
+
+    MasterPage ActivePage() const;
+    QTabWidget* pcMaster() const { return pcMaster_; }
+    ButtonPanel* Buttons() const { return buttons_; }
+    SetupPage* Setup() const { return tsSetup_; }
+    MappingView* Mapping() const { return tsMapping_; }
+    DebugPage* Debug() const { return tsDebug_; }
+    ProcessPage* Process() const { return tsProcess_; }
+
+    // The folder/file pickers of the developer tools (tests replace them).
+    std::function<QString(const QString& sStartFolder)> pickBatchFile;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QWidget* BuildProcessPage();
-    QWidget* BuildButtonPanel();
+    void BuildActions();
+    void ConnectButtons();
     void pcMasterChange(int index);
+    void RefreshRecordButtons();
+    void RefreshFromSettings();
 
     Link& link_;
     ProgressGridModel progress_;
+    std::unique_ptr<MappingPickLists> picks_;
     QTabWidget* pcMaster_ = nullptr;
-    QWidget* tsProcess_ = nullptr;
-    QWidget* tsMapping_ = nullptr;
-    QWidget* tsSetup_ = nullptr;
-    QWidget* tsDebug_ = nullptr;
-    QLabel* lblCount_ = nullptr;
-    QProgressBar* edtProgress_ = nullptr;
-    QTableView* DBViewProgress_ = nullptr;
-    QPushButton* btnClose_ = nullptr;
-    QPushButton* btnProcess_ = nullptr;
-    QWidget* pnlDBButtons_ = nullptr;
+    ProcessPage* tsProcess_ = nullptr;
+    MappingView* tsMapping_ = nullptr;
+    SetupPage* tsSetup_ = nullptr;
+    DebugPage* tsDebug_ = nullptr;
+    ButtonPanel* buttons_ = nullptr;
+    std::function<void()> setupStateChanged_;  // what the settings store attached
+    int activeIndex_ = 0;
     bool shown_ = false;
     bool closeDeferred_ = false;
 };

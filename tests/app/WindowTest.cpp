@@ -1,25 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <QAction>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
+#include <QTest>
 
-#include "app/TfrmAccLink.h"
-#include "core/RecordingUserInterface.h"
-#include "engine/Link.h"
+#include "WindowFixture.h"
+#include "app/ButtonPanel.h"
+#include "settings/CodeMappings.h"
 
 using namespace tarvolaqb;
+using namespace tarvolaqb::test;
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
-}
 
 QStringList VisibleTabs(const QTabWidget& tabs) {
     QStringList captions;
@@ -28,26 +21,134 @@ QStringList VisibleTabs(const QTabWidget& tabs) {
     return captions;
 }
 
+// The buttons of the panel that show, by object name.
+QStringList ShownButtons(const TfrmAccLink& window) {
+    QStringList names;
+    for (const QPushButton* button : window.Buttons()->findChildren<QPushButton*>())
+        if (button->isVisibleTo(&window)) names.append(button->objectName());
+    names.sort();
+    return names;
+}
+
 }  // namespace
 
-TEST(Window, PagesByMode) {
-    App();
+TEST(Window, TabsAndDeveloperButtonsByMode) {
+    const QStringList normal{"Process", "Mapping", "Configuration Settings"};
+    const QStringList developer{"btnJournalsLoad", "btnReadBatch", "btnSaveJournals", "btnTestFunc"};
     struct Case {
         RunMode mode;
         QStringList tabs;
+        bool developerButtons;
     };
-    const QStringList normal{"Process", "Mapping", "Configuration Settings"};
-    for (const Case& c : {Case{RunMode::Interactive, normal}, Case{RunMode::Log, normal},
-                          Case{RunMode::FullDebug, normal + QStringList{"Debug"}}}) {
-        QTemporaryDir dir;
-        Link link(dir.path(), c.mode);
-        RecordingUserInterface ui;
-        link.SetUserInterface(&ui);
-        TfrmAccLink window(link);
-        EXPECT_EQ(window.windowTitle(), QStringLiteral("Tarvola - Reckon Accounting Link"));
-        const auto* pcMaster = window.findChild<QTabWidget*>(QStringLiteral("pcMaster"));
-        ASSERT_NE(pcMaster, nullptr);
-        EXPECT_EQ(VisibleTabs(*pcMaster), c.tabs) << int(c.mode);
-        EXPECT_NE(window.findChild<QPushButton*>(QStringLiteral("btnClose")), nullptr);
+    for (const Case& c : {Case{RunMode::Interactive, normal, false}, Case{RunMode::Log, normal, false},
+                          Case{RunMode::FullDebug, normal + QStringList{"Debug"}, true}}) {
+        WindowFixture f(c.mode);
+        EXPECT_EQ(f.window->windowTitle(), QStringLiteral("Tarvola - Reckon Accounting Link"));
+        EXPECT_EQ(VisibleTabs(*f.window->pcMaster()), c.tabs) << int(c.mode);
+        for (const QString& name : developer)
+            EXPECT_EQ(f.window->findChild<QPushButton*>(name)->isVisibleTo(f.window.get()), c.developerButtons)
+                << name.toStdString() << " mode " << int(c.mode);
     }
+}
+
+TEST(Window, ButtonPanelByPage) {
+    WindowFixture f;
+    f.CompleteSettings();
+    struct Case {
+        MasterPage page;
+        QStringList shown;
+    };
+    for (const Case& c :
+         {Case{MasterPage::Mapping, {"btnClose", "btnDBAdd", "btnDBCancel", "btnDBDelete", "btnDBSave"}},
+          Case{MasterPage::Setup, {"btnClose", "btnDBCancel", "btnDBSave"}},
+          Case{MasterPage::Process, {"btnClose", "btnProcess"}},
+          Case{MasterPage::Setup, {"btnClose", "btnDBCancel", "btnDBSave"}},
+          Case{MasterPage::Mapping, {"btnClose", "btnDBAdd", "btnDBCancel", "btnDBDelete", "btnDBSave"}}}) {
+        f.ShowPage(c.page);
+        EXPECT_EQ(f.window->ActivePage(), c.page);
+        EXPECT_EQ(ShownButtons(*f.window), c.shown) << int(c.page);
+    }
+}
+
+TEST(Window, RecordShortcutsActOnlyWhereTheirButtonsShow) {
+    struct Case {
+        const char* name;
+        MasterPage page;
+        QKeySequence keys;
+        int rowsAfter;            // rows in the tax code mapping
+        TableState setupState;    // the settings record after the key
+    };
+    const QKeySequence ins(Qt::Key_Insert), del(Qt::Key_Delete), save(Qt::CTRL | Qt::Key_S), esc(Qt::Key_Escape);
+    for (const Case& c : {Case{"Ins on Process", MasterPage::Process, ins, 1, TableState::Browse},
+                          Case{"Del on Process", MasterPage::Process, del, 1, TableState::Browse},
+                          Case{"Ins on Configuration Settings", MasterPage::Setup, ins, 1, TableState::Browse},
+                          Case{"Del on Configuration Settings", MasterPage::Setup, del, 1, TableState::Browse}}) {
+        WindowFixture f;
+        f.CompleteSettings();
+        f.window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
+        CodeMappings& mappings = f.link.Settings().Mappings();
+        mappings.LoadMappingFiles();
+        mappings.TaxCodes().AddRows({{"GST", "G"}});
+        f.ui.answers = {true};  // a delete would be confirmed
+        f.ShowPage(c.page);
+        QTest::keySequence(f.window.get(), c.keys);
+        EXPECT_EQ(mappings.TaxCodes().RowCount(), c.rowsAfter) << c.name;
+        EXPECT_EQ(mappings.TaxCodes().State(), TableState::Browse) << c.name;
+        EXPECT_EQ(f.link.Settings().Setup().State(), c.setupState) << c.name;
+        f.window->close();
+    }
+}
+
+TEST(Window, ShortcutsOnTheMappingPageActOnTheCurrentMapping) {
+    WindowFixture f;
+    f.CompleteSettings();
+    CodeMappings& mappings = f.link.Settings().Mappings();
+    f.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
+    mappings.LoadMappingFiles();
+    f.ShowPage(MasterPage::Mapping);
+    TextTable& accounts = mappings.Accounts();
+
+    QTest::keyClick(f.window.get(), Qt::Key_Insert);
+    EXPECT_EQ(accounts.State(), TableState::Insert);
+    EXPECT_FALSE(f.window->Buttons()->btnDBAdd->isEnabled());
+    EXPECT_TRUE(f.window->Buttons()->btnDBSave->isEnabled());
+    accounts.SetEditValue(QStringLiteral("TarvolaCode"), QStringLiteral("100"));
+    QTest::keyClick(f.window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(accounts.State(), TableState::Browse);
+    EXPECT_EQ(accounts.RowCount(), 1);
+    EXPECT_TRUE(QFile::exists(f.dir.filePath(QStringLiteral("accmap.cfg"))));
+
+    f.ui.answers = {false};
+    QTest::keyClick(f.window.get(), Qt::Key_Delete);
+    EXPECT_EQ(accounts.RowCount(), 1) << "answered No";
+    EXPECT_EQ(f.ui.questions.value(0), QStringLiteral("Are you sure you wish to delete this Record?"));
+    f.window->close();
+}
+
+// Leaving the Configuration Settings page needs complete settings; the
+// message names the first missing item and the page stays.
+TEST(Window, PageRulesKeepTheUserOnIncompleteSettings) {
+    WindowFixture f;
+    f.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
+    EXPECT_EQ(f.window->ActivePage(), MasterPage::Setup) << "start-up with incomplete settings";
+    f.ui.messages.clear();
+
+    f.ShowPage(MasterPage::Process);
+    EXPECT_EQ(f.window->ActivePage(), MasterPage::Setup);
+    EXPECT_EQ(f.ui.MessageTexts(), QStringList{QStringLiteral("Please complete Configuration Settings (Cutover Date)")});
+
+    f.CompleteSettings();
+    f.link.Settings().Setup().Change([](SettingsValues& v) { v.CompanyFile = QStringLiteral("  "); });
+    f.ui.messages.clear();
+    f.ShowPage(MasterPage::Mapping);
+    EXPECT_EQ(f.window->ActivePage(), MasterPage::Setup);
+    EXPECT_EQ(f.ui.MessageTexts(), QStringList{QStringLiteral("Please complete Configuration Settings (Company File)")});
+
+    f.link.Settings().Setup().Cancel();
+    f.ShowPage(MasterPage::Mapping);
+    EXPECT_EQ(f.window->ActivePage(), MasterPage::Mapping);
+    f.window->close();
 }

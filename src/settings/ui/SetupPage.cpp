@@ -1,0 +1,245 @@
+#include "settings/ui/SetupPage.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "settings/SettingsRecord.h"
+
+namespace tarvolaqb {
+namespace {
+
+// The day shown for an empty Cutover Date (shown blank).
+const QDate kNoDate(1900, 1, 1);
+
+QLabel* WarningLabel(const char* name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    label->setWordWrap(true);
+    label->hide();
+    return label;
+}
+
+QLabel* LinkLabel(const char* name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(QStringLiteral("<a href=\"#\" style=\"color: blue;\">%1</a>").arg(text.toHtmlEscaped()),
+                             parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setCursor(Qt::PointingHandCursor);
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    return label;
+}
+
+// A line edit with an ellipsis button, as the path fields have.
+QWidget* ButtonEdit(QLineEdit* edit, QToolButton* button, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    edit->setParent(box);
+    button->setParent(box);
+    button->setText(QStringLiteral("..."));
+    button->setObjectName(edit->objectName() + QStringLiteral("Button"));
+    layout->addWidget(edit, 1);
+    layout->addWidget(button);
+    return box;
+}
+
+QString DefaultFolderPicker(QWidget* parent, const QString& start) {
+    return QFileDialog::getExistingDirectory(parent, QStringLiteral("Select Folder"), start);
+}
+
+QString DefaultFilePicker(QWidget* parent, const QString& start) {
+    QFileDialog dialog(parent, QStringLiteral("Company File"), start,
+                       QStringLiteral("QB Company Files (*.qbw);;All Files (*)"));
+    dialog.setDefaultSuffix(QStringLiteral("qbw"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+}  // namespace
+
+SetupPage::SetupPage(SettingsRecord& record, QWidget* parent)
+    : QWidget(parent), record_(record), pickFolder_(DefaultFolderPicker), pickFile_(DefaultFilePicker) {
+    setObjectName(QStringLiteral("tsSetup"));
+    guarded = [](const std::function<void()>& step) { step(); };
+    lblTaxWarn_ = WarningLabel(
+        "lblTaxWarn",
+        QStringLiteral("You must setup a zero rate Tax Item in Reckon with the name TVL before processing any batches"),
+        this);
+    lblCustWarn_ = WarningLabel(
+        "lblCustWarn",
+        QStringLiteral("You must setup a Customer in Reckon with the name Tarvola before processing any batches"),
+        this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(BuildGeneral());
+    layout->addWidget(BuildPaths());
+    layout->addWidget(BuildReckon());
+    layout->addWidget(lblTaxWarn_);
+    layout->addWidget(lblCustWarn_);
+    layout->addWidget(BuildRds());
+    layout->addStretch(1);
+    Refresh();
+}
+
+QWidget* SetupPage::BuildGeneral() {
+    auto* group = new QGroupBox(QStringLiteral("General"), this);
+    edtCutover_ = new QDateEdit(group);
+    edtCutover_->setObjectName(QStringLiteral("edtCutover"));
+    edtCutover_->setCalendarPopup(true);
+    edtCutover_->setMinimumDate(kNoDate);
+    edtCutover_->setSpecialValueText(QStringLiteral(" "));
+    edtCutover_->setMinimumWidth(120);
+    connect(edtCutover_, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+        if (refreshing_) return;
+        record_.Change([&date](SettingsValues& values) { values.Cutover = date == kNoDate ? QDate() : date; });
+    });
+    btnUpdates_ = new QPushButton(QStringLiteral("Check for Updates"), group);
+    btnUpdates_->setObjectName(QStringLiteral("btnUpdates"));
+    auto* row = new QHBoxLayout(group);
+    row->addWidget(new QLabel(QStringLiteral("Cutover Date:"), group));
+    row->addWidget(edtCutover_);
+    row->addStretch(1);
+    row->addWidget(btnUpdates_);
+    return group;
+}
+
+QWidget* SetupPage::BuildPaths() {
+    auto* group = new QGroupBox(QStringLiteral("Tarvola Accounting File Paths (Tarvola Update 240 or Higher)"), this);
+    auto* form = new QFormLayout(group);
+    edtInPath_ = new QLineEdit;
+    edtInPath_->setObjectName(QStringLiteral("edtInPath"));
+    edtOutPath_ = new QLineEdit;
+    edtOutPath_->setObjectName(QStringLiteral("edtOutPath"));
+    auto* inButton = new QToolButton;
+    auto* outButton = new QToolButton;
+    form->addRow(QStringLiteral("Pending Path:"), ButtonEdit(edtInPath_, inButton, group));
+    form->addRow(QStringLiteral("Processed Path:"), ButtonEdit(edtOutPath_, outButton, group));
+    connect(inButton, &QToolButton::clicked, this, &SetupPage::edtInPathPropertiesButtonClick);
+    connect(outButton, &QToolButton::clicked, this, &SetupPage::edtOutPathPropertiesButtonClick);
+    connect(edtInPath_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { record_.Change([&text](SettingsValues& v) { v.InPath = text; }); });
+    connect(edtOutPath_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { record_.Change([&text](SettingsValues& v) { v.OutPath = text; }); });
+    return group;
+}
+
+QWidget* SetupPage::BuildReckon() {
+    auto* group = new QGroupBox(QStringLiteral("Reckon"), this);
+    auto* layout = new QVBoxLayout(group);
+    edtCoFile_ = new QLineEdit;
+    edtCoFile_->setObjectName(QStringLiteral("edtCoFile"));
+    auto* fileButton = new QToolButton;
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Company File:"), ButtonEdit(edtCoFile_, fileButton, group));
+    layout->addLayout(form);
+    connect(fileButton, &QToolButton::clicked, this, &SetupPage::edtCoFilePropertiesButtonClick);
+    connect(edtCoFile_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { record_.Change([&text](SettingsValues& v) { v.CompanyFile = text; }); });
+
+    chbxRemote_ = new QCheckBox(
+        QStringLiteral("Company file is remote and will use \"Reckon Remote Data Sharing\" (RDS) for network "
+                       "communication"),
+        group);
+    chbxRemote_->setObjectName(QStringLiteral("chbxRemote"));
+    chbxUseClass_ = new QCheckBox(QStringLiteral("Use Reckon Class for General Ledger Reporting"), group);
+    chbxUseClass_->setObjectName(QStringLiteral("chbxUseClass"));
+    chbxPOCreditTax_ = new QCheckBox(QStringLiteral("Reckon 2015 R2 and later"), group);
+    chbxPOCreditTax_->setObjectName(QStringLiteral("chbxPOCreditTax"));
+    for (QCheckBox* box : {chbxRemote_, chbxUseClass_, chbxPOCreditTax_}) {
+        layout->addWidget(box);
+        connect(box, &QCheckBox::clicked, this, [this, box] { ToggleSwitch(box); });
+    }
+    return group;
+}
+
+QWidget* SetupPage::BuildRds() {
+    gbRDS_ = new QGroupBox(QStringLiteral("Reckon RDS Download Links"), this);
+    gbRDS_->setObjectName(QStringLiteral("gbRDS"));
+    auto* server = LinkLabel("lblServerRDS", QStringLiteral("Remote Data Sharing Installation: SERVER"), gbRDS_);
+    auto* client = LinkLabel("lblRDSClient", QStringLiteral("Remote Data Sharing Installation: CLIENT"), gbRDS_);
+    connect(server, &QLabel::linkActivated, this, &SetupPage::lblServerRDSClick);
+    connect(client, &QLabel::linkActivated, this, &SetupPage::lblRDSClientClick);
+    auto* layout = new QVBoxLayout(gbRDS_);
+    layout->addWidget(server);
+    layout->addWidget(client);
+    gbRDS_->hide();
+    return gbRDS_;
+}
+
+void SetupPage::Refresh() {
+    refreshing_ = true;
+    const SettingsValues& values = record_.Current();
+    edtCutover_->setDate(values.Cutover.isValid() ? values.Cutover : kNoDate);
+    for (auto [edit, text] : {std::pair{edtInPath_, &values.InPath}, std::pair{edtOutPath_, &values.OutPath},
+                              std::pair{edtCoFile_, &values.CompanyFile}})
+        if (edit->text() != *text) edit->setText(*text);
+    chbxRemote_->setChecked(values.RemoteConnection);
+    chbxUseClass_->setChecked(values.UseClass);
+    chbxPOCreditTax_->setChecked(values.PostPOCreditTax);
+    chbxRemotePropertiesChange();
+    refreshing_ = false;
+}
+
+void SetupPage::SetCustomerWarning(bool visible) { lblCustWarn_->setVisible(visible); }
+
+void SetupPage::PickFolder(QLineEdit* edit) {
+    const QString current = edit->text().trimmed();
+    const QString chosen = pickFolder_(this, current.isEmpty() ? lastFolder_ : current);
+    if (chosen.isEmpty()) return;
+    lastFolder_ = chosen;
+    const QString folder = QDir::toNativeSeparators(chosen);
+    record_.Change([edit, this, &folder](SettingsValues& values) {
+        (edit == edtInPath_ ? values.InPath : values.OutPath) = folder;
+    });
+    edit->setText(folder);
+}
+
+void SetupPage::edtInPathPropertiesButtonClick() { PickFolder(edtInPath_); }
+
+void SetupPage::edtOutPathPropertiesButtonClick() { PickFolder(edtOutPath_); }
+
+void SetupPage::edtCoFilePropertiesButtonClick() {
+    const QString current = record_.Current().CompanyFile.trimmed();
+    const QString chosen = pickFile_(this, current.isEmpty() ? QString() : QFileInfo(current).absolutePath());
+    if (chosen.isEmpty()) return;
+    const QString file = QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath());
+    record_.Change([&file](SettingsValues& values) { values.CompanyFile = file; });
+    edtCoFile_->setText(file);
+}
+
+void SetupPage::ToggleSwitch(QCheckBox* box) {
+    if (refreshing_) return;
+    const bool on = box->isChecked();
+    record_.Change([&](SettingsValues& values) {
+        if (box == chbxRemote_) values.RemoteConnection = on;
+        if (box == chbxUseClass_) values.UseClass = on;
+        if (box == chbxPOCreditTax_) values.PostPOCreditTax = on;
+    });
+    chbxRemotePropertiesChange();
+    // A switch posts at once, taking any pending edits of the record with it.
+    guarded([this] { record_.Post(); });
+    Refresh();
+}
+
+void SetupPage::chbxRemotePropertiesChange() { gbRDS_->setVisible(chbxRemote_->isChecked()); }
+
+void SetupPage::lblServerRDSClick() {
+    if (openSitePath) openSitePath(QStringLiteral("/downloads/quickbooks/RDSServer.exe"));
+}
+
+void SetupPage::lblRDSClientClick() {
+    if (openSitePath) openSitePath(QStringLiteral("/downloads/quickbooks/RDS30Client.exe"));
+}
+
+}  // namespace tarvolaqb

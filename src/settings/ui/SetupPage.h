@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tarvolaqb {
+class SettingsRecord;
+
+// The Configuration Settings page, bound to the settings record. Text and
+// date edits stay pending until Save or Cancel; the three check boxes post at
+// once (which saves and re-applies the settings).
+class SetupPage : public QWidget {
+    Q_OBJECT
+public:
+    // Pickers answer the chosen folder or file, or an empty text when cancelled.
+    using FolderPicker = std::function<QString(QWidget* parent, const QString& sStartFolder)>;
+    using FilePicker = std::function<QString(QWidget* parent, const QString& sStartFolder)>;
+
+    SetupPage(SettingsRecord& record, QWidget* parent = nullptr);
+
+    void SetFolderPicker(FolderPicker picker) { pickFolder_ = std::move(picker); }
+    void SetFilePicker(FilePicker picker) { pickFile_ = std::move(picker); }
+    // Opens an address of the maker's site (the RDS download links).
+    std::function<void(const QString& sPath)> openSitePath;
+    // Runs a post and shows what it raised; the window provides it.
+    std::function<void(const std::function<void()>&)> guarded;
+
+    // Shows the record's current values (after a load, a Cancel or a post).
+    void Refresh();
+    void SetCustomerWarning(bool visible);
+
+    QPushButton* btnUpdates() const { return btnUpdates_; }
+
+    // Handlers of the page's controls.
+    void edtInPathPropertiesButtonClick();
+    void edtOutPathPropertiesButtonClick();
+    void edtCoFilePropertiesButtonClick();
+    void chbxRemotePropertiesChange();
+    void lblServerRDSClick();
+    void lblRDSClientClick();
+
+private:
+    QWidget* BuildGeneral();
+    QWidget* BuildPaths();
+    QWidget* BuildReckon();
+    QWidget* BuildRds();
+    void PickFolder(QLineEdit* edit);
+    void ToggleSwitch(QCheckBox* box);
+
+    SettingsRecord& record_;
+    FolderPicker pickFolder_;
+    FilePicker pickFile_;
+    QString lastFolder_;
+    bool refreshing_ = false;
+    QDateEdit* edtCutover_ = nullptr;
+    QPushButton* btnUpdates_ = nullptr;
+    QLineEdit* edtInPath_ = nullptr;
+    QLineEdit* edtOutPath_ = nullptr;
+    QLineEdit* edtCoFile_ = nullptr;
+    QCheckBox* chbxRemote_ = nullptr;
+    QCheckBox* chbxUseClass_ = nullptr;
+    QCheckBox* chbxPOCreditTax_ = nullptr;
+    QLabel* lblTaxWarn_ = nullptr;
+    QLabel* lblCustWarn_ = nullptr;
+    QGroupBox* gbRDS_ = nullptr;
+};
+
+}  // namespace tarvolaqb

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QSet>
+#include <functional>
+
+namespace tarvolaqb {
+class TextTable;
+
+// A mapping grid's rows: the table's stored rows, with the row in edit shown
+// from its edit buffer (a row being added shows after the last row). Typing
+// into a cell puts the row into edit; nothing is stored until it is posted.
+class TextTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TextTableModel(TextTable& table, QObject* parent = nullptr);
+    ~TextTableModel() override;
+
+    TextTable& Table() const { return table_; }
+    // Columns the user may type into; the others are read-only.
+    void SetTypingAllowed(int column, bool allowed);
+    // Columns whose cells can never be focused (reference-only values).
+    void SetReferenceOnly(int column);
+    bool IsReferenceOnly(int column) const { return referenceOnly_.contains(column); }
+    // The grid row that the table's current row (or the row being added) is shown on.
+    int CurrentGridRow() const;
+    // Redraws the grid after the table changed.
+    void Refresh();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+private:
+    bool IsEditRow(int row) const;
+
+    TextTable& table_;
+    QSet<int> typing_;
+    QSet<int> referenceOnly_;
+    std::function<void()> previous_;
+    bool settingData_ = false;
+};
+
+}  // namespace tarvolaqb

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTableView>
+
+#include "WindowFixture.h"
+#include "app/InteractiveUserInterface.h"
+#include "app/ProcessPage.h"
+#include "app/TfrmWorking.h"
+
+using namespace tarvolaqb;
+using namespace tarvolaqb::test;
+
+namespace {
+
+QString CellText(const QAbstractItemModel& model, int row, ProgressColumn column) {
+    return model.index(row, static_cast<int>(column)).data().toString();
+}
+
+}  // namespace
+
+// Two batches with three and two modules: five rows, the second batch's rows
+// from index 3, each written as its module records errors and ends.
+TEST(ProgressGrid, RowsOfTwoBatches) {
+    WindowFixture f;
+    InteractiveUserInterface face(*f.window);
+    face.ClearProgress();
+    face.AddBatchRows(QStringLiteral("1001"), {"Suppliers", "Purchase Invoices", "Sales Invoices"});
+    face.AddBatchRows(QStringLiteral("1002"), {"Deposits", "Payments"});
+    // Module 2 of the second batch meets the same error twice, then ends.
+    face.SetProgressCell(4, ProgressColumn::ErrorCount, 1);
+    face.SetProgressCell(4, ProgressColumn::LastError, QStringLiteral("Last Error: Account missing"));
+    face.SetProgressCell(4, ProgressColumn::ErrorList, QStringLiteral("Account missing"));
+    face.SetProgressCell(4, ProgressColumn::ErrorCount, 2);
+    face.SetProgressCell(4, ProgressColumn::RecordsProcessed, 6);
+    face.SetProgressCell(4, ProgressColumn::Complete, true);
+    face.SetProgressCell(0, ProgressColumn::RecordsProcessed, 3);
+    face.SetProgressCell(0, ProgressColumn::Complete, true);
+
+    const QTableView* grid = f.window->Process()->Grid();
+    const QAbstractItemModel& model = *grid->model();
+    ASSERT_EQ(model.rowCount(), 5);
+    struct Row {
+        int index;
+        const char* module;
+        const char* batch;
+        const char* errorCount;
+        const char* errorList;
+        Qt::CheckState processed;
+    };
+    for (const Row& r : {Row{0, "Suppliers", "1001", "", "", Qt::Checked},
+                         Row{2, "Sales Invoices", "1001", "", "", Qt::Unchecked},
+                         Row{3, "Deposits", "1002", "", "", Qt::Unchecked},
+                         Row{4, "Payments", "1002", "2", "Account missing", Qt::Checked}}) {
+        EXPECT_EQ(CellText(model, r.index, ProgressColumn::TableName), QString::fromLatin1(r.module)) << r.index;
+        EXPECT_EQ(CellText(model, r.index, ProgressColumn::BatchNo), QString::fromLatin1(r.batch)) << r.index;
+        EXPECT_EQ(CellText(model, r.index, ProgressColumn::ErrorCount), QString::fromLatin1(r.errorCount)) << r.index;
+        EXPECT_EQ(CellText(model, r.index, ProgressColumn::ErrorList), QString::fromLatin1(r.errorList)) << r.index;
+        EXPECT_EQ(model.index(r.index, static_cast<int>(ProgressColumn::Complete)).data(Qt::CheckStateRole),
+                  QVariant(r.processed))
+            << r.index;
+    }
+    // The two hidden columns are kept and still written.
+    EXPECT_TRUE(grid->isColumnHidden(static_cast<int>(ProgressColumn::Progress)));
+    EXPECT_TRUE(grid->isColumnHidden(static_cast<int>(ProgressColumn::LastError)));
+    EXPECT_EQ(f.window->Progress().Cell(4, ProgressColumn::LastError).toString(),
+              QStringLiteral("Last Error: Account missing"));
+    EXPECT_EQ(model.headerData(static_cast<int>(ProgressColumn::Complete), Qt::Horizontal).toString(),
+              QStringLiteral("Processed"));
+
+    face.ClearProgress();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(ProgressGrid, ProcessPageStripAndProgressBar) {
+    WindowFixture f;
+    InteractiveUserInterface face(*f.window);
+    const auto* label = f.window->findChild<QLabel*>(QStringLiteral("lblCount"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("There are [] files waiting to be processed"));
+    face.ShowPendingCount(QStringLiteral("There is [1] file waiting to be processed"), true);
+    EXPECT_EQ(label->text(), QStringLiteral("There is [1] file waiting to be processed"));
+    EXPECT_TRUE(f.window->findChild<QWidget*>(QStringLiteral("btnProcess"))->isEnabled());
+    face.SetProgressBar(40, 10);
+    const auto* bar = f.window->findChild<QProgressBar*>(QStringLiteral("edtProgress"));
+    EXPECT_EQ(bar->maximum(), 40);
+    EXPECT_EQ(bar->value(), 10);
+    EXPECT_FALSE(f.window->findChild<QWidget*>(QStringLiteral("edtLastRun"))->isEnabled());
+}
+
+// One working dialog at most: a second step only changes its title.
+TEST(WorkingDialog, ShowsTheStepAsItsTitle) {
+    WindowFixture f;
+    InteractiveUserInterface face(*f.window);
+    const auto dialogs = [] {
+        QList<TfrmWorking*> shown;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* working = qobject_cast<TfrmWorking*>(widget); working && working->isVisible())
+                shown.append(working);
+        return shown;
+    };
+    face.ShowWorking(QStringLiteral("Loading data from batch file..."));
+    face.ShowWorking(QStringLiteral("Connecting to Reckon"));
+    ASSERT_EQ(dialogs().size(), 1);
+    TfrmWorking* dialog = dialogs().first();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Connecting to Reckon"));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("lblWait"))->text(), QStringLiteral("Please Wait..."));
+    EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("pb"))->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    face.HideWorking();
+    face.HideWorking();  // safe without a dialog
+    EXPECT_TRUE(dialogs().isEmpty());
+}

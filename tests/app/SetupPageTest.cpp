@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include "WindowFixture.h"
+#include "settings/ui/SetupPage.h"
+
+using namespace tarvolaqb;
+using namespace tarvolaqb::test;
+
+namespace {
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct SetupFixture : WindowFixture {
+    SetupFixture() {
+        CompleteSettings();
+        ShowPage(MasterPage::Setup);
+    }
+    template <typename T>
+    T* Find(const char* name) {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+    const SettingsValues& Values() { return link.Settings().Values(); }
+    QString SettingsFile() { return dir.filePath(QStringLiteral("alsetup.cfg")); }
+};
+
+}  // namespace
+
+// Typed paths stay pending until Save, which appends the separator; Cancel
+// brings the saved values back.
+TEST(SetupPage, TypedPathsArePendingUntilSaveOrCancel) {
+    struct Case {
+        const char* name;
+        RecordAction action;
+        bool saved;
+    };
+    for (const Case& c : {Case{"Save", RecordAction::Save, true}, Case{"Cancel", RecordAction::Cancel, false}}) {
+        SetupFixture f;
+        const QString before = f.Values().InPath;
+        const QByteArray file = FileBytes(f.SettingsFile());
+        QLineEdit* edit = f.Find<QLineEdit>("edtInPath");
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("/data/pending"));
+        EXPECT_EQ(f.link.Settings().Setup().State(), TableState::Edit) << c.name;
+        EXPECT_EQ(FileBytes(f.SettingsFile()), file) << c.name;
+
+        f.window->RunRecordAction(c.action);
+        const QString expected = c.saved ? QDir::toNativeSeparators(QStringLiteral("/data/pending/")) : before;
+        EXPECT_EQ(f.Values().InPath, expected) << c.name;
+        EXPECT_EQ(edit->text(), expected) << c.name;
+        EXPECT_EQ(FileBytes(f.SettingsFile()) != file, c.saved) << c.name;
+    }
+}
+
+TEST(SetupPage, SwitchesSaveAtOnce) {
+    SetupFixture f;
+    const QByteArray file = FileBytes(f.SettingsFile());
+    QCheckBox* useClass = f.Find<QCheckBox>("chbxUseClass");
+    useClass->click();
+    EXPECT_TRUE(f.link.Settings().Setup().Saved()->UseClass);
+    EXPECT_EQ(f.link.Settings().Setup().State(), TableState::Browse);
+    EXPECT_NE(FileBytes(f.SettingsFile()), file);
+}
+
+TEST(SetupPage, RdsLinksShowWithTheRemoteSwitch) {
+    SetupFixture f;
+    auto* links = f.Find<QGroupBox>("gbRDS");
+    EXPECT_FALSE(links->isVisibleTo(f.window.get()));
+    f.Find<QCheckBox>("chbxRemote")->click();
+    EXPECT_TRUE(links->isVisibleTo(f.window.get()));
+    EXPECT_TRUE(f.link.Settings().Setup().Saved()->RemoteConnection);
+    f.Find<QCheckBox>("chbxRemote")->click();
+    EXPECT_FALSE(links->isVisibleTo(f.window.get()));
+}
+
+// The folder pickers start at the field's folder, else at the last folder
+// chosen; a choice puts the record into edit.
+TEST(SetupPage, FolderPickersStartWhereTheUserWas) {
+    SetupFixture f;
+    SetupPage* page = f.window->Setup();
+    QStringList starts;
+    page->SetFolderPicker([&starts](QWidget*, const QString& start) {
+        starts.append(start);
+        return QStringLiteral("/chosen/out");
+    });
+    f.link.Settings().Setup().Change([](SettingsValues& v) { v.OutPath = QStringLiteral("   "); });
+    page->Refresh();
+    const QString inPath = f.Values().InPath;
+    page->edtInPathPropertiesButtonClick();
+    page->edtOutPathPropertiesButtonClick();
+    EXPECT_EQ(starts, (QStringList{inPath, QStringLiteral("/chosen/out")}));
+    EXPECT_EQ(f.Values().OutPath, QDir::toNativeSeparators(QStringLiteral("/chosen/out")));
+    EXPECT_EQ(f.link.Settings().Setup().State(), TableState::Edit);
+
+    f.window->RunRecordAction(RecordAction::Cancel);
+    page->SetFolderPicker([](QWidget*, const QString&) { return QString(); });
+    page->edtOutPathPropertiesButtonClick();
+    EXPECT_EQ(f.link.Settings().Setup().State(), TableState::Browse) << "a cancelled picker changes nothing";
+}
