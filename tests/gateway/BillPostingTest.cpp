@@ -1,6 +1,6 @@
 #include "SandboxGateway.h"
 #include "core/LogFile.h"
-#include "gateway/CatalogueValues.h"
+#include "core/RunHelpers.h"
 
 using namespace tarvolaqb;
 using namespace tarvolaqb::fakes;
