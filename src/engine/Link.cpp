@@ -6,6 +6,7 @@
 
 #include "core/LinkError.h"
 #include "core/LogFile.h"
+#include "core/RunHelpers.h"
 #include "engine/BatchRun.h"
 #include "engine/PostingFlows.h"
 #include "gateway/RequestProcessorFactory.h"
@@ -115,8 +116,8 @@ bool Link::ProcessBatches() {
     hooks.termsMapped = [this] { return settings_.Mappings().TermsComplete(); };
     hooks.checkLinkCustomer = [this] { return gateway_->Session().CheckLinkCustomer(); };
     hooks.loadExistingIds = [this](const EarliestDates& dates) {
-        gateway_->Bills().LoadExistingBillIDs(dates.purchaseInvoices.toString(QStringLiteral("yyyy-MM-dd")));
-        gateway_->Journals().LoadExistingJournalIDs(dates.otherModules.toString(QStringLiteral("yyyy-MM-dd")));
+        gateway_->Bills().LoadExistingBillIDs(FormatTxnDate(dates.purchaseInvoices));
+        gateway_->Journals().LoadExistingJournalIDs(FormatTxnDate(dates.otherModules));
     };
     hooks.showPendingCount = [this] { settings_.ShowPendingCount(); };
     hooks.stampLastRun = [this] { settings_.StampLastRun(Now()); };
