@@ -9,6 +9,7 @@
 #include "core/RunHelpers.h"
 #include "engine/BatchRun.h"
 #include "engine/PostingFlows.h"
+#include "engine/StagingRunStore.h"
 #include "gateway/RequestProcessorFactory.h"
 
 namespace tarvolaqb {
@@ -63,6 +64,14 @@ void Link::SetUserInterface(UserInterface* ui) {
 
 void Link::ConnectApplySteps() {
     ApplySteps steps;
+    steps.closeDatabase = [this] {
+        runStore_.reset();
+        staging_.Disconnect();
+    };
+    steps.openDatabase = [this](const QString& databaseFile, const QString& password) {
+        staging_.Connect(databaseFile, password);
+        runStore_ = std::make_unique<StagingRunStore>(staging_, *ui_, [this] { return settings_.Values().InPath; });
+    };
     steps.openCompanySession = [this](const QString& companyFile, bool remote) {
         OpenCompanySession(companyFile, remote);
     };
