@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
   firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2
-  libpugixml-dev
+  libpugixml-dev jq
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-x86-64
   clang libclang-rt-dev

@@ -6,8 +6,10 @@
 
 #include "core/LinkError.h"
 #include "core/LogFile.h"
+#include "core/RunHelpers.h"
 #include "engine/BatchRun.h"
 #include "engine/PostingFlows.h"
+#include "engine/StagingRunStore.h"
 #include "gateway/RequestProcessorFactory.h"
 
 namespace tarvolaqb {
@@ -62,6 +64,14 @@ void Link::SetUserInterface(UserInterface* ui) {
 
 void Link::ConnectApplySteps() {
     ApplySteps steps;
+    steps.closeDatabase = [this] {
+        runStore_.reset();
+        staging_.Disconnect();
+    };
+    steps.openDatabase = [this](const QString& databaseFile, const QString& password) {
+        staging_.Connect(databaseFile, password);
+        runStore_ = std::make_unique<StagingRunStore>(staging_, *ui_, [this] { return settings_.Values().InPath; });
+    };
     steps.openCompanySession = [this](const QString& companyFile, bool remote) {
         OpenCompanySession(companyFile, remote);
     };
@@ -115,8 +125,8 @@ bool Link::ProcessBatches() {
     hooks.termsMapped = [this] { return settings_.Mappings().TermsComplete(); };
     hooks.checkLinkCustomer = [this] { return gateway_->Session().CheckLinkCustomer(); };
     hooks.loadExistingIds = [this](const EarliestDates& dates) {
-        gateway_->Bills().LoadExistingBillIDs(dates.purchaseInvoices.toString(QStringLiteral("yyyy-MM-dd")));
-        gateway_->Journals().LoadExistingJournalIDs(dates.otherModules.toString(QStringLiteral("yyyy-MM-dd")));
+        gateway_->Bills().LoadExistingBillIDs(FormatTxnDate(dates.purchaseInvoices));
+        gateway_->Journals().LoadExistingJournalIDs(FormatTxnDate(dates.otherModules));
     };
     hooks.showPendingCount = [this] { settings_.ShowPendingCount(); };
     hooks.stampLastRun = [this] { settings_.StampLastRun(Now()); };

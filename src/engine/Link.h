@@ -13,6 +13,7 @@
 #include "engine/RunStore.h"
 #include "gateway/Gateway.h"
 #include "settings/SettingsStore.h"
+#include "store/staging/StagingDatabase.h"
 
 namespace tarvolaqb {
 
@@ -50,9 +51,9 @@ public:
     SettingsStore& Settings() { return settings_; }
     // The accounting gateway; null until the user interface is set.
     Gateway* Accounting() const { return gateway_.get(); }
-    // The staging database as the run sees it; null until it is opened.
+    // The staging database, and the run's view of it (null until it is opened).
+    StagingDatabase& Staging() { return staging_; }
     RunStore* Store() const { return runStore_.get(); }
-    void SetRunStore(std::unique_ptr<RunStore> store) { runStore_ = std::move(store); }
     // The pause before a company-file session is opened (tests pass one that
     // does not sleep); set before the user interface.
     void SetSessionPause(CompanySession::Pause pause) { sessionPause_ = std::move(pause); }
@@ -111,6 +112,7 @@ private:
     std::unique_ptr<RequestProcessor> processor_;
     SettingsStore settings_;
     CompanySession::Pause sessionPause_;
+    StagingDatabase staging_;
     std::unique_ptr<Gateway> gateway_;
     std::unique_ptr<RunStore> runStore_;
 };

@@ -1,7 +1,8 @@
 #include "engine/PostingFlows.h"
 
 #include "core/LogFile.h"
-#include "gateway/CatalogueValues.h"
+#include "core/ModuleCatalogue.h"
+#include "core/RunHelpers.h"
 
 namespace tarvolaqb {
 
@@ -12,12 +13,7 @@ const QString kSuppliers = QStringLiteral("FINANCIALSUPPLIERS");
 
 bool SameTable(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-QString TxnDate(const StagedRow& row) {
-    return row.Value(QStringLiteral("TRANSACTIONDATE")).toDate().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-// A purchase invoice whose batch number ends in "C" (any case) is a credit note.
-bool IsCreditNote(const QString& invoiceBatchNo) { return invoiceBatchNo.right(1).toUpper() == QLatin1String("C"); }
+QString TxnDate(const StagedRow& row) { return FormatTxnDate(row.Value(QStringLiteral("TRANSACTIONDATE")).toDate()); }
 
 // The invoice ends at this line: it is the last line, or the next line
 // belongs to another invoice batch number (exact text comparison).
@@ -63,7 +59,7 @@ void PostingFlows::PostPurchaseInvoices(ModuleProgress& progress, BatchState& ba
             if (!invoiceStarted) {
                 invoiceStarted = true;
                 postingId = store_.PostingId(kPurchaseInvoices, {key, {}, {}});
-                isCredit = IsCreditNote(key);
+                isCredit = IsSupplierCredit(key);
                 const QString date = TxnDate(line);
                 if (isCredit)
                     bills.StartVendorCredit(line.Text(QStringLiteral("SUPPLIER")), date,

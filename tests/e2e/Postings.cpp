@@ -1,7 +1,8 @@
 #include "Postings.h"
 
 #include "core/ModuleCatalogue.h"
-#include "gateway/CatalogueValues.h"
+#include "core/ModuleCatalogue.h"
+#include "core/RunHelpers.h"
 
 namespace tarvolaqb::e2e {
 

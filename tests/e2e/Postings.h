@@ -15,7 +15,7 @@ QVariantMap JournalRow(const QString& table, double id, const QString& key, cons
                        const QString& debitCostCentre = QStringLiteral("1300"),
                        const QString& creditCostCentre = QStringLiteral("5000"));
 QVariantMap InvoiceLine(double id, const QString& invoiceBatchNo, const QDate& date, double amount,
-                        const QString& supplier = QStringLiteral("Acme Supplies Ltd"));
+                        const QString& supplier = QStringLiteral("TarvolaAP"));
 QVariantMap Supplier(double id, const QString& name, const QString& phone = QStringLiteral("07 555 0101"));
 
 // A day on or after the demo cutover (2026-11-01).

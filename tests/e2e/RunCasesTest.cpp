@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 
 #include "LinkFolder.h"
 #include "Postings.h"

@@ -67,10 +67,21 @@ QString TableJson(const BatchTable& batchTable) {
 
 QString Hex(const QByteArray& bytes) { return QStringLiteral("{\"hex\":\"%1\"}").arg(QString::fromLatin1(bytes.toHex())); }
 
+QString DumpMemTableBytes(const QByteArray& bytes);
+
 QString MemValueJson(qint16 code, const MemValue& value) {
     if (!value) return QStringLiteral("null");
     const auto type = static_cast<MemFieldType>(code);
-    if (code < 1 || code > 29 || EncodingOf(type) == MemEncoding::Blob) return Hex(*value);
+    if (code < 1 || code > 29 || EncodingOf(type) == MemEncoding::Blob) {
+        // A memory table kept in a blob (the result file's rejected rows) is shown as a table.
+        if (value->startsWith("Ver")) {
+            try {
+                return QStringLiteral("{\"table\":") + DumpMemTableBytes(*value) + QLatin1Char('}');
+            } catch (const LinkError&) {
+            }
+        }
+        return Hex(*value);
+    }
     switch (type) {
     case MemFieldType::BCD:
     case MemFieldType::FMTBcd:
@@ -104,8 +115,11 @@ QString DumpBatchFile(const QString& path) {
     return QStringLiteral("{\"tables\":[\n%1]}").arg(tables.join(QStringLiteral(",\n")));
 }
 
-QString DumpMemTableFile(const QString& path) {
-    const QByteArray bytes = ReadWholeFile(path);
+QString DumpMemTableFile(const QString& path) { return DumpMemTableBytes(ReadWholeFile(path)); }
+
+namespace {
+
+QString DumpMemTableBytes(const QByteArray& bytes) {
     ByteReader reader(bytes);
     const MemFileHeader header = ReadMemFileHeader(reader).value_or(MemFileHeader{});
     QStringList columns, records;
@@ -126,5 +140,7 @@ QString DumpMemTableFile(const QString& path) {
     return QStringLiteral("{\"version\":%1,\"columns\":[%2],\"records\":[\n%3]}")
         .arg(JsonDouble(header.version), columns.join(QLatin1Char(',')), records.join(QStringLiteral(",\n")));
 }
+
+}  // namespace
 
 }  // namespace tarvolaqb

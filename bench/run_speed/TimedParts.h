@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <map>
+#include <string>
+
+#include "core/RequestProcessor.h"
+#include "engine/RunStore.h"
+
+namespace tarvolaqb::bench {
+
+// Nanoseconds spent per stage of the run.
+struct Stopwatch {
+    std::map<std::string, qint64> nanos;
+    std::map<std::string, qint64> calls;
+    template <typename F>
+    auto Time(const std::string& stage, F&& work) {
+        QElapsedTimer timer;
+        timer.start();
+        struct Add {
+            Stopwatch& watch;
+            const std::string& stage;
+            QElapsedTimer& timer;
+            ~Add() {
+                watch.nanos[stage] += timer.nsecsElapsed();
+                ++watch.calls[stage];
+            }
+        } add{*this, stage, timer};
+        return work();
+    }
+};
+
+// The run's store with every call timed under its stage.
+class TimedStore : public RunStore {
+public:
+    TimedStore(RunStore& store, Stopwatch& watch) : store_(store), watch_(watch) {}
+    void RegisterBatch(const QString& f) override { watch_.Time("stage", [&] { store_.RegisterBatch(f); }); }
+    void OpenBatch(const QString& p) override { watch_.Time("load", [&] { store_.OpenBatch(p); }); }
+    QStringList StageBatch(const QString& f) override { return watch_.Time("stage", [&] { return store_.StageBatch(f); }); }
+    EarliestDates FindEarliestDates(const QStringList& m) override {
+        return watch_.Time("validation queries", [&] { return store_.FindEarliestDates(m); });
+    }
+    QList<StagedRow> InvoiceLines() override { return watch_.Time("per-posting queries", [&] { return store_.InvoiceLines(); }); }
+    QList<PostingIdentity> ListPostingKeys(const QString& t) override {
+        return watch_.Time("per-posting queries", [&] { return store_.ListPostingKeys(t); });
+    }
+    QList<StagedRow> DebitLines(const QString& t, const PostingIdentity& p) override {
+        return watch_.Time("per-posting queries", [&] { return store_.DebitLines(t, p); });
+    }
+    QList<StagedRow> CreditLines(const QString& t, const PostingIdentity& p) override {
+        return watch_.Time("per-posting queries", [&] { return store_.CreditLines(t, p); });
+    }
+    double PostingId(const QString& t, const PostingIdentity& p) override {
+        return watch_.Time("per-posting queries", [&] { return store_.PostingId(t, p); });
+    }
+    bool IsAlreadyPosted(const QString& t, double id, const QString& k, const QStringList& e) override {
+        return watch_.Time("per-posting queries", [&] { return store_.IsAlreadyPosted(t, id, k, e); });
+    }
+    void RecordPostingHistory(const QString& x, const QString& t, double id, const QString& k) override {
+        watch_.Time("per-posting queries", [&] { store_.RecordPostingHistory(x, t, id, k); });
+    }
+    void SetTransactionStatus(const QString& t, const PostingIdentity& p, const QString& m) override {
+        watch_.Time("per-posting queries", [&] { store_.SetTransactionStatus(t, p, m); });
+    }
+    QList<RejectedRow> InvalidRows(const QString& t) override {
+        return watch_.Time("result file", [&] { return store_.InvalidRows(t); });
+    }
+
+private:
+    RunStore& store_;
+    Stopwatch& watch_;
+};
+
+// The request processor with the time of each request.
+class TimedProcessor : public RequestProcessor {
+public:
+    TimedProcessor(RequestProcessor& processor, Stopwatch& watch) : processor_(processor), watch_(watch) {}
+    void OpenConnection2(const QString& a, const QString& n, ConnectionPreference c) override {
+        processor_.OpenConnection2(a, n, c);
+    }
+    QString BeginSession(const QString& f, int m) override { return processor_.BeginSession(f, m); }
+    QString ProcessRequest(const QString& t, const QString& r) override {
+        return watch_.Time("processor", [&] { return processor_.ProcessRequest(t, r); });
+    }
+    void EndSession(const QString& t) override { processor_.EndSession(t); }
+    void CloseConnection() override { processor_.CloseConnection(); }
+
+private:
+    RequestProcessor& processor_;
+    Stopwatch& watch_;
+};
+
+}  // namespace tarvolaqb::bench

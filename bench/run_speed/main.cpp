@@ -1,0 +1,175 @@
+// One run of the link end to end, in process, against the sandbox company
+// without latency: 20,000 staged rows in 2,000 journal postings and 200
+// invoices. Prints the time of each stage and the link's own time per posting
+// (everything but the processor).
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "BatchDescription.h"
+#include "ProgramFolderSetup.h"
+#include "TimedParts.h"
+#include "core/BackgroundUserInterface.h"
+#include "engine/BatchRun.h"
+#include "engine/StagingRunStore.h"
+#include "core/RunHelpers.h"
+#include "gateway/Gateway.h"
+#include "sandbox/ListImport.h"
+#include "sandbox/SandboxRequestProcessor.h"
+#include "settings/CodeMappings.h"
+
+using namespace tarvolaqb;
+using namespace tarvolaqb::bench;
+
+namespace {
+
+constexpr int kJournalPostings = 2000;
+constexpr int kInvoices = 200;
+constexpr int kRowsPerJournal = 9;  // plus two lines per invoice: 18,000 + 400 + ... rows
+
+QJsonObject Column(const char* name, const char* type = nullptr) {
+    QJsonObject column{{"name", name}};
+    if (type) column.insert("type", type); else column.insert("length", 50);
+    return column;
+}
+
+QJsonArray JournalColumns(const char* key, const char* value) {
+    return {Column("SYSUNIQUEID", "DOUBLE PRECISION"), Column("BATCHFILENO", "DOUBLE PRECISION"),
+            Column("TRANSACTIONDATE", "DATE"), Column(key), Column("CUSTOMER"), Column("INVOICECUSTOMER"),
+            Column(value, "DOUBLE PRECISION"), Column("DEBITCOSTCENTRECODE"), Column("CREDITCOSTCENTRECODE")};
+}
+
+// Four journal modules share the postings; each posting has rows on two
+// debit and two credit cost centres.
+QByteArray MakeBatch(int& rowCount) {
+    const struct {
+        const char* table;
+        const char* key;
+        const char* value;
+    } modules[] = {{"FINANCIALINVENTORY", "TRANSACTIONREFERENCE", "FINANCIALCOST"},
+                   {"FINANCIALSALESCOSTS", "INVOICENUMBER", "FINANCIALCOST"},
+                   {"FINANCIALJOBISSUES", "ORDERNUMBER", "FINANCIALCOST"},
+                   {"FINANCIALCUSTPAYMENT", "PAYMENTNUMBER", "FINANCIALVALUE"}};
+    QJsonArray tables;
+    double id = 0;
+    rowCount = 0;
+    for (const auto& module : modules) {
+        QJsonArray rows;
+        for (int posting = 0; posting < kJournalPostings / 4; ++posting) {
+            const QString key = QStringLiteral("K%1").arg(posting, 5, 10, QLatin1Char('0'));
+            for (int line = 0; line < kRowsPerJournal + (posting % 5 == 0 ? 2 : 0); ++line) {
+                rows.append(QJsonArray{++id, 1, "2026-12-04", key, "Customer", "Customer", 1.5 + line,
+                                       line % 2 ? "1300" : "1310", line % 3 ? "5000" : "6000"});
+                ++rowCount;
+            }
+        }
+        tables.append(QJsonObject{{"name", module.table}, {"columns", JournalColumns(module.key, module.value)},
+                                  {"rows", rows}});
+    }
+    QJsonArray invoiceRows;
+    for (int invoice = 0; invoice < kInvoices; ++invoice) {
+        const QString number = QStringLiteral("PI%1%2").arg(invoice, 4, 10, QLatin1Char('0')).arg(invoice % 10 ? "" : "C");
+        for (int line = 0; line < 2; ++line) {
+            invoiceRows.append(QJsonArray{++id, 1, "2026-12-04", number, "S" + number, "TarvolaAP", "30DAYS",
+                                          "line", 20.0 + line, "GST", "6000", "2100"});
+            ++rowCount;
+        }
+    }
+    tables.append(QJsonObject{
+        {"name", "FINANCIALPURCHASEINVOICES"},
+        {"columns", QJsonArray{Column("SYSUNIQUEID", "DOUBLE PRECISION"), Column("BATCHFILENO", "DOUBLE PRECISION"),
+                               Column("TRANSACTIONDATE", "DATE"), Column("INVOICEBATCHNO"), Column("SUPPLIERINVNO"),
+                               Column("SUPPLIER"), Column("CREDITTERM"), Column("LINEDESCRIPTION"),
+                               Column("FINANCIALCOST", "DOUBLE PRECISION"), Column("TAXCODE"),
+                               Column("DEBITCOSTCENTRECODE"), Column("CREDITCOSTCENTRECODE")}},
+        {"rows", invoiceRows}});
+    return MakeBatchFile(QJsonObject{{"tables", tables}});
+}
+
+double Ms(qint64 nanos) { return static_cast<double>(nanos) / 1e6; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    QDir(folder).mkpath(QStringLiteral("Pending/History"));
+    QDir(folder).mkpath(QStringLiteral("Processed"));
+    QFile::copy(QStringLiteral(TARVOLAQB_BINARY_DIR "/data/ACLINK.FDB"), folder + QStringLiteral("ACLINK.FDB"));
+    QFile::setPermissions(folder + QStringLiteral("ACLINK.FDB"), QFile::ReadOwner | QFile::WriteOwner);
+    const QDir definitions(QStringLiteral(TARVOLAQB_SOURCE_DIR "/data/transformations"));
+    for (const QString& name : definitions.entryList({QStringLiteral("*.xtr")}, QDir::Files))
+        QFile::copy(definitions.filePath(name), folder + name);
+    QFile setup(QStringLiteral(TARVOLAQB_SOURCE_DIR "/data/demo/setup.json"));
+    setup.open(QIODevice::ReadOnly);
+    WriteProgramSetup(QJsonDocument::fromJson(setup.readAll()).object(), folder);
+    sandbox::CreateCompany(folder + QStringLiteral("DemoCompany.qbs"), true);
+    int rows = 0;
+    {
+        QFile batch(folder + QStringLiteral("Pending/B_1.dat"));
+        batch.open(QIODevice::WriteOnly);
+        batch.write(MakeBatch(rows));
+    }
+
+    QStringList log;
+    BackgroundUserInterface ui(log);
+    CodeMappings mappings(folder);
+    mappings.LoadMappingFiles();
+    Stopwatch watch;
+    sandbox::SandboxRequestProcessor sandbox;
+    TimedProcessor processor(sandbox, watch);
+    Gateway gateway(ui, GatewayMode{}, folder, mappings, [](int) {});
+    gateway.SetRequestProcessor(&processor);
+    gateway.Session().OpenCompanySession({folder + QStringLiteral("DemoCompany.qbs"), false});
+    StagingDatabase db;
+    db.Connect(folder + QStringLiteral("ACLINK.FDB"), QStringLiteral("masterkey"));
+    StagingRunStore realStore(db, ui, [&] { return folder + QStringLiteral("Pending/"); });
+    TimedStore store(realStore, watch);
+    PostingFlows flows(store, gateway, mappings, ui, folder);
+
+    RunHooks hooks;
+    hooks.inPath = [&] { return folder + QStringLiteral("Pending/"); };
+    hooks.outPath = [&] { return folder + QStringLiteral("Processed/"); };
+    hooks.cutover = [] { return QDate(2026, 11, 1); };
+    hooks.taxCodesMapped = [] { return true; };
+    hooks.termsMapped = [] { return true; };
+    hooks.checkLinkCustomer = [] { return true; };
+    hooks.loadExistingIds = [&](const EarliestDates& dates) {
+        // The processor's share of these queries is counted under "processor".
+        const qint64 processorBefore = watch.nanos["processor"];
+        QElapsedTimer timer;
+        timer.start();
+        gateway.Bills().LoadExistingBillIDs(FormatTxnDate(dates.purchaseInvoices));
+        gateway.Journals().LoadExistingJournalIDs(FormatTxnDate(dates.otherModules));
+        watch.nanos["validation queries"] += timer.nsecsElapsed() - (watch.nanos["processor"] - processorBefore);
+    };
+    hooks.showPendingCount = [] {};
+    hooks.stampLastRun = [] {};
+    BatchRun run(&store, &flows, ui, hooks, &log, &QDateTime::currentDateTime);
+
+    QElapsedTimer total;
+    total.start();
+    run.ProcessBatches();
+    const qint64 totalNanos = total.nsecsElapsed();
+    const int postings = kJournalPostings + kInvoices;
+
+    std::printf("rows staged: %d, postings: %d (%d journal, %d invoices)\n", rows, postings, kJournalPostings, kInvoices);
+    qint64 measured = 0;
+    for (const auto& [stage, nanos] : watch.nanos) {
+        std::printf("  %-22s %9.1f ms  (%lld calls)\n", stage.c_str(), Ms(nanos),
+                    static_cast<long long>(watch.calls[stage]));
+        measured += nanos;
+    }
+    std::printf("  %-22s %9.1f ms\n", "request building, rest", Ms(totalNanos - measured));
+    std::printf("total: %.1f ms\n", Ms(totalNanos));
+    const qint64 own = totalNanos - watch.nanos["processor"];
+    std::printf("link's own time per posting: %.3f ms\n", Ms(own) / postings);
+    for (const QString& line : log) std::printf("log: %s\n", qPrintable(line));
+    return 0;
+}
