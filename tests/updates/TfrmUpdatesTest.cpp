@@ -7,10 +7,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include "LocalHttpServer.h"
 #include "UpdatesFixtures.h"
 #include "core/RecordingUserInterface.h"
 #include "updates/Launcher.h"
 #include "updates/ui/TfrmUpdates.h"
+#include "updates/ui/WebUpdates.h"
 
 using namespace tarvolaqb;
 
@@ -104,4 +106,41 @@ TEST(TfrmUpdates, ALaunchFailureIsShownAndTheDialogStillCloses) {
         f.ui.MessageTexts(),
         QStringList{QStringLiteral("There is no application associated with the given filename extension.")});
     EXPECT_EQ(f.registry.Value("CheckForUpdateOn"), QStringLiteral("3/17/21"));
+}
+
+TEST(WebUpdates, TheButtonOffersAFoundUpdateInTheDialog) {
+    EnsureApplication();
+    LocalHttpServer server(200, "CURRENT_VERSION=2030.1.0.0,/Update/Tarvola/setup.exe\r\n");
+    QTemporaryDir programFolder;
+    WriteProgramFile(programFolder.path(), ProgramBytes("2021.1.0.9"));
+    RecordingUserInterface ui;
+    UpdateCheckSetup setup;
+    setup.siteRoot = server.Root();
+    setup.programFolder = programFolder.path();
+    setup.connected = [] { return true; };
+    TestRegistry registry;
+    WebUpdates updates(ui, setup, nullptr, registry.store);
+
+    EXPECT_EQ(updates.tmrUpdate()->objectName(), QStringLiteral("tmrUpdate"));
+    EXPECT_EQ(updates.tmrUpdate()->interval(), 1000);
+    EXPECT_TRUE(updates.tmrUpdate()->isSingleShot());
+    EXPECT_FALSE(updates.tmrUpdate()->isActive());
+
+    // The page is fetched first; the dialog shows once it has come.
+    QString shownAddress;
+    QTimer watcher;
+    watcher.setInterval(10);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<TfrmUpdates*>(QApplication::activeModalWidget())) {
+            watcher.stop();
+            shownAddress = dialog->DownloadAddress();
+            dialog->btnCancel()->click();
+        }
+    });
+    watcher.start();
+    updates.btnUpdatesClick();
+    EXPECT_EQ(shownAddress, server.Root() + QStringLiteral("/Update/Tarvola/setup.exe"));
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(registry.store->contains("CheckForUpdateOn"))
+        << "closing the dialog schedules the next check";
 }

@@ -24,6 +24,7 @@ public:
     QSpinBox* sedtDays() const { return sedtDays_; }
     QPushButton* btnOK() const { return btnOK_; }
     QPushButton* btnCancel() const { return btnCancel_; }
+    const QString& DownloadAddress() const { return downloadAddress_; }
 
     void btnOKClick();
     void btnCancelClick() { reject(); }
