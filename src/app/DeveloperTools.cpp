@@ -1,12 +1,10 @@
 #include "app/DeveloperTools.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QUrl>
 
 #include "app/ButtonPanel.h"
 #include "app/TfrmAccLink.h"
@@ -104,10 +102,6 @@ QStringList BatchRowCounts(const QString& sPath) {
         lines.append(table.name + QStringLiteral(" RC: ") + QString::number(rows));
     }
     return lines;
-}
-
-void OpenSitePath(const ProgramOptions& options, const QString& sPath) {
-    QDesktopServices::openUrl(QUrl(options.SiteRoot + sPath));
 }
 
 void ConnectDeveloperTools(TfrmAccLink& window, Link& link) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "app/ButtonPanel.h"
 #include "app/DebugPage.h"
@@ -19,6 +20,10 @@
 #include "settings/ui/MappingView.h"
 #include "settings/ui/PickLists.h"
 #include "settings/ui/SetupPage.h"
+#include "updates/FileVersion.h"
+#include "updates/Launcher.h"
+#include "updates/ui/DesktopLauncher.h"
+#include "updates/ui/WebUpdates.h"
 
 namespace tarvolaqb {
 
@@ -52,7 +57,10 @@ TfrmAccLink::TfrmAccLink(Link& link, QWidget* parent) : QWidget(parent), link_(l
     for (auto* page : std::initializer_list<std::function<void(const std::function<void()>&)>*>{
              &tsSetup_->guarded, &tsMapping_->guarded, &tsDebug_->guarded})
         *page = [this](const std::function<void()>& step) { Guarded(step); };
-    tsSetup_->openSitePath = [this](const QString& path) { OpenSitePath(link_.Settings().Options(), path); };
+    tsSetup_->openSitePath = [this](const QString& path) {
+        DesktopLauncher shell;
+        LaunchExtProgram(link_.Settings().Options().SiteRoot + path, shell, link_.Ui());
+    };
 
     buttons_ = new ButtonPanel(link_.FullDebug(), this);
     auto* layout = new QHBoxLayout(this);
@@ -70,7 +78,8 @@ TfrmAccLink::TfrmAccLink(Link& link, QWidget* parent) : QWidget(parent), link_(l
     };
     connect(pcMaster_, &QTabWidget::currentChanged, this, &TfrmAccLink::pcMasterChange);
     tsMapping_->innerPageChanged = [this](MappingPage inner) {
-        if (ActivePage() == MasterPage::Mapping) link_.Settings().MappingPageChanged(inner);
+        // Only while the Mapping page is the page in force (not while a change is being refused).
+        if (static_cast<MasterPage>(activeIndex_) == MasterPage::Mapping) link_.Settings().MappingPageChanged(inner);
     };
     pcMasterChange(pcMaster_->currentIndex());
 
@@ -196,9 +205,25 @@ void TfrmAccLink::showEvent(QShowEvent* event) {
     FormShow();
 }
 
+void TfrmAccLink::StartUpdates() {
+    if (webUpdates_) return;
+    UpdateCheckSetup setup;
+    setup.siteRoot = link_.Settings().Options().SiteRoot;
+    setup.programFolder = link_.ProgramFolder();
+    setup.runningProgram = QCoreApplication::applicationFilePath();
+    setup.fullDebug = link_.FullDebug();
+    webUpdates_ = new WebUpdates(link_.Ui(), setup, this);
+    connect(tsSetup_->btnUpdates(), &QPushButton::clicked, webUpdates_, &WebUpdates::btnUpdatesClick);
+}
+
 void TfrmAccLink::FormShow() {
+    StartUpdates();
+    setWindowTitle(ShowVersionInCaption(windowTitle(), QCoreApplication::applicationFilePath()));
     Guarded([this] {
-        if (!link_.FormShow()) pcMaster_->setCurrentWidget(tsSetup_);
+        if (link_.FormShow())
+            webUpdates_->tmrUpdate()->start();
+        else
+            pcMaster_->setCurrentWidget(tsSetup_);
     });
     tsDebug_->SetLists(link_.Accounting() ? &link_.Accounting()->Lists() : nullptr);
     RefreshFromSettings();

@@ -18,6 +18,7 @@ class MappingPickLists;
 class MappingView;
 class ProcessPage;
 class SetupPage;
+class WebUpdates;
 
 // The main window: the pages, the button panel and the record actions. It
 // holds the Link and forwards its handlers to it; the page rules and the
@@ -54,6 +55,7 @@ public:
     MappingView* Mapping() const { return tsMapping_; }
     DebugPage* Debug() const { return tsDebug_; }
     ProcessPage* Process() const { return tsProcess_; }
+    WebUpdates* Updates() const { return webUpdates_; }
 
     // The folder/file pickers of the developer tools (tests replace them).
     std::function<QString(const QString& sStartFolder)> pickBatchFile;
@@ -68,10 +70,12 @@ private:
     void pcMasterChange(int index);
     void RefreshRecordButtons();
     void RefreshFromSettings();
+    void StartUpdates();
 
     Link& link_;
     ProgressGridModel progress_;
     std::unique_ptr<MappingPickLists> picks_;
+    WebUpdates* webUpdates_ = nullptr;  // made at start-up, once the face exists
     QTabWidget* pcMaster_ = nullptr;
     ProcessPage* tsProcess_ = nullptr;
     MappingView* tsMapping_ = nullptr;

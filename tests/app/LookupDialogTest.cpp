@@ -184,6 +184,6 @@ TEST(TermsTypeDialog, AnswersOnlyThroughItsButtons) {
         });
         const TermsTypeAnswer answer = AskTermsType(nullptr);
         EXPECT_EQ(answer.answered, c.answered) << c.name;
-        if (c.answered) EXPECT_EQ(answer.type, QString::fromLatin1(c.type)) << c.name;
+        EXPECT_EQ(answer.type, QString::fromLatin1(c.type)) << c.name;
     }
 }

@@ -28,8 +28,7 @@ QByteArray FileBytes(const QString& path) {
 struct TermsFixture : WindowFixture {
     explicit TermsFixture(const QList<QStringList>* creditTerms) {
         CompleteSettings();
-        window->show();
-        QTest::qWaitForWindowExposed(window.get());
+        Show();
         CodeMappings& mappings = link.Settings().Mappings();
         if (creditTerms) {
             mappings.CreditTermsLookup().ReplaceRows(*creditTerms);

@@ -31,8 +31,7 @@ TEST(Screenshots, EveryPageAndThePickList) {
         v.UseClass = true;
     });
     f.link.Settings().Setup().Post();
-    f.window->show();
-    QTest::qWaitForWindowExposed(f.window.get());
+    f.Show();
     f.window->Process()->ShowLastRun(f.link.Settings().Values().LastRun);
 
     CodeMappings& mappings = f.link.Settings().Mappings();
@@ -77,7 +76,7 @@ TEST(Screenshots, EveryPageAndThePickList) {
     const LookupData data = LookupDataOf(mappings.CostCentres());
     dialog.SetData(data, QStringLiteral("T,T,"), QStringLiteral("Recid,Cost Centre,Description,"));
     dialog.show();
-    QTest::qWaitForWindowExposed(&dialog);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_TRUE(dialog.grab().save(QDir(folder).filePath(QStringLiteral("pick-list.png"))));
     f.window->close();
 }

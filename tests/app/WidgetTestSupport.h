@@ -7,13 +7,15 @@
 
 namespace tarvolaqb::test {
 
-// The one application object of a widget test executable.
+// The one application object of a widget test executable. It lives until the
+// process ends: destroying it among the statics at exit would outlive the
+// input devices the key events made.
 inline QApplication& App() {
     static int argc = 1;
     static char name[] = "app_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
 }
 
 // Runs `act` on the next modal dialog as soon as it is shown, so a test can

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -8,6 +12,7 @@
 #include "app/TfrmAccLink.h"
 #include "core/RecordingUserInterface.h"
 #include "engine/Link.h"
+#include "updates/ui/WebUpdates.h"
 
 namespace tarvolaqb::test {
 
@@ -30,6 +35,14 @@ struct WindowFixture {
             v.CompanyFile = dir.filePath(QStringLiteral("company.qbs"));
         });
         link.Settings().Setup().Post();
+    }
+
+    // Shows the window (start-up runs) without letting the automatic update
+    // check reach out to the maker's site.
+    void Show() {
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        if (window->Updates()) window->Updates()->tmrUpdate()->stop();
     }
 
     void ShowPage(MasterPage page) { window->pcMaster()->setCurrentIndex(static_cast<int>(page)); }

@@ -85,8 +85,7 @@ TEST(Window, RecordShortcutsActOnlyWhereTheirButtonsShow) {
                           Case{"Del on Configuration Settings", MasterPage::Setup, del, 1, TableState::Browse}}) {
         WindowFixture f;
         f.CompleteSettings();
-        f.window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
+        f.Show();
         CodeMappings& mappings = f.link.Settings().Mappings();
         mappings.LoadMappingFiles();
         mappings.TaxCodes().AddRows({{"GST", "G"}});
@@ -104,8 +103,7 @@ TEST(Window, ShortcutsOnTheMappingPageActOnTheCurrentMapping) {
     WindowFixture f;
     f.CompleteSettings();
     CodeMappings& mappings = f.link.Settings().Mappings();
-    f.window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
+    f.Show();
     mappings.LoadMappingFiles();
     f.ShowPage(MasterPage::Mapping);
     TextTable& accounts = mappings.Accounts();
@@ -131,8 +129,7 @@ TEST(Window, ShortcutsOnTheMappingPageActOnTheCurrentMapping) {
 // message names the first missing item and the page stays.
 TEST(Window, PageRulesKeepTheUserOnIncompleteSettings) {
     WindowFixture f;
-    f.window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
+    f.Show();
     EXPECT_EQ(f.window->ActivePage(), MasterPage::Setup) << "start-up with incomplete settings";
     f.ui.messages.clear();
 

@@ -95,7 +95,10 @@ MappingGrid* MappingView::BuildGrid(const char* name, TextTable& table, TextTabl
 
 void MappingView::SetPick(MappingGrid* grid, const QString& column, void (MappingPickLists::*pick)()) {
     const auto* model = static_cast<TextTableModel*>(grid->model());
-    grid->SetPickList(model->Table().ColumnIndex(column), [this, pick] { guarded([this, pick] { (picks_.*pick)(); }); });
+    MappingPickLists* picks = &picks_;
+    grid->SetPickList(model->Table().ColumnIndex(column), [this, picks, pick] {
+        guarded([picks, pick] { (picks->*pick)(); });
+    });
 }
 
 void MappingView::ShowInnerPage(MappingPage inner) { pcMapping_->setCurrentIndex(static_cast<int>(inner)); }

@@ -102,7 +102,7 @@ QWidget* SetupPage::BuildGeneral() {
     edtCutover_->setMinimumWidth(120);
     connect(edtCutover_, &QDateEdit::dateChanged, this, [this](const QDate& date) {
         if (refreshing_) return;
-        record_.Change([&date](SettingsValues& values) { values.Cutover = date == kNoDate ? QDate() : date; });
+        Apply([&date](SettingsValues& values) { values.Cutover = date == kNoDate ? QDate() : date; });
     });
     btnUpdates_ = new QPushButton(QStringLiteral("Check for Updates"), group);
     btnUpdates_->setObjectName(QStringLiteral("btnUpdates"));
@@ -128,9 +128,9 @@ QWidget* SetupPage::BuildPaths() {
     connect(inButton, &QToolButton::clicked, this, &SetupPage::edtInPathPropertiesButtonClick);
     connect(outButton, &QToolButton::clicked, this, &SetupPage::edtOutPathPropertiesButtonClick);
     connect(edtInPath_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { record_.Change([&text](SettingsValues& v) { v.InPath = text; }); });
+            [this](const QString& text) { Apply([&text](SettingsValues& v) { v.InPath = text; }); });
     connect(edtOutPath_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { record_.Change([&text](SettingsValues& v) { v.OutPath = text; }); });
+            [this](const QString& text) { Apply([&text](SettingsValues& v) { v.OutPath = text; }); });
     return group;
 }
 
@@ -145,7 +145,7 @@ QWidget* SetupPage::BuildReckon() {
     layout->addLayout(form);
     connect(fileButton, &QToolButton::clicked, this, &SetupPage::edtCoFilePropertiesButtonClick);
     connect(edtCoFile_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { record_.Change([&text](SettingsValues& v) { v.CompanyFile = text; }); });
+            [this](const QString& text) { Apply([&text](SettingsValues& v) { v.CompanyFile = text; }); });
 
     chbxRemote_ = new QCheckBox(
         QStringLiteral("Company file is remote and will use \"Reckon Remote Data Sharing\" (RDS) for network "
@@ -177,7 +177,16 @@ QWidget* SetupPage::BuildRds() {
     return gbRDS_;
 }
 
+void SetupPage::Apply(const std::function<void(SettingsValues&)>& change) {
+    // The record's state change would redraw the page from the values before the change.
+    const bool was = refreshing_;
+    refreshing_ = true;
+    record_.Change(change);
+    refreshing_ = was;
+}
+
 void SetupPage::Refresh() {
+    if (refreshing_) return;
     refreshing_ = true;
     const SettingsValues& values = record_.Current();
     edtCutover_->setDate(values.Cutover.isValid() ? values.Cutover : kNoDate);
@@ -199,7 +208,7 @@ void SetupPage::PickFolder(QLineEdit* edit) {
     if (chosen.isEmpty()) return;
     lastFolder_ = chosen;
     const QString folder = QDir::toNativeSeparators(chosen);
-    record_.Change([edit, this, &folder](SettingsValues& values) {
+    Apply([edit, this, &folder](SettingsValues& values) {
         (edit == edtInPath_ ? values.InPath : values.OutPath) = folder;
     });
     edit->setText(folder);
@@ -214,14 +223,14 @@ void SetupPage::edtCoFilePropertiesButtonClick() {
     const QString chosen = pickFile_(this, current.isEmpty() ? QString() : QFileInfo(current).absolutePath());
     if (chosen.isEmpty()) return;
     const QString file = QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath());
-    record_.Change([&file](SettingsValues& values) { values.CompanyFile = file; });
+    Apply([&file](SettingsValues& values) { values.CompanyFile = file; });
     edtCoFile_->setText(file);
 }
 
 void SetupPage::ToggleSwitch(QCheckBox* box) {
     if (refreshing_) return;
     const bool on = box->isChecked();
-    record_.Change([&](SettingsValues& values) {
+    Apply([&](SettingsValues& values) {
         if (box == chbxRemote_) values.RemoteConnection = on;
         if (box == chbxUseClass_) values.UseClass = on;
         if (box == chbxPOCreditTax_) values.PostPOCreditTax = on;

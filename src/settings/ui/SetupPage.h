@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace tarvolaqb {
 class SettingsRecord;
+struct SettingsValues;
 
 // The Configuration Settings page, bound to the settings record. Text and
 // date edits stay pending until Save or Cancel; the three check boxes post at
@@ -52,6 +53,7 @@ private:
     QWidget* BuildReckon();
     QWidget* BuildRds();
     void PickFolder(QLineEdit* edit);
+    void Apply(const std::function<void(SettingsValues&)>& change);
     void ToggleSwitch(QCheckBox* box);
 
     SettingsRecord& record_;
