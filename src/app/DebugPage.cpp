@@ -103,10 +103,10 @@ QWidget* DebugPage::BuildBottom() {
     controls->addWidget(btnViewTable);
     controls->addWidget(cbxTableName_);
     controls->addWidget(cxButton4);
-    controls->addWidget(chbxSaveVerify_);
-    controls->addWidget(cbxSaveResponseXML);
     controls->addStretch(1);
     auto* labels = new QHBoxLayout;
+    labels->addWidget(chbxSaveVerify_);
+    labels->addWidget(cbxSaveResponseXML);
     labels->addWidget(lblNoTransFile_);
     labels->addWidget(lblVerify_);
     labels->addWidget(lblMismatch_);

@@ -33,8 +33,9 @@ ProcessPage::ProcessPage(ProgressGridModel& progress, QWidget* parent)
     edtLastRun_->setDisplayFormat(QLocale().dateTimeFormat(QLocale::ShortFormat));
     edtLastRun_->setSpecialValueText(QStringLiteral(" "));
     edtLastRun_->setDateTime(edtLastRun_->minimumDateTime());
-    edtLastRun_->setMinimumWidth(150);
-    edtProgress_->setMinimumWidth(160);
+    edtLastRun_->setMinimumWidth(130);
+    edtProgress_->setMinimumWidth(80);
+    lblCount_->setMinimumWidth(lblCount_->fontMetrics().horizontalAdvance(PendingCountText(100)) + 4);
     edtProgress_->setValue(0);
 
     auto* lastRun = new QLabel(QStringLiteral("Last Run"), this);
@@ -43,8 +44,8 @@ ProcessPage::ProcessPage(ProgressGridModel& progress, QWidget* parent)
     strip->addWidget(lastRun);
     strip->addWidget(edtLastRun_);
     strip->addSpacing(12);
-    strip->addWidget(lblCount_, 1);
-    strip->addWidget(edtProgress_);
+    strip->addWidget(lblCount_);
+    strip->addWidget(edtProgress_, 1);
 
     DBViewProgress_->setModel(&progress);
     DBViewProgress_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -54,8 +55,10 @@ ProcessPage::ProcessPage(ProgressGridModel& progress, QWidget* parent)
     DBViewProgress_->setWordWrap(false);
     DBViewProgress_->verticalHeader()->hide();
     DBViewProgress_->horizontalHeader()->setStretchLastSection(true);
+    // The initial widths, widened where this platform's font needs more room for the caption.
     for (int column = 0; column < kProgressColumnCount; ++column)
-        DBViewProgress_->setColumnWidth(column, ProgressGridModel::InitialWidth(column));
+        DBViewProgress_->setColumnWidth(column, std::max(ProgressGridModel::InitialWidth(column),
+                                                         DBViewProgress_->horizontalHeader()->sectionSizeHint(column)));
     // Kept as columns so the run can still write them.
     DBViewProgress_->setColumnHidden(static_cast<int>(ProgressColumn::Progress), true);
     DBViewProgress_->setColumnHidden(static_cast<int>(ProgressColumn::LastError), true);

@@ -24,9 +24,9 @@ TEST(Screenshots, EveryPageAndThePickList) {
     WindowFixture f(RunMode::FullDebug);
     f.CompleteSettings();
     f.link.Settings().Setup().Change([](SettingsValues& v) {
-        v.InPath = QStringLiteral("C:\\Tarvola\\Pending\\");
-        v.OutPath = QStringLiteral("C:\\Tarvola\\Processed\\");
-        v.CompanyFile = QStringLiteral("C:\\Reckon\\Company Files\\Harbour Traders.qbw");
+        v.InPath = QStringLiteral("/srv/tarvola/Pending/");
+        v.OutPath = QStringLiteral("/srv/tarvola/Processed/");
+        v.CompanyFile = QStringLiteral("/srv/reckon/Harbour Traders.qbs");
         v.LastRun = QDateTime(QDate(2021, 3, 3), QTime(7, 5));
         v.UseClass = true;
     });

@@ -72,7 +72,7 @@ MappingGrid* MappingView::BuildGrid(const char* name, TextTable& table, TextTabl
     model = new TextTableModel(table, grid);
     grid->setModel(model);
     for (int column = 0; column < model->columnCount(); ++column)
-        grid->setColumnWidth(column, column == 0 ? 110 : 170);
+        grid->setColumnWidth(column, std::max(column == 0 ? 110 : 160, grid->horizontalHeader()->sectionSizeHint(column)));
     // The grid's current row is the table's current row while the table browses.
     auto follow = [grid, model] {
         const int row = model->CurrentGridRow();

@@ -160,6 +160,18 @@ QWidget* SetupPage::BuildReckon() {
         layout->addWidget(box);
         connect(box, &QCheckBox::clicked, this, [this, box] { ToggleSwitch(box); });
     }
+    // The remote caption is long: it wraps in a label beside a box without text.
+    auto* remoteCaption = new QLabel(chbxRemote_->text(), group);
+    remoteCaption->setObjectName(QStringLiteral("lblRemote"));
+    remoteCaption->setWordWrap(true);
+    remoteCaption->setBuddy(chbxRemote_);
+    chbxRemote_->setAccessibleName(chbxRemote_->text());
+    chbxRemote_->setText(QString());
+    auto* remoteRow = new QHBoxLayout;
+    layout->insertLayout(layout->indexOf(chbxRemote_), remoteRow);
+    layout->removeWidget(chbxRemote_);
+    remoteRow->addWidget(chbxRemote_, 0, Qt::AlignTop);
+    remoteRow->addWidget(remoteCaption, 1);
     return group;
 }
 
