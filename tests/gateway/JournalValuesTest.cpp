@@ -16,10 +16,11 @@ TEST(FormatAmount, TwoDecimalsPointSeparatorLeadingMinus) {
 }
 
 TEST(BuildJournalMemo, EveryModuleHasItsForm) {
-    const StagedRow row{{"DEPOSITNUMBER", "D7"},      {"CUSTOMER", "Cust"},       {"PAYMENTNUMBER", "P8"},
-                        {"ORDERNUMBER", "O9"},        {"ASSEMBLYITEMCODE", "A1"}, {"BANKINGNUMBER", "B2"},
-                        {"BANKINGREFERENCE", "Ref"},  {"TRANSACTIONREFERENCE", "TR"}, {"SUPPLIER", "Supp"},
-                        {"INVOICEBATCHNO", "PI5C"},   {"INVOICENUMBER", "I3"},    {"INVOICECUSTOMER", "IC"}};
+    const StagedRow row{
+        {"DEPOSITNUMBER", "D7"},     {"CUSTOMER", "Cust"},           {"PAYMENTNUMBER", "P8"},
+        {"ORDERNUMBER", "O9"},       {"ASSEMBLYITEMCODE", "A1"},     {"BANKINGNUMBER", "B2"},
+        {"BANKINGREFERENCE", "Ref"}, {"TRANSACTIONREFERENCE", "TR"}, {"SUPPLIER", "Supp"},
+        {"INVOICEBATCHNO", "PI5C"},  {"INVOICENUMBER", "I3"},        {"INVOICECUSTOMER", "IC"}};
     struct Case {
         const char* table;
         const char* memo;
@@ -47,8 +48,9 @@ TEST(BuildJournalMemo, EveryModuleHasItsForm) {
         {"CREDITTERMS", "unchanged"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BuildJournalMemo(QLatin1String(c.table), QStringLiteral("42"), row, QStringLiteral("unchanged")),
-                  QLatin1String(c.memo));
+        EXPECT_EQ(
+            BuildJournalMemo(QLatin1String(c.table), QStringLiteral("42"), row, QStringLiteral("unchanged")),
+            QLatin1String(c.memo));
     EXPECT_EQ(BuildJournalMemo(QStringLiteral("FINANCIALINVENTORY"), QStringLiteral("1"), StagedRow{}),
               "Source:  Inventory Batch No: 1 ")
         << "a null column reads as empty text";
