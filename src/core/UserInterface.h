@@ -65,6 +65,15 @@ public:
     virtual void ShowConfigurationPage(const QString& /*warning*/) {}
     // Asks the program to close once control returns to the event loop.
     virtual void RequestClose() {}
+    // The accounting gateway's diagnostics and labels. The request memo takes
+    // a request text; onlyWhenDebugPageActive asks the face to show it only
+    // while the Debug page is the active page. The no-transformation label
+    // shows and hides itself again after 5 seconds (NoTransTimer). The
+    // customer warning label is shown when the link customer is missing.
+    virtual void ShowRequestXml(const QString& /*xml*/, bool /*onlyWhenDebugPageActive*/) {}
+    virtual void ShowResponseXml(const QString& /*xml*/) {}
+    virtual void ShowNoTransformationFile() {}
+    virtual void SetCustomerWarningVisible(bool /*visible*/) {}
 
     // Convenience forms of ShowMessage.
     void Inform(const QString& text, const QString& line = {}) { ShowMessage({MessageKind::Information, text, line}); }

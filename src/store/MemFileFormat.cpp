@@ -124,4 +124,16 @@ bool ReadMemFileRecord(ByteReader& reader, const MemFileHeader& header, std::vec
     return true;
 }
 
+void ReadMemFileRecords(ByteReader& reader, const MemFileHeader& header,
+                        const std::function<void(std::vector<MemValue>&)>& record) {
+    std::vector<MemValue> values;
+    while (!reader.AtEnd()) {
+        // A record that takes no bytes (no descriptors, or only zero-width
+        // ones) would repeat for ever; such a stream holds no records.
+        const qsizetype before = reader.Position();
+        if (!ReadMemFileRecord(reader, header, values) || reader.Position() == before) return;
+        record(values);
+    }
+}
+
 }  // namespace tarvolaqb

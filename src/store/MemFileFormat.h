@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -36,5 +37,10 @@ std::optional<MemFileHeader> ReadMemFileHeader(ByteReader& reader);
 // is null when its presence flag was not 1 or its blob is empty). Returns
 // false, having read an incomplete record, when the stream ends inside it.
 bool ReadMemFileRecord(ByteReader& reader, const MemFileHeader& header, std::vector<MemValue>& values);
+
+// Calls `record` with the values of every complete record up to the end of
+// the stream; an incomplete last record is dropped.
+void ReadMemFileRecords(ByteReader& reader, const MemFileHeader& header,
+                        const std::function<void(std::vector<MemValue>&)>& record);
 
 }  // namespace tarvolaqb

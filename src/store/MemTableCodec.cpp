@@ -1,7 +1,5 @@
 // Saving and loading a memory table in the memory-table file layout.
-#include <QBuffer>
-#include <QFile>
-#include <QSaveFile>
+#include <QIODevice>
 
 #include "core/Cp1252.h"
 #include "core/LinkError.h"
@@ -9,6 +7,7 @@
 #include "store/MemFileFormat.h"
 #include "store/MemTable.h"
 #include "store/MemValueConvert.h"
+#include "store/WholeFile.h"
 
 namespace tarvolaqb {
 
@@ -84,21 +83,13 @@ QByteArray MemTable::SaveToBytes() {
 
 void MemTable::SaveToBinaryFile(const QString& path) {
     if (!open_) return;
-    const QByteArray bytes = SaveToBytes();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw LinkError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
-    }
+    WriteWholeFile(path, SaveToBytes());
 }
 
 void MemTable::LoadFromStream(QIODevice& stream) { LoadFromBytes(stream.readAll()); }
 
 void MemTable::LoadFromBinaryFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw LinkError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
-    }
-    LoadFromBytes(file.readAll());
+    LoadFromBytes(ReadWholeFile(path));
 }
 
 void MemTable::LoadFromBytes(const QByteArray& bytes) {
@@ -111,19 +102,14 @@ void MemTable::LoadFromBytes(const QByteArray& bytes) {
     std::vector<int> target(header->columns.size());
     for (size_t i = 0; i < target.size(); ++i) target[i] = ColumnIndex(header->columns[i].name);
 
-    std::vector<MemValue> fileValues;
-    while (!reader.AtEnd()) {
-        // A record that takes no bytes (no descriptors, or only zero-width
-        // ones) would repeat for ever; such a stream holds no records.
-        const qsizetype before = reader.Position();
-        if (!ReadMemFileRecord(reader, *header, fileValues) || reader.Position() == before) break;
+    ReadMemFileRecords(reader, *header, [&](std::vector<MemValue>& fileValues) {
         std::vector<MemValue> values(columns_.size());
         for (size_t i = 0; i < target.size(); ++i) {
             if (target[i] < 0) continue;
             values[target[i]] = Adopt(columns_[target[i]], header->columns[i].typeCode, std::move(fileValues[i]));
         }
         AppendLoaded(std::move(values));
-    }
+    });
     if (sortColumn_ >= 0) SortRecords();
     MoveTo(0);
     Notify();

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+#include "store/firebird/SqlRows.h"
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+}  // namespace Firebird
+
+namespace tarvolaqb::firebird {
+
+class FirebirdStatement;
+class FirebirdTransaction;
+
+// One attachment to a Firebird database file through the embedded engine (no
+// server). Statements are prepared once per text and kept for reuse; every
+// statement's text is shown to the observer before it runs.
+class FirebirdConnection {
+public:
+    using StatementObserver = std::function<void(const QString& sql)>;
+
+    FirebirdConnection();
+    ~FirebirdConnection();
+    FirebirdConnection(const FirebirdConnection&) = delete;
+    FirebirdConnection& operator=(const FirebirdConnection&) = delete;
+
+    // Attaches in SQL dialect 3 with character set NONE. The password is only
+    // passed to the engine, never logged or kept.
+    void Open(const QString& path, const QString& user, const QString& password);
+    void Close();
+    bool IsOpen() const { return attachment_ != nullptr; }
+    const QString& Path() const { return path_; }
+
+    void SetStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
+
+    // A statement in a transaction of its own, committed as soon as it has run;
+    // the count of rows it changed.
+    qint64 Execute(const QString& sql, const QVariantMap& params = {});
+    // A query in a read-only, read-committed transaction of its own; every row.
+    SqlRows Select(const QString& sql, const QVariantMap& params = {});
+
+private:
+    friend class FirebirdTransaction;
+    std::shared_ptr<FirebirdStatement> Prepared(const QString& sql, Firebird::ITransaction* transaction);
+    void Observe(const QString& sql) const;
+    Firebird::IAttachment* Attachment() const;
+
+    QString path_;
+    Firebird::IAttachment* attachment_ = nullptr;
+    QHash<QString, std::shared_ptr<FirebirdStatement>> prepared_;
+    StatementObserver observer_;
+};
+
+// A transaction on a connection. Rolled back when it ends without Commit().
+class FirebirdTransaction {
+public:
+    enum class Kind { Write, Read };
+
+    explicit FirebirdTransaction(FirebirdConnection& connection, Kind kind = Kind::Write);
+    ~FirebirdTransaction();
+    FirebirdTransaction(const FirebirdTransaction&) = delete;
+    FirebirdTransaction& operator=(const FirebirdTransaction&) = delete;
+
+    qint64 Execute(const QString& sql, const QVariantMap& params = {});
+    SqlRows Select(const QString& sql, const QVariantMap& params = {});
+    void Commit();
+    void Rollback();
+    bool IsActive() const { return transaction_ != nullptr; }
+
+private:
+    FirebirdConnection& connection_;
+    Firebird::ITransaction* transaction_ = nullptr;
+};
+
+}  // namespace tarvolaqb::firebird
