@@ -4,7 +4,8 @@
 
 #include "core/LogFile.h"
 #include "gateway/Amounts.h"
-#include "gateway/CatalogueValues.h"
+#include "core/ModuleCatalogue.h"
+#include "core/RunHelpers.h"
 #include "gateway/ExistingIds.h"
 #include "gateway/ProgramFolder.h"
 

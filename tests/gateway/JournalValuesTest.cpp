@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "gateway/Amounts.h"
-#include "gateway/CatalogueValues.h"
+#include "core/ModuleCatalogue.h"
+#include "core/RunHelpers.h"
 #include "gateway/JournalPosting.h"
 
 using namespace tarvolaqb;
