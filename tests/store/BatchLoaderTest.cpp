@@ -8,8 +8,10 @@
 #include "core/BackgroundUserInterface.h"
 #include "core/LinkError.h"
 #include "core/RecordingUserInterface.h"
+#include "store/BatchTableSet.h"
 #include "store/MemTable.h"
 #include "store/staging/BatchLoader.h"
+#include "store/staging/DeveloperLoads.h"
 #include "store/staging/StagingDatabase.h"
 
 using namespace tarvolaqb;
@@ -236,6 +238,57 @@ TEST_F(Loader, FindEarliestDates) {
         EXPECT_EQ(dates.MinPODate, c.minPO);
         EXPECT_EQ(dates.MinTransDate, c.minTrans);
     }
+}
+
+}  // namespace
+
+namespace {
+
+class DeveloperButtons : public Loader {
+protected:
+    QString WriteBatch() {
+        MemTable set = MakeBatchTableSet();
+        set.Append();
+        set.SetBytes("FINANCIALCUSTDEPOSIT", CustomerDeposits());
+        set.SetBytes("CREDITTERMS", CreditTerms());
+        set.Post();
+        const QString path = files.filePath("TVL_77.dat");
+        set.SaveToBinaryFile(path);
+        return path;
+    }
+};
+
+TEST_F(DeveloperButtons, ReadBatchWritesRowCountsNextToTheProgram) {
+    const QStringList lines = ReadBatch(db, ui, WriteBatch(), files.path());
+    EXPECT_EQ(lines, QStringList{"FINANCIALCUSTDEPOSIT RC: 2"});
+    QFile log(files.filePath("TVL_77.dat.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), QByteArray("FINANCIALCUSTDEPOSIT RC: 2\r\n"));
+    EXPECT_EQ(ui.workingTitles, QStringList{"Loading data from batch file..."});
+    EXPECT_FALSE(ui.workingShown);
+}
+
+TEST_F(DeveloperButtons, LoadDbStagesThenLoadsValidationFromTheEarliestDates) {
+    EarliestDates seen;
+    const QStringList modules = LoadDb(db, ui, WriteBatch(), [&](const EarliestDates& d) { seen = d; });
+    EXPECT_EQ(modules, QStringList{"FINANCIALCUSTDEPOSIT"});
+    EXPECT_EQ(seen.MinTransDate, QDate(2021, 3, 7));
+    EXPECT_EQ(seen.MinPODate, QDate(1901, 1, 1));
+    EXPECT_EQ(ui.workingTitles,
+              QStringList({"Loading data from batch file...", "Loading pre validation data..."}));
+}
+
+TEST_F(DeveloperButtons, UnreadableBatchFileIsReportedAndLoadingGoesOn) {
+    const QString path = files.filePath("TVL_78.dat");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a memory table");
+    file.close();
+    EXPECT_TRUE(LoadDb(db, ui, path, {}).isEmpty());
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(ui.messages[0].text.endsWith("\rerror with Batch No: 78"))
+        << ui.messages[0].text.toStdString();
 }
 
 }  // namespace

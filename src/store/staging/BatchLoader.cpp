@@ -114,21 +114,25 @@ void BatchLoader::CopyToStagingTable(const QString& table) {
     const QString insert =
         "Insert into " + table + " (" + columns.join(u',') + ") Values (" + markers.join(u',') + ")";
 
-    firebird::FirebirdTransaction transaction(db_.Connection());
+    std::optional<firebird::FirebirdTransaction> transaction(std::in_place, db_.Connection());
     QVariantList values(columns.size());
     try {
         for (int row = 0; row < loaded_->RowCount(); ++row) {
             for (size_t i = 0; i < source.size(); ++i)
                 values[qsizetype(i)] =
                     source[i] < 0 ? QVariant() : ParameterValue(loaded_->Value(row, source[i]));
-            transaction.Execute(insert, values);
+            transaction->Execute(insert, values);
+            if (rowsPerCommit_ > 0 && (row + 1) % rowsPerCommit_ == 0) {
+                transaction->Commit();
+                transaction.emplace(db_.Connection());
+            }
         }
     } catch (const LinkError&) {
         // The rows before the refused one stay, as if each had been committed alone.
-        transaction.Commit();
+        transaction->Commit();
         throw;
     }
-    transaction.Commit();
+    transaction->Commit();
 }
 
 EarliestDates BatchLoader::FindEarliestDates(const QStringList& moduleList) {
@@ -147,12 +151,16 @@ EarliestDates BatchLoader::FindEarliestDates(const QStringList& moduleList) {
     return dates;
 }
 
-QStringList BatchLoader::StageBatch(const std::vector<BatchTable>& tables, const QString& batchFilePath) {
+QStringList BatchLoader::StageBatch(const std::vector<BatchTable>& tables, const QString& batchFilePath,
+                                    const std::function<void(const QString&, int)>& onModule) {
     QStringList moduleList;
     for (const BatchTable& table : tables) {
         ClearStagingTable(table.name);
         if (LoadBatchTable(table.name, table.stream, batchFilePath) == 0) continue;
-        if (table.name.compare("CREDITTERMS", Qt::CaseInsensitive) != 0) moduleList.append(table.name);
+        if (table.name.compare("CREDITTERMS", Qt::CaseInsensitive) != 0) {
+            moduleList.append(table.name);
+            if (onModule) onModule(table.name, loaded_->RowCount());
+        }
         CopyToStagingTable(table.name);
     }
     return moduleList;

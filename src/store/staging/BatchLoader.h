@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -52,14 +53,20 @@ public:
     // the engine's error is raised.
     void CopyToStagingTable(const QString& table);
 
+    // Commits after every this many rows instead of once per table (1 is a
+    // commit per row, as the benchmark compares); 0, the default, means once.
+    void SetRowsPerCommit(int rows) { rowsPerCommit_ = rows; }
+
     // MinPODate from FINANCIALPURCHASEINVOICES; MinTransDate over the other
     // modules of the list (suppliers aside).
     EarliestDates FindEarliestDates(const QStringList& moduleList);
 
     // The run driver's sequence for every column of a batch, in column order:
     // clear, load, and for a non-empty table copy it and (unless CREDITTERMS)
-    // add it to the module list, which is returned.
-    QStringList StageBatch(const std::vector<BatchTable>& tables, const QString& batchFilePath);
+    // add it to the module list, which is returned. onModule, when given, hears
+    // each module and its row count as it is read.
+    QStringList StageBatch(const std::vector<BatchTable>& tables, const QString& batchFilePath,
+                           const std::function<void(const QString& table, int rows)>& onModule = {});
 
     // The rows of the last table read; null before the first or after an empty one.
     const CachedTable* Loaded() const { return loaded_ ? &*loaded_ : nullptr; }
@@ -70,6 +77,7 @@ private:
     StagingDatabase& db_;
     UserInterface& ui_;
     std::optional<CachedTable> loaded_;
+    int rowsPerCommit_ = 0;
 };
 
 }  // namespace tarvolaqb
