@@ -25,6 +25,11 @@ void RecordingUserInterface::ShowPendingCount(const QString& labelText, bool ena
     processEnabled = enabled;
 }
 
+void RecordingUserInterface::ShowRequestXml(const QString& xml, bool onlyWhenDebugPageActive) {
+    requestXml.append(xml);
+    requestXmlOnlyOnDebugPage.append(onlyWhenDebugPageActive);
+}
+
 QStringList RecordingUserInterface::MessageTexts() const {
     QStringList texts;
     for (const UserMessage& message : messages) texts.append(message.text);

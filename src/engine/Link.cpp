@@ -30,7 +30,9 @@ void ReportOnStandardError(const QString& text) {
 }  // namespace
 
 Link::Link(const QString& programFolder, RunMode mode, Clock clock)
-    : programFolder_(QDir::fromNativeSeparators(programFolder)), clock_(std::move(clock)) {
+    : programFolder_(QDir::fromNativeSeparators(programFolder)),
+      clock_(std::move(clock)),
+      settings_(programFolder, nullptr) {
     if (!programFolder_.endsWith(QLatin1Char('/'))) programFolder_ += QLatin1Char('/');
     fullDebug_ = mode == RunMode::FullDebug;
     requestLog_ = mode == RunMode::Log || fullDebug_;
@@ -73,11 +75,11 @@ bool Link::ProcessBatches() {
     return true;
 }
 
-void Link::LoadSettings() {}
+void Link::LoadSettings() { settings_.LoadSettings(); }
 
-bool Link::SettingsComplete() { return true; }
+bool Link::SettingsComplete() { return settings_.SettingsComplete(); }
 
-void Link::ApplySettings() {}
+void Link::ApplySettings() { settings_.ApplySettings(); }
 
 QString Link::BackgroundLogPath(const QDateTime& at) const {
     return programFolder_ + QStringLiteral("Background_Logs/") +

@@ -10,6 +10,7 @@
 #include "core/RequestProcessor.h"
 #include "core/UserInterface.h"
 #include "engine/RunMode.h"
+#include "settings/SettingsStore.h"
 
 namespace tarvolaqb {
 
@@ -27,7 +28,10 @@ public:
     Link(const Link&) = delete;
     Link& operator=(const Link&) = delete;
 
-    void SetUserInterface(UserInterface* ui) { ui_ = ui; }
+    void SetUserInterface(UserInterface* ui) {
+        ui_ = ui;
+        settings_.SetUserInterface(ui);
+    }
     UserInterface& Ui() const { return *ui_; }
 
     // The start-up sequence (FormShow). Returns whether the settings were
@@ -41,6 +45,9 @@ public:
     // Shutdown: ends the session and writes the logs. Never throws; a log
     // that cannot be written is reported on standard error.
     void FormClose();
+
+    // The settings record, code mappings and lookup files.
+    SettingsStore& Settings() { return settings_; }
 
     // Settings operations of the start-up sequence.
     void LoadSettings();
@@ -92,6 +99,7 @@ private:
     bool closed_ = false;
     int exitCode_ = 0;
     std::unique_ptr<RequestProcessor> processor_;
+    SettingsStore settings_;
 };
 
 }  // namespace tarvolaqb

@@ -1,6 +1,7 @@
 #include "gateway/RequestProcessorFactory.h"
 
 #include "core/LinkError.h"
+#include "sandbox/SandboxRequestProcessor.h"
 #ifdef Q_OS_WIN
 #include "gateway/com/ComRequestProcessor.h"
 #endif
@@ -22,7 +23,7 @@ std::unique_ptr<RequestProcessor> CreateRequestProcessor(const QString& companyF
                             .arg(companyFile));
 #endif
     }
-    throw LinkError(QStringLiteral("The sandbox company is not available in this build."));
+    return std::make_unique<sandbox::SandboxRequestProcessor>();
 }
 
 }  // namespace tarvolaqb

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "gateway/PostingOptions.h"
+#include "settings/MappingLookups.h"
+#include "gateway/ListQuery.h"
+#include "gateway/RequestChannel.h"
+#include "gateway/VendorSync.h"
+
+namespace tarvolaqb {
+
+// Bills and vendor credits: one per purchase invoice, one expense line per
+// invoice line, and the ids of those the company file already holds.
+class BillPosting {
+public:
+    BillPosting(RequestChannel& channel, ListQuery& lists, const MappingLookups& mappings, QString programFolder)
+        : channel_(channel), lists_(lists), mappings_(mappings), programFolder_(std::move(programFolder)) {}
+
+    void SetOptions(const PostingOptions& options) { options_ = options; }
+
+    // Starts a bill. The second date and the tax code are accepted as the
+    // callers pass them and not sent; taxIncluded is sent in lower case.
+    void StartBill(const QString& vendorName, const QString& txnDate, const QString& secondDate,
+                   const QString& refNumber, const QString& termsName, const QString& memo,
+                   const QString& taxIncluded, const QString& taxCode);
+    void StartVendorCredit(const QString& vendorName, const QString& txnDate, const QString& refNumber,
+                           const QString& memo);
+    // One expense line on whichever is being built; a credit's amount changes sign.
+    void AddBillLine(const QString& costCentreCode, const QString& accountFullName, const QString& description,
+                     const QString& taxCode, double amount);
+    // Sends it; the value is the new TxnID.
+    PostResult SendBillOrCredit(bool isCredit);
+
+    // Rebuilds the existing bill ids from the bills and vendor credits dated on
+    // or after fromDate (YYYY-MM-DD; empty means 1901-01-01).
+    void LoadExistingBillIDs(const QString& fromDate);
+    QStringList& ExistingBillIds() { return existingBillIds_; }
+
+private:
+    // The request with its header fields shared by bills and vendor credits.
+    pugi::xml_node StartPurchase(const QString& object, const QString& vendorName, const QString& txnDate,
+                                 const QString& refNumber);
+
+    RequestChannel& channel_;
+    ListQuery& lists_;
+    const MappingLookups& mappings_;
+    QString programFolder_;
+    PostingOptions options_;
+    QStringList existingBillIds_;
+};
+
+}  // namespace tarvolaqb

@@ -1,0 +1,25 @@
+#include "gateway/Gateway.h"
+
+namespace tarvolaqb {
+
+Gateway::Gateway(UserInterface& ui, GatewayMode mode, const QString& programFolder, const MappingLookups& mappings,
+                 CompanySession::Pause pause)
+    : channel_(ui, mode),
+      lists_(channel_, programFolder),
+      session_(channel_, lists_, std::move(pause)),
+      vendors_(channel_, lists_),
+      bills_(channel_, lists_, mappings, programFolder),
+      journals_(channel_, lists_, mappings, programFolder) {}
+
+void Gateway::SetPostingOptions(const PostingOptions& options) {
+    bills_.SetOptions(options);
+    journals_.SetOptions(options);
+}
+
+PostResult Gateway::PostRecord(const QString& /*batchNumber*/, const QString& table, const StagedRow& currentRow) {
+    if (table.compare(QLatin1String("FINANCIALSUPPLIERS"), Qt::CaseInsensitive) == 0)
+        return vendors_.PostSupplier(SupplierRecord::FromRow(currentRow));
+    return journals_.SendJournal(table);
+}
+
+}  // namespace tarvolaqb

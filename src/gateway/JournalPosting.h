@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "gateway/ListQuery.h"
+#include "gateway/PostingOptions.h"
+#include "gateway/RequestChannel.h"
+#include "gateway/StagedRow.h"
+#include "gateway/VendorSync.h"
+#include "settings/MappingLookups.h"
+
+namespace tarvolaqb {
+
+// General journal entries: one per journal posting, a line per debit row and
+// per credit row of the aggregation queries, tax carried on the lines of the
+// taxed modules; and the ids of the entries the company file already holds.
+class JournalPosting {
+public:
+    JournalPosting(RequestChannel& channel, ListQuery& lists, const MappingLookups& mappings,
+                   QString programFolder)
+        : channel_(channel), lists_(lists), mappings_(mappings), programFolder_(std::move(programFolder)) {}
+
+    void SetOptions(const PostingOptions& options) { options_ = options; }
+
+    void StartJournal(const QString& txnDate, const QString& refNumber);
+    // One line of the journal being built. The row is the aggregated row the
+    // line comes from: its FINANCIALTAX and TAXCODE carry the tax of a taxed module.
+    void AddJournalDebitLine(const QString& costCentreCode, const QString& accountFullName, const QString& table,
+                             double amount, const QString& memo, const StagedRow& row);
+    void AddJournalCreditLine(const QString& costCentreCode, const QString& accountFullName, const QString& table,
+                              double amount, const QString& memo, const StagedRow& row);
+    // Sends the journal; the value is the new TxnID, or "cutover" when it has
+    // no line (every row preceded the cutover) and nothing was sent.
+    PostResult SendJournal(const QString& table);
+
+    // Rebuilds the existing journal ids from the entries dated on or after
+    // fromDate (YYYY-MM-DD; empty means 1901-01-01).
+    void LoadExistingJournalIDs(const QString& fromDate);
+    QStringList& ExistingJournalIds() { return existingJournalIds_; }
+
+private:
+    void AddLine(const char* element, const QString& costCentreCode, const QString& accountFullName,
+                 const QString& table, double amount, const QString& memo, const StagedRow& row);
+
+    RequestChannel& channel_;
+    ListQuery& lists_;
+    const MappingLookups& mappings_;
+    QString programFolder_;
+    PostingOptions options_;
+    QStringList existingJournalIds_;
+};
+
+// The line memo of a journal row of this module; for a table without a memo
+// form the current text comes back unchanged.
+QString BuildJournalMemo(const QString& table, const QString& batchNumber, const StagedRow& row,
+                         const QString& current = {});
+// The rounded amount of a row: the module's value field to 2 decimals; 0 for
+// suppliers and for names outside the catalogue.
+double GetJournalValue(const QString& table, const StagedRow& row);
+// Whether the module carries tax on its journal lines.
+bool IsTaxedModule(const QString& table);
+
+}  // namespace tarvolaqb

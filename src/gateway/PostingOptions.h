@@ -1,0 +1,11 @@
+#pragma once
+
+namespace tarvolaqb {
+
+// The two settings the transaction builders read.
+struct PostingOptions {
+    bool useClass = false;
+    bool postPOCreditTax = false;
+};
+
+}  // namespace tarvolaqb

@@ -1,0 +1,191 @@
+#include <QSet>
+#include <QStringList>
+
+#include "sandbox/RequestContext.h"
+#include "sandbox/TxnStore.h"
+#include "sandbox/Xml.h"
+
+namespace tarvolaqb::sandbox {
+namespace {
+
+// A WHERE clause being put together with its bound values.
+struct Where {
+    QStringList conditions;
+    QVariantList values;
+
+    void Add(const QString& condition, const QVariantList& bound = {}) {
+        conditions << condition;
+        values << bound;
+    }
+    void AddIn(const QString& column, const QVariantList& bound, const QString& collate = QString()) {
+        QStringList marks;
+        for (qsizetype i = 0; i < bound.size(); ++i) marks << QStringLiteral("?");
+        Add(QStringLiteral("%1 IN (%2)%3").arg(column, marks.join(QLatin1Char(',')), collate), bound);
+    }
+    QString Sql() const { return conditions.join(QStringLiteral(" AND ")); }
+};
+
+QVariantList Texts(const pugi::xml_node& parent, const char* name) {
+    QVariantList texts;
+    for (pugi::xml_node node : parent.children(name)) texts << Text(node);
+    return texts;
+}
+
+QString Limit(const pugi::xml_node& request) {
+    return request.child("MaxReturned") ? QStringLiteral(" LIMIT %1").arg(ChildText(request, "MaxReturned").toLongLong())
+                                        : QString();
+}
+
+void RefuseUnsupported(const pugi::xml_node& request, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (request.child(name)) throw StatusError(NotSupported(QString::fromLatin1(name)));
+}
+
+QString KindOf(const pugi::xml_node& request) {
+    const QString name = QString::fromUtf8(request.name());
+    return name.left(name.size() - int(sizeof("QueryRq") - 1));
+}
+
+void AddNameFilter(const pugi::xml_node& filter, Where& where) {
+    const QString criterion = ChildText(filter, "MatchCriterion");
+    QString name = ChildText(filter, "Name");
+    name.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    const QString pattern = criterion == QLatin1String("StartsWith") ? name + QLatin1Char('%')
+                            : criterion == QLatin1String("EndsWith") ? QLatin1Char('%') + name
+                                                                     : QLatin1Char('%') + name + QLatin1Char('%');
+    where.Add(QStringLiteral("full_name LIKE ? ESCAPE '\\'"), {pattern});
+}
+
+}  // namespace
+
+Status HandleListQuery(RequestContext& context, const pugi::xml_node& request, pugi::xml_node response) {
+    RefuseUnsupported(request, {"TotalBalanceFilter", "CurrencyFilter", "ClassFilter"});
+    Where where;
+    where.Add(QStringLiteral("kind = ?"), {KindOf(request)});
+    if (request.child("ListID")) {
+        where.AddIn(QStringLiteral("list_id"), Texts(request, "ListID"));
+    } else if (request.child("FullName")) {
+        where.AddIn(QStringLiteral("full_name"), Texts(request, "FullName"), QStringLiteral(" COLLATE NOCASE"));
+    } else {
+        const QString active = request.child("ActiveStatus") ? ChildText(request, "ActiveStatus") : QStringLiteral("ActiveOnly");
+        if (active == QLatin1String("ActiveOnly")) where.Add(QStringLiteral("is_active = 1"));
+        if (active == QLatin1String("InactiveOnly")) where.Add(QStringLiteral("is_active = 0"));
+        if (request.child("FromModifiedDate"))
+            where.Add(QStringLiteral("time_modified >= ?"), {ChildText(request, "FromModifiedDate")});
+        if (request.child("ToModifiedDate"))
+            where.Add(QStringLiteral("substr(time_modified, 1, length(?)) <= ?"),
+                      {ChildText(request, "ToModifiedDate"), ChildText(request, "ToModifiedDate")});
+        if (const pugi::xml_node filter = request.child("NameFilter")) AddNameFilter(filter, where);
+        if (const pugi::xml_node range = request.child("NameRangeFilter")) {
+            if (range.child("FromName"))
+                where.Add(QStringLiteral("full_name >= ? COLLATE NOCASE"), {ChildText(range, "FromName")});
+            if (range.child("ToName"))
+                where.Add(QStringLiteral("full_name <= ? COLLATE NOCASE"), {ChildText(range, "ToName")});
+        }
+        if (request.child("AccountType")) where.AddIn(QStringLiteral("account_type"), Texts(request, "AccountType"));
+    }
+    QSqlQuery query = context.file.Run(QStringLiteral("SELECT %1 FROM list_element WHERE %2 ORDER BY full_name COLLATE "
+                                                      "NOCASE%3")
+                                           .arg(QLatin1String(ListStore::kListColumns), where.Sql(), Limit(request)),
+                                       where.values);
+    bool found = false;
+    while (query.next()) {
+        ListStore::AppendRet(response, ListStore::FromRow(query));
+        found = true;
+    }
+    ApplyIncludeRetElement(request, response);
+    return found ? Status::Ok() : NoMatch();
+}
+
+namespace {
+
+// The list ids an entity or account filter names, by ListID or FullName.
+QVariantList FilterIds(RequestContext& context, const pugi::xml_node& filter, const QStringList& kinds) {
+    QVariantList ids = Texts(filter, "ListID");
+    if (filter.child("ListIDWithChildren")) ids << ChildText(filter, "ListIDWithChildren");
+    QVariantList names = Texts(filter, "FullName");
+    if (filter.child("FullNameWithChildren")) names << ChildText(filter, "FullNameWithChildren");
+    for (const QVariant& name : names) {
+        const auto element = context.lists.FindByFullName(kinds, name.toString());
+        ids << (element ? element->listId : QString());
+    }
+    return ids;
+}
+
+void AddTxnFilters(RequestContext& context, const pugi::xml_node& request, Where& where) {
+    RefuseUnsupported(request, {"ModifiedDateRangeFilter", "RefNumberFilter", "RefNumberRangeFilter",
+                                "RefNumberCaseSensitive", "CurrencyFilter"});
+    if (request.child("TxnID")) return where.AddIn(QStringLiteral("txn_id"), Texts(request, "TxnID"));
+    if (request.child("RefNumber"))
+        return where.AddIn(QStringLiteral("ref_number"), Texts(request, "RefNumber"), QStringLiteral(" COLLATE NOCASE"));
+    if (const pugi::xml_node range = request.child("TxnDateRangeFilter")) {
+        const QString macro = ChildText(range, "DateMacro");
+        if (!macro.isEmpty() && macro != QLatin1String("All"))
+            throw StatusError(NotSupported(QStringLiteral("DateMacro ") + macro));
+        if (range.child("FromTxnDate")) where.Add(QStringLiteral("txn_date >= ?"), {ChildText(range, "FromTxnDate")});
+        if (range.child("ToTxnDate")) where.Add(QStringLiteral("txn_date <= ?"), {ChildText(range, "ToTxnDate")});
+    }
+    if (const pugi::xml_node entity = request.child("EntityFilter"))
+        where.AddIn(QStringLiteral("entity_id"),
+                    FilterIds(context, entity, {QStringLiteral("Customer"), QStringLiteral("Vendor")}));
+    if (const pugi::xml_node accounts = request.child("AccountFilter")) {
+        Where inner;
+        inner.AddIn(QStringLiteral("account_id"), FilterIds(context, accounts, {QStringLiteral("Account")}));
+        where.Add(QStringLiteral("txn_id IN (SELECT txn_id FROM posting WHERE %1)").arg(inner.Sql()), inner.values);
+    }
+    const QString paid = ChildText(request, "PaidStatus");
+    if (!paid.isEmpty() && paid != QLatin1String("All")) throw StatusError(NotSupported(QStringLiteral("PaidStatus ") + paid));
+}
+
+// True when every element the request asks back is part of the identity, so
+// the stored body need not be read at all.
+bool IdentityOnly(const pugi::xml_node& request) {
+    static const QSet<QString> identity = {QStringLiteral("TxnID"), QStringLiteral("TimeCreated"),
+                                           QStringLiteral("TimeModified"), QStringLiteral("EditSequence"),
+                                           QStringLiteral("TxnNumber")};
+    bool any = false;
+    for (pugi::xml_node include : request.children("IncludeRetElement")) {
+        if (!identity.contains(Text(include))) return false;
+        any = true;
+    }
+    return any;
+}
+
+void RemoveLines(pugi::xml_node ret) {
+    for (pugi::xml_node child = ret.first_child(); child;) {
+        const pugi::xml_node next = child.next_sibling();
+        const std::string_view name = child.name();
+        if (name == "ExpenseLineRet" || name == "JournalDebitLine" || name == "JournalCreditLine")
+            ret.remove_child(child);
+        child = next;
+    }
+}
+
+}  // namespace
+
+Status HandleTxnQuery(RequestContext& context, const pugi::xml_node& request, pugi::xml_node response) {
+    Where where;
+    where.Add(QStringLiteral("kind = ?"), {KindOf(request)});
+    AddTxnFilters(context, request, where);
+    const bool withLines = ChildText(request, "IncludeLineItems") == QLatin1String("true");
+    QSqlQuery query = context.file.Run(
+        QStringLiteral("SELECT txn_id, kind, txn_date, ref_number, entity_id, txn_number, edit_sequence, "
+                       "time_created, time_modified, %1 FROM txn WHERE %2 ORDER BY txn_date, txn_number%3")
+            .arg(IdentityOnly(request) ? QStringLiteral("''") : QStringLiteral("body"), where.Sql(), Limit(request)),
+        where.values);
+    bool found = false;
+    while (query.next()) {
+        TxnRecord record{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                         query.value(3).toString(), query.value(4).toString(), query.value(5).toInt(),
+                         query.value(6).toString(), query.value(7).toString(), query.value(8).toString(),
+                         query.value(9).toString()};
+        AppendTxnRet(response, record);
+        if (!withLines) RemoveLines(response.last_child());
+        found = true;
+    }
+    ApplyIncludeRetElement(request, response);
+    return found ? Status::Ok() : NoMatch();
+}
+
+}  // namespace tarvolaqb::sandbox

@@ -1,0 +1,176 @@
+#include "sandbox/RequestDispatcher.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QSet>
+#include <map>
+#include <sstream>
+
+#include "core/LinkError.h"
+#include "sandbox/RequestContext.h"
+#include "sandbox/RequestValidator.h"
+#include "sandbox/Xml.h"
+
+namespace tarvolaqb::sandbox {
+namespace {
+
+[[noreturn]] void ParseFailure() { throw LinkError(ParseErrorMessage()); }
+
+struct Handler {
+    RequestHandler handle;
+    bool changes;  // runs in a write transaction
+};
+
+const std::map<std::string, Handler>& Handlers() {
+    static const std::map<std::string, Handler> handlers = {
+        {"VendorAddRq", {HandleVendorAdd, true}},
+        {"VendorModRq", {HandleVendorMod, true}},
+        {"BillAddRq", {HandleBillAdd, true}},
+        {"VendorCreditAddRq", {HandleVendorCreditAdd, true}},
+        {"JournalEntryAddRq", {HandleJournalEntryAdd, true}},
+        {"AccountQueryRq", {HandleListQuery, false}},
+        {"ClassQueryRq", {HandleListQuery, false}},
+        {"CustomerQueryRq", {HandleListQuery, false}},
+        {"VendorQueryRq", {HandleListQuery, false}},
+        {"SalesTaxCodeQueryRq", {HandleListQuery, false}},
+        {"StandardTermsQueryRq", {HandleListQuery, false}},
+        {"DateDrivenTermsQueryRq", {HandleListQuery, false}},
+        {"BillQueryRq", {HandleTxnQuery, false}},
+        {"VendorCreditQueryRq", {HandleTxnQuery, false}},
+        {"JournalEntryQueryRq", {HandleTxnQuery, false}},
+    };
+    return handlers;
+}
+
+struct ParsedRequest {
+    pugi::xml_document document;
+    pugi::xml_node messages;  // <QBXMLMsgsRq>
+    std::vector<std::pair<pugi::xml_node, std::vector<CheckedLeaf>>> requests;
+};
+
+// Envelope and schema checks for the whole document before anything runs.
+void Parse(const QString& text, ParsedRequest& parsed) {
+    const std::string bytes = Utf8(text);
+    if (!parsed.document.load_buffer(bytes.data(), bytes.size(),
+                                     pugi::parse_default | pugi::parse_declaration | pugi::parse_pi,
+                                     pugi::encoding_utf8))
+        ParseFailure();
+    bool versionSeen = false;
+    pugi::xml_node root;
+    for (pugi::xml_node node : parsed.document.children()) {
+        if (node.type() == pugi::node_pi && std::string_view(node.name()) == "qbxml") {
+            static const QRegularExpression version(QStringLiteral(R"(^\s*version\s*=\s*"6\.1"\s*$)"));
+            if (!version.match(QString::fromUtf8(node.value())).hasMatch()) ParseFailure();
+            versionSeen = true;
+        } else if (node.type() == pugi::node_element) {
+            if (root || !versionSeen || std::string_view(node.name()) != "QBXML") ParseFailure();
+            root = node;
+        }
+    }
+    if (!root) ParseFailure();
+    for (pugi::xml_node child : root.children()) {
+        if (child.type() != pugi::node_element) continue;
+        if (parsed.messages || std::string_view(child.name()) != "QBXMLMsgsRq") ParseFailure();
+        parsed.messages = child;
+    }
+    if (!parsed.messages) ParseFailure();
+    static const QSet<QString> onErrorValues = {QStringLiteral("continueOnError"), QStringLiteral("rollbackOnError"),
+                                                QStringLiteral("stopOnError")};
+    if (!onErrorValues.contains(QString::fromUtf8(parsed.messages.attribute("onError").value()))) ParseFailure();
+    for (pugi::xml_node request : parsed.messages.children()) {
+        if (request.type() != pugi::node_element) continue;
+        if (!Handlers().count(request.name())) ParseFailure();
+        parsed.requests.emplace_back(request, CheckRequestStructure(request));
+    }
+}
+
+pugi::xml_node StartResponse(pugi::xml_document& response) {
+    pugi::xml_node declaration = response.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    return response.append_child("QBXML").append_child("QBXMLMsgsRs");
+}
+
+pugi::xml_node AppendRs(pugi::xml_node messages, const pugi::xml_node& request) {
+    std::string name = request.name();
+    name.replace(name.size() - 2, 2, "Rs");
+    pugi::xml_node rs = messages.append_child(name.c_str());
+    if (request.attribute("requestID")) rs.append_attribute("requestID") = request.attribute("requestID").value();
+    return rs;
+}
+
+void SetStatus(pugi::xml_node rs, const Status& status) {
+    rs.append_attribute("statusCode") = status.code;
+    rs.append_attribute("statusSeverity") = Utf8(status.severity).c_str();
+    rs.append_attribute("statusMessage") = Utf8(status.message).c_str();
+}
+
+QString Serialize(const pugi::xml_document& response) {
+    std::ostringstream out;
+    response.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    return QString::fromStdString(out.str());
+}
+
+Status Run(RequestContext& context, const pugi::xml_node& request, const std::vector<CheckedLeaf>& leaves,
+           pugi::xml_node rs) {
+    const QString requestId = QString::fromUtf8(request.attribute("requestID").value());
+    if (requestId.size() > 50) return BadRequestId(requestId);
+    Status status = CheckRequestValues(leaves);
+    if (status.IsError()) return status;
+    const Handler& handler = Handlers().at(request.name());
+    try {
+        if (!handler.changes) return handler.handle(context, request, rs);
+        CompanyTransaction transaction(context.file);
+        status = handler.handle(context, request, rs);
+        if (!status.IsError()) transaction.Commit();
+        return status;
+    } catch (const StatusError& error) {
+        return error.status;
+    }
+}
+
+}  // namespace
+
+QString AnswerRequest(CompanyFile& file, const QString& requestText) {
+    ParsedRequest parsed;
+    Parse(requestText, parsed);
+    const bool stopOnError =
+        std::string_view(parsed.messages.attribute("onError").value()) != "continueOnError";
+    pugi::xml_document response;
+    pugi::xml_node messages = StartResponse(response);
+    RequestContext context(file);
+    for (const auto& [request, leaves] : parsed.requests) {
+        pugi::xml_node rs = AppendRs(messages, request);
+        const Status status = Run(context, request, leaves, rs);
+        if (status.IsError())
+            while (rs.first_child()) rs.remove_child(rs.first_child());
+        SetStatus(rs, status);
+        if (status.IsError() && stopOnError) break;
+    }
+    return Serialize(response);
+}
+
+QString AnswerWithStatus(const QString& requestText, const Status& status) {
+    ParsedRequest parsed;
+    Parse(requestText, parsed);
+    pugi::xml_document response;
+    pugi::xml_node messages = StartResponse(response);
+    for (const auto& entry : parsed.requests) SetStatus(AppendRs(messages, entry.first), status);
+    return Serialize(response);
+}
+
+void ApplyIncludeRetElement(const pugi::xml_node& request, pugi::xml_node response) {
+    QSet<QString> wanted;
+    for (pugi::xml_node include : request.children("IncludeRetElement")) wanted.insert(Text(include));
+    if (wanted.isEmpty()) return;
+    for (pugi::xml_node ret : response.children()) {
+        for (pugi::xml_node child = ret.first_child(); child;) {
+            const pugi::xml_node next = child.next_sibling();
+            if (!wanted.contains(QString::fromUtf8(child.name()))) ret.remove_child(child);
+            child = next;
+        }
+    }
+}
+
+QString Today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
+
+}  // namespace tarvolaqb::sandbox

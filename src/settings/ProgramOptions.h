@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace tarvolaqb {
+
+// Options that used to be built into the program, read from "aclink.ini" next
+// to the executable ([Link] DatabasePassword=..., SiteRoot=https://...). The
+// program never writes this file and never logs, shows or stores the password.
+struct ProgramOptions {
+    // The staging database password; the engine's default when not set.
+    QString DatabasePassword = QStringLiteral("masterkey");
+    // The maker's web site (scheme and host, no trailing slash) that the update
+    // page and the download paths are appended to. Only an https address is taken.
+    QString SiteRoot = QStringLiteral("https://www.harrowfield.co.nz");
+
+    static QString FileName() { return QStringLiteral("aclink.ini"); }
+    // The options of the program folder; defaults for whatever the file lacks.
+    static ProgramOptions Load(const QString& sProgramFolder);
+};
+
+}  // namespace tarvolaqb

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+
+#include "settings/PageRules.h"
+
+namespace tarvolaqb {
+
+// What the record actions (Add, Save, Cancel, Delete) and the record buttons
+// need of the table they act on: the settings record or a mapping table.
+class RecordTable {
+public:
+    virtual ~RecordTable() = default;
+
+    virtual TableState State() const = 0;
+    virtual bool HasRecords() const = 0;
+    // Starts a new blank row (a table that holds one record edits it instead).
+    virtual void Append() = 0;
+    // Stores the row being edited; a refused or failed post leaves it in edit.
+    virtual void Post() = 0;
+    // Drops the row's pending changes.
+    virtual void Cancel() = 0;
+    // Removes the current row.
+    virtual void Delete() = 0;
+
+    // Called whenever State() may have changed (the record buttons follow it).
+    std::function<void()> stateChanged;
+
+protected:
+    void NotifyStateChanged() const {
+        if (stateChanged) stateChanged();
+    }
+};
+
+}  // namespace tarvolaqb

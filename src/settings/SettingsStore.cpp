@@ -1,0 +1,170 @@
+#include "settings/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "core/LinkError.h"
+#include "settings/PendingFiles.h"
+#include "settings/TableFiles.h"
+
+namespace tarvolaqb {
+
+QString LinkCustomerWarning() {
+    return QStringLiteral(
+        "You must setup a Customer in Reckon with the name Tarvola before processing any batches");
+}
+
+SettingsStore::SettingsStore(const QString& sProgramFolder, UserInterface* ui)
+    : programFolder_(sProgramFolder),
+      ui_(ui),
+      options_(ProgramOptions::Load(sProgramFolder)),
+      mappings_(sProgramFolder) {
+    setup_.beforePost = [](SettingsValues& values) {
+        values.InPath = NormalisedFolder(values.InPath);
+        values.OutPath = NormalisedFolder(values.OutPath);
+    };
+    setup_.afterPost = [this] { AfterPost(); };
+    for (RecordTable* table : std::initializer_list<RecordTable*>{
+             &setup_, &mappings_.Accounts(), &mappings_.TaxCodes(), &mappings_.Terms()}) {
+        table->stateChanged = [this, table] {
+            if (table == current_ && recordButtonsChanged) recordButtonsChanged();
+        };
+    }
+}
+
+QString SettingsStore::SettingsFilePath() const {
+    return QDir(programFolder_).filePath(QStringLiteral("alsetup.cfg"));
+}
+
+QString SettingsStore::DatabaseFilePath() const {
+    return QDir(programFolder_).filePath(QStringLiteral("ACLINK.FDB"));
+}
+
+void SettingsStore::LoadSettings() {
+    if (QFile::exists(SettingsFilePath())) setup_.Replace(LoadSettingsFile(SettingsFilePath()));
+    ShowPendingCount();
+}
+
+bool SettingsStore::SettingsComplete() {
+    const QString item = MissingSettingsItem(Values());
+    if (item.isEmpty()) return true;
+    ui_->Inform(IncompleteSettingsMessage(item));
+    return false;
+}
+
+void SettingsStore::ApplySettings() {
+    mappings_.CloseForApply();
+    if (steps_.closeDatabase) steps_.closeDatabase();
+
+    const QString database = QDir::toNativeSeparators(DatabaseFilePath());
+    if (!QFile::exists(database)) {
+        const QString text = QStringLiteral("The accounting link database was not found\r") + database;
+        ui_->ShowMessage({MessageKind::Error, text, QStringLiteral("Error: ") + text});
+        return;
+    }
+    if (steps_.openDatabase) {
+        try {
+            steps_.openDatabase(database, options_.DatabasePassword);
+        } catch (const std::exception& error) {
+            // The close takes effect back in the event loop; the steps below still run.
+            ui_->Error(ErrorText(error));
+            closeRequested_ = true;
+            ui_->RequestClose();
+        }
+    }
+    if (!SettingsComplete()) return;
+
+    const SettingsValues values = Values();
+    mappings_.LoadLookupFiles(values.InPath);
+    mappings_.LoadMappingFiles();
+    if (steps_.openCompanySession) steps_.openCompanySession(values.CompanyFile, values.RemoteConnection);
+    if (steps_.checkLinkCustomer && !steps_.checkLinkCustomer())
+        ui_->ShowConfigurationPage(LinkCustomerWarning());
+}
+
+void SettingsStore::ShowPendingCount() {
+    const int count = CountPendingFiles(Values().InPath);
+    ui_->ShowPendingCount(PendingCountText(count), count > 0);
+}
+
+void SettingsStore::AfterPost() {
+    SaveSettingsFile(setup_.Saved(), SettingsFilePath());
+    if (!stamping_) ApplySettings();
+}
+
+void SettingsStore::StampLastRun(const QDateTime& now) {
+    struct Flag {
+        bool& flag;
+        explicit Flag(bool& f) : flag(f) { flag = true; }
+        ~Flag() { flag = false; }
+    } stamping(stamping_);
+    setup_.Change([&now](SettingsValues& values) { values.LastRun = now; });
+    setup_.Post();
+}
+
+bool SettingsStore::PageChanging(MasterPage leaving) {
+    innerPage_ = MappingPage::Accounts;
+    return leaving != MasterPage::Setup || SettingsComplete();
+}
+
+PageControls SettingsStore::PageChanged(MasterPage entered) {
+    activePage_ = entered;
+    if (entered == MasterPage::Mapping) {
+        mappings_.AddCostCentreMappings();
+        MappingPageChanged(innerPage_);
+    } else if (entered == MasterPage::Setup) {
+        MakeCurrent(&setup_);
+    }
+    return ControlsForPage(entered);
+}
+
+void SettingsStore::MappingPageChanged(MappingPage inner) {
+    innerPage_ = inner;
+    switch (inner) {
+        case MappingPage::Accounts:
+            MakeCurrent(&mappings_.Accounts());
+            break;
+        case MappingPage::TaxCodes:
+            MakeCurrent(&mappings_.TaxCodes());
+            break;
+        case MappingPage::Terms:
+            MakeCurrent(&mappings_.Terms());
+            break;
+    }
+}
+
+void SettingsStore::MakeCurrent(RecordTable* table) {
+    current_ = table;
+    if (recordButtonsChanged) recordButtonsChanged();
+}
+
+std::optional<RecordButtonStates> SettingsStore::RecordButtons() const {
+    if (!current_) return std::nullopt;
+    const TableState state = current_->State();
+    return RecordButtonsFor(state, state != TableState::Inactive && current_->HasRecords());
+}
+
+void SettingsStore::RunRecordAction(RecordAction action) {
+    if (!current_ || !RecordActionShown(action, activePage_)) return;
+    const TableState state = current_->State();
+    if (state == TableState::Inactive) return;
+    const bool editing = state == TableState::Edit || state == TableState::Insert;
+    switch (action) {
+        case RecordAction::Add:
+            if (!editing) current_->Append();
+            break;
+        case RecordAction::Save:
+            if (editing) current_->Post();
+            break;
+        case RecordAction::Cancel:
+            if (editing) current_->Cancel();
+            break;
+        case RecordAction::Delete:
+            if (current_->HasRecords() &&
+                ui_->AskYesNo(QStringLiteral("Are you sure you wish to delete this Record?")))
+                current_->Delete();
+            break;
+    }
+}
+
+}  // namespace tarvolaqb

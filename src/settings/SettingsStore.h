@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "core/UserInterface.h"
+#include "settings/CodeMappings.h"
+#include "settings/PageRules.h"
+#include "settings/ProgramOptions.h"
+#include "settings/SettingsRecord.h"
+
+namespace tarvolaqb {
+
+// What applying the settings opens; provided by the layers above (the staging
+// database and the company-file session). A step left empty is skipped.
+struct ApplySteps {
+    std::function<void()> closeDatabase;
+    // Opens the staging database; throws with the engine's message when it cannot.
+    std::function<void(const QString& sDatabaseFile, const QString& sPassword)> openDatabase;
+    // Reopens the company-file session; its errors end the apply.
+    std::function<void(const QString& sCompanyFile, bool bRemote)> openCompanySession;
+    // Whether the company file holds the link customer.
+    std::function<bool()> checkLinkCustomer;
+};
+
+// The settings record in "alsetup.cfg", the code mappings and the lookup
+// files, with the rules of the Configuration Settings and Mapping pages. The
+// window calls the page operations; the run reads Values() and Mappings().
+class SettingsStore {
+public:
+    // The user interface may be given later, before any operation runs.
+    SettingsStore(const QString& sProgramFolder, UserInterface* ui);
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    void SetApplySteps(ApplySteps steps) { steps_ = std::move(steps); }
+    void SetUserInterface(UserInterface* ui) { ui_ = ui; }
+
+    SettingsRecord& Setup() { return setup_; }
+    // The settings as the rest of the link reads them (pending edits included).
+    const SettingsValues& Values() const { return setup_.Current(); }
+    CodeMappings& Mappings() { return mappings_; }
+    const CodeMappings& Mappings() const { return mappings_; }
+    const ProgramOptions& Options() const { return options_; }
+    QString SettingsFilePath() const;
+    QString DatabaseFilePath() const;
+
+    // Loads "alsetup.cfg" when it exists, then shows the pending count.
+    void LoadSettings();
+    // Reports the first missing item; false when one is missing.
+    bool SettingsComplete();
+    // Opens the staging database, loads the lookup and mapping files, opens
+    // the company-file session and checks the link customer.
+    void ApplySettings();
+    void ShowPendingCount();
+    // Stamps the end of a run into the settings file without re-applying.
+    void StampLastRun(const QDateTime& now);
+    // Set when the staging database failed to open: the program must close.
+    bool CloseRequested() const { return closeRequested_; }
+
+    // Page rules of the main window.
+    // Before a page change: false keeps the user on the page being left.
+    bool PageChanging(MasterPage leaving);
+    // After a page change: the controls the entered page shows.
+    PageControls PageChanged(MasterPage entered);
+    void MappingPageChanged(MappingPage inner);
+    MasterPage ActivePage() const { return activePage_; }
+    MappingPage InnerPage() const { return innerPage_; }
+    RecordTable* CurrentTable() const { return current_; }
+    std::optional<RecordButtonStates> RecordButtons() const;
+    // Add, Save, Cancel or Delete on the current table, only where its button shows.
+    void RunRecordAction(RecordAction action);
+    // Called when the current table's state changes (the window refreshes the buttons).
+    std::function<void()> recordButtonsChanged;
+
+private:
+    void AfterPost();
+    void MakeCurrent(RecordTable* table);
+
+    QString programFolder_;
+    UserInterface* ui_;
+    ProgramOptions options_;
+    SettingsRecord setup_;
+    CodeMappings mappings_;
+    ApplySteps steps_;
+    bool stamping_ = false;
+    bool closeRequested_ = false;
+    MasterPage activePage_ = MasterPage::Process;
+    MappingPage innerPage_ = MappingPage::Accounts;
+    RecordTable* current_ = nullptr;
+};
+
+// The red warning shown when the company file lacks the link customer.
+QString LinkCustomerWarning();
+
+}  // namespace tarvolaqb
