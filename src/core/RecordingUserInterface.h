@@ -25,7 +25,7 @@ public:
     void SetProgressBar(int maximum, int position) override { progressMaximum = maximum; progressPosition = position; }
     void ShowPendingCount(const QString& labelText, bool processEnabled) override;
     void ProcessEvents() override { ++eventTurns; }
-    void ShowConfigurationPage(const QString& warning) override { configurationPageWarnings.append(warning); }
+    void ShowConfigurationPage() override { ++configurationPageShown; }
     void RequestClose() override { ++closeRequests; }
     void ShowRequestXml(const QString& xml, bool onlyWhenDebugPageActive) override;
     void ShowResponseXml(const QString& xml) override { responseXml.append(xml); }
@@ -49,7 +49,7 @@ public:
     QString pendingLabel;
     bool processEnabled = false;
     int eventTurns = 0;
-    QStringList configurationPageWarnings;
+    int configurationPageShown = 0;
     int closeRequests = 0;
     QStringList requestXml;  // every request text shown, in order
     QList<bool> requestXmlOnlyOnDebugPage;

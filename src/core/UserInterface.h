@@ -69,9 +69,9 @@ public:
     // Lets the event loop turn so the window repaints during a long run.
     virtual void ProcessEvents() = 0;
 
-    // Brings the Configuration Settings page to the front, showing a red
-    // warning when one is given; nothing in background mode.
-    virtual void ShowConfigurationPage(const QString& /*warning*/) {}
+    // Brings the Configuration Settings page to the front; nothing in
+    // background mode.
+    virtual void ShowConfigurationPage() {}
     // Asks the program to close once control returns to the event loop.
     virtual void RequestClose() {}
     // The accounting gateway's diagnostics and labels. The request memo takes

@@ -3,15 +3,18 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QHash>
 #include <QVariant>
+#include <memory>
 
 namespace tarvolaqb::sandbox {
 
 // One sandbox company: a SQLite file holding the lists, the transactions and
 // their postings. Every change runs inside a transaction that is committed
-// before the request is answered (write-ahead log, full sync), so a process
-// killed after an answer keeps the change and a crash never leaves a half
-// written company.
+// to the write-ahead log before the request is answered, so a process killed
+// after an answer keeps the change and a crash never leaves a half written
+// company. The log is synced at checkpoints, not on every commit: a power
+// cut may lose the last answered changes, never the file's consistency.
 class CompanyFile {
 public:
     static constexpr int kSchemaVersion = 1;
@@ -29,7 +32,13 @@ public:
     const QString& path() const { return path_; }
 
     // Runs one statement with positional values; throws LinkError on failure.
-    QSqlQuery Run(const QString& sql, const QVariantList& values = {});
+    // Statements are prepared once and kept: the result is valid until the
+    // same statement text runs again.
+    QSqlQuery& Run(const QString& sql, const QVariantList& values = {});
+
+    // Ends every kept statement's reading, so that no read snapshot outlives
+    // the request that took it (other processes' changes stay visible).
+    void FinishStatements();
 
     void Begin();
     void Commit();
@@ -52,6 +61,7 @@ private:
     QString path_;
     QString connectionName_;
     QSqlDatabase db_;
+    QHash<QString, std::shared_ptr<QSqlQuery>> statements_;
 };
 
 // Rolls back the open transaction unless Commit() was reached.

@@ -5,9 +5,8 @@
 
 namespace tarvolaqb {
 
-// The maker's web site: scheme and host, no trailing slash. The settings keep
-// the address in use; this is its default.
-inline constexpr const char* kDefaultSiteRoot = "https://www.harrowfield.co.nz";
+// The site root is the maker's web site, scheme and host with no trailing
+// slash, as the program options give it (ProgramOptions::SiteRoot).
 
 // The update page on the site.
 inline constexpr const char* kUpdatePagePath = "/Update/Tarvola/qblink.htm";

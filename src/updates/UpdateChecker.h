@@ -13,7 +13,7 @@ class UserInterface;
 
 // Where and how the update check looks.
 struct UpdateCheckSetup {
-    QString siteRoot = QString::fromLatin1(kDefaultSiteRoot);
+    QString siteRoot;        // the maker's web site (ProgramOptions::SiteRoot)
     QString programFolder;   // holds the program file whose version is checked
     QString runningProgram;  // the running executable's own path
     bool fullDebug = false;  // lets the developer check as another version
