@@ -1,6 +1,6 @@
 #pragma once
 
-// The module catalogue's value fields and the amount rounding live in the
-// core, shared with the store and the run engine.
+// The module catalogue's value field and RoundAmount live in the core, which
+// every subsystem shares; this header keeps the gateway's includes working.
 #include "core/ModuleCatalogue.h"
 #include "core/RunHelpers.h"
