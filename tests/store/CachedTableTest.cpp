@@ -114,8 +114,10 @@ TEST(CachedTable, ErrorTextsAndGuards) {
     } cases[] = {
         {"a memory-table stream", result + good, "Can't load dataset cache from Stream."},
         {"empty", QByteArray(), "Can't load dataset cache from Stream."},
-        {"version 6", with([](HandStream& s) { s.version = 6; }), "Can't load dataset cache from Stream.Incorrect version."},
-        {"column check", with([](HandStream& s) { s.checkWidth = 10; }), "qryFBLoader_: unable to load from stream"},
+        {"version 6", with([](HandStream& s) { s.version = 6; }),
+         "Can't load dataset cache from Stream.Incorrect version."},
+        {"column check", with([](HandStream& s) { s.checkWidth = 10; }),
+         "qryFBLoader_: unable to load from stream"},
         {"blocks cut short", good.left(good.size() - 20), "Stream read error"},
         {"negative text length", with([](HandStream& s) { s.nameLength = -1; }), "Stream read error"},
         {"2^31 - 1 text length", with([](HandStream& s) { s.nameLength = 0x7fffffff; }), "Stream read error"},
@@ -127,11 +129,17 @@ TEST(CachedTable, ErrorTextsAndGuards) {
          "Can't load dataset cache from Stream. Row outside the cache."},
         {"more rows than cached", with([](HandStream& s) { s.rowCount = 4; }),
          "Can't load dataset cache from Stream. Row outside the cache."},
-        {"row map shorter than the rows", with([](HandStream& s) { s.rowMap = {1, 2}; }),
+        {"row map shorter than the rows", with([](HandStream& s) {
+             s.rowMap = {1, 2};
+         }),
          "Can't load dataset cache from Stream. Row outside the cache."},
-        {"row map beyond the cache", with([](HandStream& s) { s.rowMap = {1, 2, 4}; }),
+        {"row map beyond the cache", with([](HandStream& s) {
+             s.rowMap = {1, 2, 4};
+         }),
          "Can't load dataset cache from Stream. Row outside the cache."},
-        {"row map entry 0", with([](HandStream& s) { s.rowMap = {0, 1, 2}; }),
+        {"row map entry 0", with([](HandStream& s) {
+             s.rowMap = {0, 1, 2};
+         }),
          "Can't load dataset cache from Stream. Row outside the cache."},
         {"huge row count", with([](HandStream& s) { s.rowCount = 0x7fffffff; }),
          "Can't load dataset cache from Stream. Row outside the cache."},
@@ -150,29 +158,44 @@ TEST(CachedTable, EveryValueEncodingThroughTheWriter) {
     source.blockSlack = 5;
     source.rowMap = true;
     source.columns = {
-        {"V50", 448, 50},  {"C10", 452, 10},   {"SEP", 448, 20, 0, 0, true, true},
-        {"DBL", 480},      {"FLT", 482},       {"INT", 496},
-        {"INTS", 496, 0, -3}, {"SML", 500},    {"SMLS", 500, 0, -1},
-        {"BIG", 580},      {"BIGS", 580, 0, -2}, {"BIGF", 580, 0, -2, 0, true, false, 6},
-        {"TS", 510},       {"DT", 570},        {"TM", 560},
+        {"V50", 448, 50},     {"C10", 452, 10},     {"SEP", 448, 20, 0, 0, true, true},
+        {"DBL", 480},         {"FLT", 482},         {"INT", 496},
+        {"INTS", 496, 0, -3}, {"SML", 500},         {"SMLS", 500, 0, -1},
+        {"BIG", 580},         {"BIGS", 580, 0, -2}, {"BIGF", 580, 0, -2, 0, true, false, 6},
+        {"TS", 510},          {"DT", 570},          {"TM", 560},
         {"BL", 520, 0, 0, 1}, {"AR", 540},
     };
     const QDateTime stamp(QDate(2021, 3, 1), QTime(10, 30));
     source.rows = {
-        {"abc", "pad", "sep  ", 2.5, 0.25, -2147483647, "-1.234", -32768, "3.2", "9223372036854775807", "123.45",
-         123.45, stamp, QDate(1858, 11, 17), QTime(23, 59, 59, 999), 1, 1},
-        {QString::fromUtf8("Café"), "", "", -0.0, 1e-3, 0, "0", 7, "-0.1", "-9223372036854775808", "-0.05", -0.05,
-         QDateTime(QDate(1899, 12, 30), QTime(0, 0)), QDate(1, 1, 1), QTime(0, 0), {}, {}},
+        {"abc", "pad", "sep  ", 2.5, 0.25, -2147483647, "-1.234", -32768, "3.2", "9223372036854775807",
+         "123.45", 123.45, stamp, QDate(1858, 11, 17), QTime(23, 59, 59, 999), 1, 1},
+        {QString::fromUtf8("Café"),
+         "",
+         "",
+         -0.0,
+         1e-3,
+         0,
+         "0",
+         7,
+         "-0.1",
+         "-9223372036854775808",
+         "-0.05",
+         -0.05,
+         QDateTime(QDate(1899, 12, 30), QTime(0, 0)),
+         QDate(1, 1, 1),
+         QTime(0, 0),
+         {},
+         {}},
         std::vector<QVariant>(17),
     };
     source.deletedRows = {source.rows[0]};
     const CachedTable table = CachedTable::Read(WriteCachedTable(source), kBatchLoaderName);
     ASSERT_EQ(table.RowCount(), 3);
 
-    EXPECT_EQ(Row(table, 0), QVariantList({"abc", "pad", "sep", 2.5, 0.25, qint64(-2147483647), -1.234,
-                                           qint64(-32768), 3.2, qint64(9223372036854775807LL), 123.45, 123.45,
-                                           stamp, QDate(1858, 11, 17), QTime(23, 59, 59, 999), QVariant(),
-                                           QVariant()}));
+    EXPECT_EQ(Row(table, 0),
+              QVariantList({"abc", "pad", "sep", 2.5, 0.25, qint64(-2147483647), -1.234, qint64(-32768), 3.2,
+                            qint64(9223372036854775807LL), 123.45, 123.45, stamp, QDate(1858, 11, 17),
+                            QTime(23, 59, 59, 999), QVariant(), QVariant()}));
     EXPECT_EQ(Row(table, 1).mid(0, 15),
               QVariantList({QString::fromUtf8("Café"), "", "", -0.0, double(1e-3f), qint64(0), 0.0, qint64(7),
                             -0.1, qint64(std::numeric_limits<qint64>::min()), -0.05, -0.05,
@@ -195,7 +218,8 @@ TEST(BatchTableSet, TwentyColumnsInTheLoadersOrder) {
 }
 
 TEST(BatchTableSet, ColumnsAreMatchedByNameAndTheRestReadEmpty) {
-    MemTable file({{"Other", MemFieldType::Blob}, {"creditterms", MemFieldType::Memo},
+    MemTable file({{"Other", MemFieldType::Blob},
+                   {"creditterms", MemFieldType::Memo},
                    {"FinancialSuppliers", MemFieldType::Blob}});
     file.Append();
     file.SetBytes("Other", "x");

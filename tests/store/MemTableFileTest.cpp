@@ -110,7 +110,8 @@ TEST(MemTableFile, ColumnsMatchByNameWhateverTheirOrderAndCase) {
     w.I8(1).I32(3).Bytes("zzz").I8(1).I32(3).Bytes("C01").I32(0);
     w.I8(0).I8(1).I32(3).Bytes("C02").I32(1).Bytes("n");
 
-    MemTable table({{"TarvolaCode", MemFieldType::String, 50}, {"QBCode", MemFieldType::String, 50},
+    MemTable table({{"TarvolaCode", MemFieldType::String, 50},
+                    {"QBCode", MemFieldType::String, 50},
                     {"Notes", MemFieldType::Memo}});
     table.LoadFromBytes(w.Data());
     ASSERT_EQ(table.RecordCount(), 2);
@@ -138,7 +139,10 @@ TEST(MemTableFile, LoadedValuesAreCutAndNormalised) {
     EXPECT_EQ(table.ValueAt(1, 0).toString(), "ab");
     EXPECT_FALSE(table.RawAt(1, 1).has_value());
     // A true written back is -1, whatever non-zero value was read.
-    EXPECT_TRUE(table.SaveToBytes().endsWith(QByteArray("\x01\xff\xff\x01\x02\x00\x00\x00" "ab\x00\x00\x00", 13)));
+    EXPECT_TRUE(
+        table.SaveToBytes().endsWith(QByteArray("\x01\xff\xff\x01\x02\x00\x00\x00"
+                                                "ab\x00\x00\x00",
+                                                13)));
 }
 
 TEST(MemTableFile, ReadsEveryVersionOfTheLayout) {
@@ -179,7 +183,8 @@ TEST(MemTableFile, ReadsEveryVersionOfTheLayout) {
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MemTable table({{"s", MemFieldType::String, 5}, {"w", MemFieldType::WideString, 4},
+        MemTable table({{"s", MemFieldType::String, 5},
+                        {"w", MemFieldType::WideString, 4},
                         {"i", MemFieldType::Integer}});
         table.LoadFromBytes(c.bytes);
         ASSERT_GE(table.RecordCount(), 1);

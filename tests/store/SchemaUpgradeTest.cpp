@@ -5,6 +5,7 @@
 #include "StagingFixture.h"
 #include "core/LinkError.h"
 #include "store/staging/CarriedTables.h"
+#include "store/staging/PostingIndexes.h"
 #include "store/staging/StagingDatabase.h"
 
 using namespace tarvolaqb;
@@ -66,6 +67,8 @@ TEST(SchemaUpgrade, OlderShapeGetsEveryStepInOrder) {
     const QStringList schemaSteps = sent.list.filter(QRegularExpression("^(?!CREATE INDEX)"));
     EXPECT_EQ(schemaSteps.mid(0, expected.size()), expected);
     EXPECT_EQ(sent.list.mid(sent.list.size() - kDomainStatements.size()), kDomainStatements);
+    // The older file had no posting index; the rebuilt tables lost theirs.
+    EXPECT_EQ(sent.list.filter(QRegularExpression("^CREATE INDEX")).size(), PostingIndexes().size());
 }
 
 TEST(SchemaUpgrade, OlderShapeEndsInTheCurrentShapeAndKeepsHistory) {
@@ -89,6 +92,17 @@ TEST(SchemaUpgrade, OlderShapeEndsInTheCurrentShapeAndKeepsHistory) {
     EXPECT_TRUE(db.FieldExists("financialpurchaseinvoices", "exchangerate"));
     EXPECT_TRUE(db.TableExists("FinancialSuppliers"));
     EXPECT_TRUE(db.DomainExists("LOCAL_EXCHANGE"));
+
+    for (const PostingIndex& index : PostingIndexes()) {
+        const SqlRows segments = db.Select(
+            "select S.RDB$FIELD_NAME from RDB$INDEX_SEGMENTS S join RDB$INDICES I on I.RDB$INDEX_NAME = "
+            "S.RDB$INDEX_NAME where I.RDB$RELATION_NAME = :T and I.RDB$INDEX_NAME = :N order by "
+            "S.RDB$FIELD_POSITION",
+            {{"T", index.table}, {"N", index.name}});
+        QStringList columns;
+        for (qsizetype i = 0; i < segments.size(); ++i) columns.append(segments.Row(i).value(0).toString());
+        EXPECT_EQ(columns, index.columns) << index.name.toStdString();
+    }
 
     // The redefined check list accepts what the older one refused.
     db.Execute("insert into FINANCIALCUSTPAYMENT (PAYMENTTYPE) values ('Charge')");
@@ -149,7 +163,7 @@ TEST(SchemaUpgrade, RejectedStatementFailsTheConnectAndKeepsWhatRan) {
     }
     SentStatements sent(db);
     db.Connect(copy.Path(), "masterkey");
-    EXPECT_FALSE(sent.list.join('\n').contains("FINANCIALHISTORY"))
+    EXPECT_FALSE(sent.list.join('\n').contains("ALTER TABLE FINANCIALHISTORY"))
         << "history columns were committed the first time";
     EXPECT_TRUE(sent.list.contains("ALTER TABLE FINANCIALSALESINVOICES ADD CURRENCYCODE VARCHAR(3)"));
 }

@@ -98,6 +98,12 @@ SqlRows FirebirdConnection::Select(const QString& sql, const QVariantMap& params
     return rows;
 }
 
+void FirebirdConnection::Prepare(const QString& sql) {
+    FirebirdTransaction transaction(*this, FirebirdTransaction::Kind::Read);
+    Prepared(sql, transaction.transaction_);
+    transaction.Commit();
+}
+
 FirebirdTransaction::FirebirdTransaction(FirebirdConnection& connection, Kind kind)
     : connection_(connection) {
     Status st;
@@ -119,6 +125,12 @@ qint64 FirebirdTransaction::Execute(const QString& sql, const QVariantMap& param
     if (!transaction_) throw LinkError(QStringLiteral("Transaction is not active"));
     connection_.Observe(sql);
     return connection_.Prepared(sql, transaction_)->Execute(transaction_, params);
+}
+
+qint64 FirebirdTransaction::Execute(const QString& sql, const QVariantList& values) {
+    if (!transaction_) throw LinkError(QStringLiteral("Transaction is not active"));
+    connection_.Observe(sql);
+    return connection_.Prepared(sql, transaction_)->Execute(transaction_, values);
 }
 
 SqlRows FirebirdTransaction::Select(const QString& sql, const QVariantMap& params) {

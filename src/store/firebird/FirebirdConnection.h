@@ -44,6 +44,9 @@ public:
     qint64 Execute(const QString& sql, const QVariantMap& params = {});
     // A query in a read-only, read-committed transaction of its own; every row.
     SqlRows Select(const QString& sql, const QVariantMap& params = {});
+    // Prepares a statement without running it: proves that the tables and
+    // columns it names exist (the engine's error otherwise).
+    void Prepare(const QString& sql);
 
 private:
     friend class FirebirdTransaction;
@@ -68,12 +71,15 @@ public:
     FirebirdTransaction& operator=(const FirebirdTransaction&) = delete;
 
     qint64 Execute(const QString& sql, const QVariantMap& params = {});
+    // The values in the order of the statement's parameter markers.
+    qint64 Execute(const QString& sql, const QVariantList& values);
     SqlRows Select(const QString& sql, const QVariantMap& params = {});
     void Commit();
     void Rollback();
     bool IsActive() const { return transaction_ != nullptr; }
 
 private:
+    friend class FirebirdConnection;
     FirebirdConnection& connection_;
     Firebird::ITransaction* transaction_ = nullptr;
 };

@@ -95,26 +95,40 @@ void FirebirdStatement::RebuildInput(const std::vector<ValueSlot>& slots) {
 void FirebirdStatement::Bind(const QVariantMap& params) {
     QVariantMap byName;
     for (auto it = params.begin(); it != params.end(); ++it) byName.insert(it.key().toUpper(), it.value());
+    QVariantList values;
+    values.reserve(names_.size());
+    for (const QString& name : names_) values.append(byName.value(name));
+    Bind(values);
+}
 
+void FirebirdStatement::Bind(const QVariantList& values) {
+    // Start from the slot of the last binding, so that a run of rows rebuilds
+    // the message only when a value of another kind or a longer text arrives.
     std::vector<ValueSlot> slots(declaredIn_.size());
-    std::vector<QVariant> values(declaredIn_.size());
-    for (size_t i = 0; i < slots.size(); ++i) {
-        values[i] = byName.value(names_.value(qsizetype(i)));
-        // Start from the slot of the last binding, so that a run of rows rebuilds
-        // the message only when a value of another kind or a longer text arrives.
-        slots[i] = SlotForValue(values[i], i < boundIn_.size() ? boundIn_[i] : declaredIn_[i]);
-    }
+    for (size_t i = 0; i < slots.size(); ++i)
+        slots[i] =
+            SlotForValue(values.value(qsizetype(i)), i < boundIn_.size() ? boundIn_[i] : declaredIn_[i]);
     if (!inMeta_ || slots != boundIn_) RebuildInput(slots);
 
     for (size_t i = 0; i < slots.size(); ++i) {
-        const short nullFlag = values[i].isNull() ? -1 : 0;
+        const QVariant value = values.value(qsizetype(i));
+        const short nullFlag = value.isNull() ? -1 : 0;
         std::memcpy(&inBuffer_[inNullOffsets_[i]], &nullFlag, sizeof nullFlag);
-        if (nullFlag == 0) EncodeValue(values[i], slots[i], &inBuffer_[inOffsets_[i]]);
+        if (nullFlag == 0) EncodeValue(value, slots[i], &inBuffer_[inOffsets_[i]]);
     }
 }
 
 qint64 FirebirdStatement::Execute(Firebird::ITransaction* transaction, const QVariantMap& params) {
     Bind(params);
+    return Run(transaction);
+}
+
+qint64 FirebirdStatement::Execute(Firebird::ITransaction* transaction, const QVariantList& values) {
+    Bind(values);
+    return Run(transaction);
+}
+
+qint64 FirebirdStatement::Run(Firebird::ITransaction* transaction) {
     Status st;
     statement_->execute(&st, transaction, inMeta_.get(), inBuffer_.data(),
                         out_.empty() ? nullptr : outMeta_.get(), out_.empty() ? nullptr : outBuffer_.data());

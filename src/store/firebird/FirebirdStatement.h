@@ -30,11 +30,15 @@ public:
 
     // Runs a statement that returns no rows; the count of rows it changed.
     qint64 Execute(Firebird::ITransaction* transaction, const QVariantMap& params);
+    // The same with the values in marker order (for a run of many rows).
+    qint64 Execute(Firebird::ITransaction* transaction, const QVariantList& values);
     // Runs a query and fetches every row.
     SqlRows Select(Firebird::ITransaction* transaction, const QVariantMap& params);
 
 private:
     void Bind(const QVariantMap& params);
+    void Bind(const QVariantList& values);
+    qint64 Run(Firebird::ITransaction* transaction);
     void RebuildInput(const std::vector<ValueSlot>& slots);
     QByteArray ReadBlob(Firebird::ITransaction* transaction, const unsigned char* blobId);
 

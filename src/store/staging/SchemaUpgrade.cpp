@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "store/staging/CarriedTables.h"
+#include "store/staging/PostingIndexes.h"
 #include "store/staging/StagingDatabase.h"
 
 namespace tarvolaqb {
@@ -85,6 +86,7 @@ void UpgradeSchema(StagingDatabase& db) {
     UpgradeHistory(db);
     UpgradeCarriedTables(db);
     AddCurrencyColumns(db);
+    CreateMissingPostingIndexes(db);
     RedefineDomainChecks(db);
 }
 

@@ -1,0 +1,62 @@
+#include "store/staging/PostingHistory.h"
+
+#include "store/staging/StagingDatabase.h"
+
+namespace tarvolaqb {
+
+AccountingIdSet::AccountingIdSet(const QStringList& ids) {
+    ids_.reserve(ids.size());
+    for (const QString& id : ids) Insert(id);
+}
+
+namespace {
+
+QVariantMap PostingParams(const QString& table, const QVariant& tvlRecId, const QString& keyValue) {
+    return {{"TARVOLAID", tvlRecId.isNull() ? QVariant() : QVariant(tvlRecId.toDouble())},
+            {"TABLENAME", table},
+            {"KEYVALUE", keyValue}};
+}
+
+}  // namespace
+
+bool PostingHistory::IsAlreadyPosted(const QString& table, const QString& keyValue, const QVariant& tvlRecId,
+                                     const AccountingIdSet& existingBillIds,
+                                     const AccountingIdSet& existingJournalIds) {
+    if (table.compare("FINANCIALSUPPLIERS", Qt::CaseInsensitive) == 0) return false;
+    const AccountingIdSet& existing = table.compare("FINANCIALPURCHASEINVOICES", Qt::CaseInsensitive) == 0
+                                          ? existingBillIds
+                                          : existingJournalIds;
+    const SqlRows rows = db_.Select(
+        "Select QUICKBOOKSID from FINANCIALHISTORY where TARVOLAID=:TARVOLAID\n"
+        "and TABLENAME=:TABLENAME and KEYVALUE=:KEYVALUE",
+        PostingParams(table, tvlRecId, keyValue));
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (existing.Contains(rows.Row(i).value(0).toString())) return true;
+    return false;
+}
+
+void PostingHistory::RecordPostingHistory(const QString& accountingId, const QString& table,
+                                          const QVariant& tvlRecId, const QString& keyValue) {
+    QVariantMap params = PostingParams(table, tvlRecId, keyValue);
+    const SqlRows count = db_.Select(
+        "select count(SYSUNIQUEID) as cnt from FINANCIALHISTORY where TARVOLAID=:TARVOLAID\n"
+        "and TABLENAME=:TABLENAME and KEYVALUE=:KEYVALUE",
+        params);
+    params.insert("QUICKBOOKSID", accountingId);
+    if (count.Value(0, "cnt").toLongLong() < 1) {
+        db_.Execute(
+            "Insert into FINANCIALHISTORY (QUICKBOOKSID,TARVOLAID,TABLENAME,KEYVALUE) "
+            "values(:QUICKBOOKSID,:TARVOLAID,:TABLENAME,:KEYVALUE)",
+            params);
+        return;
+    }
+    // Only the posting's own rows: rewriting every row with the same TARVOLAID
+    // would hand another module's posting this id and table name, and that
+    // posting would then be sent again.
+    db_.Execute(
+        "Update FINANCIALHISTORY set QUICKBOOKSID=:QUICKBOOKSID, TABLENAME=:TABLENAME, KEYVALUE=:KEYVALUE "
+        "where TARVOLAID=:TARVOLAID and TABLENAME=:TABLENAME and KEYVALUE=:KEYVALUE",
+        params);
+}
+
+}  // namespace tarvolaqb

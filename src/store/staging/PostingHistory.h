@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace tarvolaqb {
+
+class StagingDatabase;
+
+// Accounting ids (TxnIDs) held as a hash set, compared without regard to
+// letter case: the existing bill ids or the existing journal ids of a batch.
+class AccountingIdSet {
+public:
+    AccountingIdSet() = default;
+    explicit AccountingIdSet(const QStringList& ids);
+    void Insert(const QString& id) { ids_.insert(id.toCaseFolded()); }
+    bool Contains(const QString& id) const { return ids_.contains(id.toCaseFolded()); }
+    qsizetype size() const { return ids_.size(); }
+
+private:
+    QSet<QString> ids_;
+};
+
+// FINANCIALHISTORY: which accounting transaction each ERP posting became. A
+// posting is named by its TVLRECID (the posting-id query's sum of
+// SYSUNIQUEID), its module's table name and its key value.
+class PostingHistory {
+public:
+    explicit PostingHistory(StagingDatabase& db) : db_(db) {}
+
+    // True when a recorded accounting id of the posting is still in the
+    // company file: among the existing bill ids for purchase invoices, the
+    // existing journal ids for every other module. Always false for suppliers.
+    bool IsAlreadyPosted(const QString& sTableName, const QString& keyValue, const QVariant& tvlRecId,
+                         const AccountingIdSet& existingBillIds, const AccountingIdSet& existingJournalIds);
+
+    // Records the accounting id of a posting just sent, each statement committed
+    // as it runs: a new history row, or, where the posting's row already counts
+    // (a database that fills SYSUNIQUEID), that row rewritten.
+    void RecordPostingHistory(const QString& accountingId, const QString& sTableName,
+                              const QVariant& tvlRecId, const QString& keyValue);
+
+private:
+    StagingDatabase& db_;
+};
+
+}  // namespace tarvolaqb

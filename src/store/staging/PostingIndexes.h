@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tarvolaqb {
+
+class StagingDatabase;
+
+// The per-posting queries, the status write-back and the history look-up
+// select by a posting's identity; without an index on it each of them scans
+// the whole table. Every module table gets one on its posting fields and
+// FINANCIALHISTORY one on (TARVOLAID, TABLENAME, KEYVALUE).
+
+struct PostingIndex {
+    QString name;
+    QString table;
+    QStringList columns;
+};
+
+// The indexes the staging database should have, in catalogue order, the history last.
+QList<PostingIndex> PostingIndexes();
+
+// Creates each of them whose table exists with those columns and has no index
+// starting with them (a rebuilt table has lost its index).
+void CreateMissingPostingIndexes(StagingDatabase& db);
+
+}  // namespace tarvolaqb
