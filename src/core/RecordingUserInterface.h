@@ -24,12 +24,12 @@ public:
     void SetProgressBar(int maximum, int position) override { progressMaximum = maximum; progressPosition = position; }
     void ShowPendingCount(const QString& labelText, bool processEnabled) override;
     void ProcessEvents() override { ++eventTurns; }
+    void ShowConfigurationPage() override { ++configurationPageShown; }
+    void RequestClose() override { ++closeRequests; }
     void ShowRequestXml(const QString& xml, bool onlyWhenDebugPageActive) override;
     void ShowResponseXml(const QString& xml) override { responseXml.append(xml); }
     void ShowNoTransformationFile() override { ++noTransformationShown; }
     void SetCustomerWarningVisible(bool visible) override { customerWarningVisible = visible; }
-    void ShowConfigurationPage(const QString& warning) override { configurationPageWarnings.append(warning); }
-    void RequestClose() override { ++closeRequests; }
 
     // The message texts (box form) in order, for compact assertions.
     QStringList MessageTexts() const;
@@ -46,13 +46,13 @@ public:
     QString pendingLabel;
     bool processEnabled = false;
     int eventTurns = 0;
+    int configurationPageShown = 0;
+    int closeRequests = 0;
     QStringList requestXml;  // every request text shown, in order
     QList<bool> requestXmlOnlyOnDebugPage;
     QStringList responseXml;
     int noTransformationShown = 0;
     bool customerWarningVisible = false;
-    QStringList configurationPageWarnings;
-    int closeRequests = 0;
 
 private:
     bool background_;

@@ -60,6 +60,11 @@ public:
     // Lets the event loop turn so the window repaints during a long run.
     virtual void ProcessEvents() = 0;
 
+    // Brings the Configuration Settings page to the front; nothing in
+    // background mode.
+    virtual void ShowConfigurationPage() {}
+    // Asks the program to close once control returns to the event loop.
+    virtual void RequestClose() {}
     // The accounting gateway's diagnostics and labels. The request memo takes
     // a request text; onlyWhenDebugPageActive asks the face to show it only
     // while the Debug page is the active page. The no-transformation label
@@ -69,11 +74,6 @@ public:
     virtual void ShowResponseXml(const QString& /*xml*/) {}
     virtual void ShowNoTransformationFile() {}
     virtual void SetCustomerWarningVisible(bool /*visible*/) {}
-    // Brings the Configuration Settings page to the front, showing a red
-    // warning when one is given; nothing in background mode.
-    virtual void ShowConfigurationPage(const QString& /*warning*/) {}
-    // Asks the program to close once control returns to the event loop.
-    virtual void RequestClose() {}
 
     // Convenience forms of ShowMessage.
     void Inform(const QString& text, const QString& line = {}) { ShowMessage({MessageKind::Information, text, line}); }

@@ -98,6 +98,12 @@ void CodeMappings::AddCostCentreMappings() {
     accounts_.AddRows(added);
 }
 
+QString CodeMappings::PreRunMappingProblem() const {
+    if (!TaxCodesComplete()) return QStringLiteral("Please map Tax Codes before processing");
+    if (!TermsComplete()) return QStringLiteral("Please map Terms before processing");
+    return {};
+}
+
 bool CodeMappings::Complete(const TextTable& table) {
     if (table.RowCount() == 0) return false;
     for (int row = 0; row < table.RowCount(); ++row)

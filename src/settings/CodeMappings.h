@@ -43,6 +43,8 @@ public:
     // The pre-run checks: a mapping with at least one row and a Reckon code on every row.
     bool TaxCodesComplete() const { return Complete(taxCodes_); }
     bool TermsComplete() const { return Complete(terms_); }
+    // The message of the first pre-run check that fails (tax codes first), or an empty text.
+    QString PreRunMappingProblem() const;
 
     // MappingLookups
     QString GetAccountCode(const QString& sCostCentre) const override;

@@ -9,11 +9,6 @@
 
 namespace tarvolaqb {
 
-QString LinkCustomerWarning() {
-    return QStringLiteral(
-        "You must setup a Customer in Reckon with the name Tarvola before processing any batches");
-}
-
 SettingsStore::SettingsStore(const QString& sProgramFolder, UserInterface* ui)
     : programFolder_(sProgramFolder),
       ui_(ui),
@@ -78,8 +73,8 @@ void SettingsStore::ApplySettings() {
     mappings_.LoadLookupFiles(values.InPath);
     mappings_.LoadMappingFiles();
     if (steps_.openCompanySession) steps_.openCompanySession(values.CompanyFile, values.RemoteConnection);
-    if (steps_.checkLinkCustomer && !steps_.checkLinkCustomer())
-        ui_->ShowConfigurationPage(LinkCustomerWarning());
+    // The check itself shows or hides the customer warning on the page.
+    if (steps_.checkLinkCustomer && !steps_.checkLinkCustomer()) ui_->ShowConfigurationPage();
 }
 
 void SettingsStore::ShowPendingCount() {

@@ -21,7 +21,7 @@ struct ApplySteps {
     std::function<void(const QString& sDatabaseFile, const QString& sPassword)> openDatabase;
     // Reopens the company-file session; its errors end the apply.
     std::function<void(const QString& sCompanyFile, bool bRemote)> openCompanySession;
-    // Whether the company file holds the link customer.
+    // Whether the company file holds the link customer (showing or hiding the page's warning).
     std::function<bool()> checkLinkCustomer;
 };
 
@@ -91,8 +91,5 @@ private:
     MappingPage innerPage_ = MappingPage::Accounts;
     RecordTable* current_ = nullptr;
 };
-
-// The red warning shown when the company file lacks the link customer.
-QString LinkCustomerWarning();
 
 }  // namespace tarvolaqb

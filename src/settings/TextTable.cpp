@@ -26,6 +26,7 @@ void TextTable::Close() {
     editing_ = TableState::Browse;
     buffer_.clear();
     Changed();
+    Shown();
     NotifyStateChanged();
 }
 
@@ -49,6 +50,7 @@ void TextTable::ReplaceRows(QList<QStringList> rows) {
     current_ = rows_.isEmpty() ? -1 : 0;
     editing_ = TableState::Browse;
     Changed();
+    Shown();
     NotifyStateChanged();
 }
 
@@ -56,6 +58,7 @@ void TextTable::AddRows(const QList<QStringList>& rows) {
     if (State() != TableState::Browse || rows.isEmpty()) return;
     for (const QStringList& row : rows) Store(-1, Fitted(row));
     NotifyStateChanged();
+    Shown();
     if (afterChange) afterChange(*this);
 }
 
@@ -67,6 +70,7 @@ void TextTable::Append() {
     if (State() != TableState::Browse) return;
     buffer_ = QStringList(columns_.size(), QString());
     editing_ = TableState::Insert;
+    Shown();
     NotifyStateChanged();
 }
 
@@ -88,6 +92,7 @@ void TextTable::SetEditValue(const QString& column, const QString& value) {
     if (State() == TableState::Browse) Edit();
     if (editing_ == TableState::Browse) return;
     buffer_[index] = value.left(columns_[index].width);
+    Shown();
 }
 
 void TextTable::Post() {
@@ -98,6 +103,7 @@ void TextTable::Post() {
     editing_ = TableState::Browse;
     buffer_.clear();
     NotifyStateChanged();
+    Shown();
     if (afterChange) afterChange(*this);
 }
 
@@ -105,6 +111,7 @@ void TextTable::Cancel() {
     if (editing_ == TableState::Browse) return;
     editing_ = TableState::Browse;
     buffer_.clear();
+    Shown();
     NotifyStateChanged();
 }
 
@@ -115,6 +122,7 @@ void TextTable::Delete() {
     current_ = std::min(current_, static_cast<int>(rows_.size()) - 1);
     Changed();
     NotifyStateChanged();
+    Shown();
     if (afterChange) afterChange(*this);
 }
 
@@ -151,6 +159,15 @@ bool TextTable::SortsBefore(const QStringList& a, const QStringList& b) const {
 
 void TextTable::Changed() {
     ++generation_;
+}
+
+void TextTable::Shown() const {
+    if (viewChanged) viewChanged();
+}
+
+int TextTable::EditRow() const {
+    if (State() == TableState::Insert) return RowCount();
+    return State() == TableState::Edit ? current_ : -1;
 }
 
 }  // namespace tarvolaqb

@@ -55,6 +55,8 @@ public:
     void Delete() override;
     // Puts the current row in edit (nothing when already editing or empty).
     void Edit();
+    // The row in edit: RowCount() while inserting, the current row while editing, -1 otherwise.
+    int EditRow() const;
     // The row in edit: its value of a column, and setting it.
     QString EditValue(const QString& column) const;
     void SetEditValue(const QString& column, const QString& value);
@@ -63,12 +65,15 @@ public:
     std::function<void(const TextTable&)> beforePost;
     // After a post or a delete has changed the stored rows (the file is saved here).
     std::function<void(const TextTable&)> afterChange;
+    // After anything a grid shows has changed: rows, the row in edit, opening and closing.
+    std::function<void()> viewChanged;
 
 private:
     QStringList Fitted(QStringList row) const;
     void Store(int row, QStringList values);
     bool SortsBefore(const QStringList& a, const QStringList& b) const;
     void Changed();
+    void Shown() const;
 
     QString name_;
     QList<TextColumn> columns_;

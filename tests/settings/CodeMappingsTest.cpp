@@ -175,16 +175,41 @@ TEST_F(Mappings, NoSeedingWithoutTheCostCentreLookup) {
     EXPECT_FALSE(QFile::exists(InProgram("accmap.cfg")));
 }
 
-TEST_F(Mappings, PreRunChecksNeedRowsAndAReckonCodeOnEach) {
-    EXPECT_FALSE(mappings.TaxCodesComplete());
-    EXPECT_FALSE(mappings.TermsComplete());
-    AddRow(mappings.TaxCodes(), {"GST", "G", ""});
-    AddRow(mappings.Terms(), {"30DAYS", "Net 30"});
-    EXPECT_TRUE(mappings.TaxCodesComplete());
-    EXPECT_TRUE(mappings.TermsComplete());
-    AddRow(mappings.Terms(), {"COD", "   "});
-    EXPECT_FALSE(mappings.TermsComplete());
-    EXPECT_TRUE(mappings.TaxCodesComplete());
+TEST_F(Mappings, PreRunChecksNeedRowsAndAReckonCodeOnEachTaxCodesFirst) {
+    const QString taxCodes = QStringLiteral("Please map Tax Codes before processing");
+    const QString terms = QStringLiteral("Please map Terms before processing");
+    struct Step {
+        const char* name;
+        std::function<void(CodeMappings&)> change;
+        QString problem;
+    };
+    const Step steps[] = {
+        {"bothEmpty", [](CodeMappings&) {}, taxCodes},
+        {"taxCodeWithoutItem",
+         [](CodeMappings& m) {
+             AddRow(m.TaxCodes(), {"GST", "G", ""});
+         },
+         terms},
+        {"termsMapped",
+         [](CodeMappings& m) {
+             AddRow(m.Terms(), {"30DAYS", "Net 30"});
+         },
+         QString()},
+        {"blankTerm",
+         [](CodeMappings& m) {
+             AddRow(m.Terms(), {"COD", "   "});
+         },
+         terms},
+        {"blankTaxCodeToo",
+         [](CodeMappings& m) {
+             AddRow(m.TaxCodes(), {"FRE", "", ""});
+         },
+         taxCodes},
+    };
+    for (const Step& step : steps) {
+        step.change(mappings);
+        EXPECT_EQ(mappings.PreRunMappingProblem(), step.problem) << step.name;
+    }
 }
 
 TEST_F(Mappings, AFileThatCannotBeWrittenNamesItAndKeepsTheChange) {

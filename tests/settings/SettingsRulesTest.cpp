@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "settings/PageRules.h"
+#include "settings/SettingsPage.h"
 #include "settings/SettingsValues.h"
 
 using namespace tarvolaqb;
@@ -122,4 +123,17 @@ TEST(PageRules, RecordButtonsFollowTheTableState) {
         EXPECT_EQ(got->cancel, c.expected->cancel) << int(c.state) << c.hasRecords;
         EXPECT_EQ(got->del, c.expected->del) << int(c.state) << c.hasRecords;
     }
+}
+
+TEST(SettingsPage, PickersStartWhereTheFieldPoints) {
+    EXPECT_EQ(FolderPickerStart(QStringLiteral("/data/in/"), QStringLiteral("/last")),
+              QStringLiteral("/data/in/"));
+    EXPECT_EQ(FolderPickerStart(QStringLiteral("  "), QStringLiteral("/last")), QStringLiteral("/last"));
+    EXPECT_EQ(FolderPickerStart(QString(), QString()), QString());
+    EXPECT_EQ(CompanyFilePickerStart(QStringLiteral("/data/co/Company.qbw")), QStringLiteral("/data/co"));
+    EXPECT_EQ(CompanyFilePickerStart(QStringLiteral(" ")), QString());
+    EXPECT_EQ(RdsClientAddress(QStringLiteral("https://example.test")),
+              QStringLiteral("https://example.test/downloads/quickbooks/RDS30Client.exe"));
+    EXPECT_EQ(RdsServerAddress(QStringLiteral("https://example.test")),
+              QStringLiteral("https://example.test/downloads/quickbooks/RDSServer.exe"));
 }

@@ -169,7 +169,7 @@ TEST_F(Settings, ApplyingReportsEachFailureInBothForms) {
         QString text;
         QString backgroundLine;
         int closeRequests;
-        QStringList pageWarnings;
+        int pageShown;
     };
     // the database file's path is filled in per run: each run has its own program folder
     const QString missing = QStringLiteral("The accounting link database was not found\r%1");
@@ -180,7 +180,7 @@ TEST_F(Settings, ApplyingReportsEachFailureInBothForms) {
          missing,
          QStringLiteral("Error: ") + missing,
          0,
-         {}},
+         0},
         // the close request waits for the event loop: the other steps still run
         {"databaseFails",
          [](Settings& t) { t.opened.databaseFails = true; },
@@ -189,14 +189,14 @@ TEST_F(Settings, ApplyingReportsEachFailureInBothForms) {
          "I/O error for file ACLINK.FDB",
          "",
          1,
-         {}},
+         0},
         {"incomplete",
          [](Settings& t) { t.SaveComplete([](SettingsValues& v) { v.OutPath = "  "; }); },
          {"close database", "open database ACLINK.FDB masterkey"},
          "Please complete Configuration Settings (Send Path)",
          "",
          0,
-         {}},
+         0},
         {"noCustomer",
          [](Settings& t) { t.opened.customerExists = false; },
          {"close database", "open database ACLINK.FDB masterkey", "open session company.qbw local",
@@ -204,7 +204,7 @@ TEST_F(Settings, ApplyingReportsEachFailureInBothForms) {
          "",
          "",
          0,
-         {"You must setup a Customer in Reckon with the name Tarvola before processing any batches"}},
+         1},
     };
     for (const Case& c : cases) {
         for (bool background : {false, true}) {
@@ -235,7 +235,7 @@ TEST_F(Settings, ApplyingReportsEachFailureInBothForms) {
             }
             EXPECT_EQ(face.closeRequests, c.closeRequests) << c.name;
             EXPECT_EQ(fresh.CloseRequested(), c.closeRequests > 0) << c.name;
-            EXPECT_EQ(face.configurationPageWarnings, c.pageWarnings) << c.name;
+            EXPECT_EQ(face.configurationPageShown, c.pageShown) << c.name;
         }
     }
 }
