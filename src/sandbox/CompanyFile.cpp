@@ -75,7 +75,7 @@ CompanyFile::CompanyFile(const QString& path, bool create)
                                 .arg(path)
                                 .arg(version.value(0).toInt()));
         Run(QStringLiteral("PRAGMA journal_mode=WAL"));
-        Run(QStringLiteral("PRAGMA synchronous=FULL"));
+        Run(QStringLiteral("PRAGMA synchronous=NORMAL"));
     } catch (...) {
         db_.close();
         db_ = QSqlDatabase();

@@ -9,9 +9,10 @@ namespace tarvolaqb::sandbox {
 
 // One sandbox company: a SQLite file holding the lists, the transactions and
 // their postings. Every change runs inside a transaction that is committed
-// before the request is answered (write-ahead log, full sync), so a process
-// killed after an answer keeps the change and a crash never leaves a half
-// written company.
+// to the write-ahead log before the request is answered, so a process killed
+// after an answer keeps the change and a crash never leaves a half written
+// company. The log is synced at checkpoints, not on every commit: a power
+// cut may lose the last answered changes, never the file's consistency.
 class CompanyFile {
 public:
     static constexpr int kSchemaVersion = 1;

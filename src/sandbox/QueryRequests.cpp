@@ -20,7 +20,7 @@ struct Where {
     void AddIn(const QString& column, const QVariantList& bound, const QString& collate = QString()) {
         QStringList marks;
         for (qsizetype i = 0; i < bound.size(); ++i) marks << QStringLiteral("?");
-        Add(QStringLiteral("%1 IN (%2)%3").arg(column, marks.join(QLatin1Char(',')), collate), bound);
+        Add(QStringLiteral("%1%3 IN (%2)").arg(column, marks.join(QLatin1Char(',')), collate), bound);
     }
     QString Sql() const { return conditions.join(QStringLiteral(" AND ")); }
 };
