@@ -3,8 +3,9 @@
 #include <cmath>
 
 #include "core/LogFile.h"
+#include "core/ModuleCatalogue.h"
+#include "core/RunHelpers.h"
 #include "gateway/Amounts.h"
-#include "gateway/CatalogueValues.h"
 #include "gateway/ExistingIds.h"
 #include "gateway/ProgramFolder.h"
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "gateway/Amounts.h"
-#include "gateway/CatalogueValues.h"
 #include "gateway/JournalPosting.h"
 
 using namespace tarvolaqb;
@@ -14,16 +13,6 @@ TEST(FormatAmount, TwoDecimalsPointSeparatorLeadingMinus) {
     for (const Case& c : {Case{25.5, "25.50"}, Case{1234.57, "1234.57"}, Case{-10, "-10.00"}, Case{0, "0.00"},
                           Case{-0.0, "0.00"}, Case{1234567.8, "1234567.80"}})
         EXPECT_EQ(FormatAmount(c.amount), QLatin1String(c.text)) << c.amount;
-}
-
-TEST(RoundAmount, HalfAwayFromZeroAfterTheNudge) {
-    struct Case {
-        double value;
-        double rounded;
-    };
-    for (const Case& c : {Case{2.345, 2.35}, Case{-2.345, -2.35}, Case{2.3449999, 2.35}, Case{2.344, 2.34},
-                          Case{0, 0}, Case{0.125, 0.13}, Case{-0.125, -0.13}, Case{1234.567, 1234.57}})
-        EXPECT_DOUBLE_EQ(RoundAmount(c.value, 2), c.rounded) << c.value;
 }
 
 TEST(BuildJournalMemo, EveryModuleHasItsForm) {

@@ -168,6 +168,23 @@ TEST(RunQuery, QueryThatNeverReachedTheProcessorHasNoRows) {
     EXPECT_TRUE(t.ui.messages.isEmpty()) << "the failure is silent outside FULLDEBUG";
 }
 
+TEST(RunQuery, FailureIsShownInFullDebugMode) {
+    struct Case {
+        GatewayMode mode;
+        QStringList shown;
+    };
+    for (const Case& c : {Case{{false, true}, {}}, Case{{true, true}, {"processor down"}}}) {
+        QTemporaryDir dir;
+        RecordingUserInterface ui;
+        ScriptedProcessor processor;
+        RequestChannel channel(ui, c.mode);
+        channel.SetRequestProcessor(&processor);
+        ListQuery lists(channel, dir.path());
+        lists.RunQuery(QStringLiteral("Vendor"), {});
+        EXPECT_EQ(ui.MessageTexts(), c.shown);
+    }
+}
+
 TEST(FieldDefs, SavedOnceThenVerifiedAgainstTheDataSet) {
     Lists t;
     t.processor.answers = {t.VendorAnswer("V1")};
