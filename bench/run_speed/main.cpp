@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     gateway.Session().OpenCompanySession({folder + QStringLiteral("DemoCompany.qbs"), false});
     StagingDatabase db;
     db.Connect(folder + QStringLiteral("ACLINK.FDB"), QStringLiteral("masterkey"));
-    StagingRunStore realStore(db, ui, [&] { return folder + QStringLiteral("Pending/"); });
+    StagingRunStore realStore(db, ui);
     TimedStore store(realStore, watch);
     PostingFlows flows(store, gateway, mappings, ui, folder);
 
@@ -145,9 +145,10 @@ int main(int argc, char** argv) {
         const qint64 processorBefore = watch.nanos["processor"];
         QElapsedTimer timer;
         timer.start();
-        gateway.Bills().LoadExistingBillIDs(FormatTxnDate(dates.purchaseInvoices));
-        gateway.Journals().LoadExistingJournalIDs(FormatTxnDate(dates.otherModules));
+        gateway.Bills().LoadExistingBillIDs(FormatTxnDate(dates.MinPODate));
+        gateway.Journals().LoadExistingJournalIDs(FormatTxnDate(dates.MinTransDate));
         watch.nanos["validation queries"] += timer.nsecsElapsed() - (watch.nanos["processor"] - processorBefore);
+        return ExistingIds{gateway.Bills().ExistingBillIds(), gateway.Journals().ExistingJournalIds()};
     };
     hooks.showPendingCount = [] {};
     hooks.stampLastRun = [] {};
