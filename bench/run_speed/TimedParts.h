@@ -57,13 +57,13 @@ public:
         return watch_.Time("per-posting queries", [&] { return store_.PostingId(t, p); });
     }
     bool IsAlreadyPosted(const QString& t, const QString& k, const QVariant& id) override {
-        return watch_.Time("per-posting queries", [&] { return store_.IsAlreadyPosted(t, k, id); });
+        return watch_.Time("history check", [&] { return store_.IsAlreadyPosted(t, k, id); });
     }
     void RecordPostingHistory(const QString& x, const QString& t, const QVariant& id, const QString& k) override {
-        watch_.Time("per-posting queries", [&] { store_.RecordPostingHistory(x, t, id, k); });
+        watch_.Time("history record", [&] { store_.RecordPostingHistory(x, t, id, k); });
     }
     void SetTransactionStatus(const QString& t, const PostingKey& p, const QString& m) override {
-        watch_.Time("per-posting queries", [&] { store_.SetTransactionStatus(t, p, m); });
+        watch_.Time("status write-back", [&] { store_.SetTransactionStatus(t, p, m); });
     }
     QList<RejectedRow> InvalidRows(const QString& t) override {
         return watch_.Time("result file", [&] { return store_.InvalidRows(t); });

@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kJournalPostings = 2000;
 constexpr int kInvoices = 200;
-constexpr int kRowsPerJournal = 9;  // plus two lines per invoice: 18,000 + 400 + ... rows
+constexpr int kRowsPerJournal = 9;  // 13 for every fifth posting: 19,600 rows, and 400 invoice lines
 
 QJsonObject Column(const char* name, const char* type = nullptr) {
     QJsonObject column{{"name", name}};
@@ -62,7 +62,7 @@ QByteArray MakeBatch(int& rowCount) {
         QJsonArray rows;
         for (int posting = 0; posting < kJournalPostings / 4; ++posting) {
             const QString key = QStringLiteral("K%1").arg(posting, 5, 10, QLatin1Char('0'));
-            for (int line = 0; line < kRowsPerJournal + (posting % 5 == 0 ? 2 : 0); ++line) {
+            for (int line = 0; line < kRowsPerJournal + (posting % 5 == 0 ? 4 : 0); ++line) {
                 rows.append(QJsonArray{++id, 1, "2026-12-04", key, "Customer", "Customer", 1.5 + line,
                                        line % 2 ? "1300" : "1310", line % 3 ? "5000" : "6000"});
                 ++rowCount;
