@@ -37,8 +37,8 @@ for result in "$demo"/Processed/*.dat; do
     .records[0] as $record
     | "\($name): \($record.BATCHSTATUS)",
       ($record | to_entries[] | select(.value | type == "object" and has("table"))
-       | .key as $module | .value.table.records[]
-       | "  \($module) row \(.SYSUNIQUEID): \(.TRANSACTIONSTATUS) - \(.TRANSACTIONMESSAGE)")'
+       | .key as $table | .value.table.records[]
+       | "  \($table) row \(.SYSUNIQUEID): \(.TRANSACTIONSTATUS) - \(.TRANSACTIONMESSAGE)")'
 done
 echo "== batch files moved to History"
 ls "$demo/Pending/History"

@@ -37,30 +37,33 @@ public:
     void RegisterBatch(const QString& f) override { watch_.Time("stage", [&] { store_.RegisterBatch(f); }); }
     void OpenBatch(const QString& p) override { watch_.Time("load", [&] { store_.OpenBatch(p); }); }
     QStringList StageBatch(const QString& f) override { return watch_.Time("stage", [&] { return store_.StageBatch(f); }); }
+    void SetExistingIds(const QStringList& b, const QStringList& j) override {
+        watch_.Time("validation queries", [&] { store_.SetExistingIds(b, j); });
+    }
     EarliestDates FindEarliestDates(const QStringList& m) override {
         return watch_.Time("validation queries", [&] { return store_.FindEarliestDates(m); });
     }
     QList<StagedRow> InvoiceLines() override { return watch_.Time("per-posting queries", [&] { return store_.InvoiceLines(); }); }
-    QList<PostingIdentity> ListPostingKeys(const QString& t) override {
+    QList<PostingKey> ListPostingKeys(const QString& t) override {
         return watch_.Time("per-posting queries", [&] { return store_.ListPostingKeys(t); });
     }
-    QList<StagedRow> DebitLines(const QString& t, const PostingIdentity& p) override {
+    QList<StagedRow> DebitLines(const QString& t, const PostingKey& p) override {
         return watch_.Time("per-posting queries", [&] { return store_.DebitLines(t, p); });
     }
-    QList<StagedRow> CreditLines(const QString& t, const PostingIdentity& p) override {
+    QList<StagedRow> CreditLines(const QString& t, const PostingKey& p) override {
         return watch_.Time("per-posting queries", [&] { return store_.CreditLines(t, p); });
     }
-    double PostingId(const QString& t, const PostingIdentity& p) override {
+    QVariant PostingId(const QString& t, const PostingKey& p) override {
         return watch_.Time("per-posting queries", [&] { return store_.PostingId(t, p); });
     }
-    bool IsAlreadyPosted(const QString& t, double id, const QString& k, const QStringList& e) override {
-        return watch_.Time("per-posting queries", [&] { return store_.IsAlreadyPosted(t, id, k, e); });
+    bool IsAlreadyPosted(const QString& t, const QString& k, const QVariant& id) override {
+        return watch_.Time("history check", [&] { return store_.IsAlreadyPosted(t, k, id); });
     }
-    void RecordPostingHistory(const QString& x, const QString& t, double id, const QString& k) override {
-        watch_.Time("per-posting queries", [&] { store_.RecordPostingHistory(x, t, id, k); });
+    void RecordPostingHistory(const QString& x, const QString& t, const QVariant& id, const QString& k) override {
+        watch_.Time("history record", [&] { store_.RecordPostingHistory(x, t, id, k); });
     }
-    void SetTransactionStatus(const QString& t, const PostingIdentity& p, const QString& m) override {
-        watch_.Time("per-posting queries", [&] { store_.SetTransactionStatus(t, p, m); });
+    void SetTransactionStatus(const QString& t, const PostingKey& p, const QString& m) override {
+        watch_.Time("status write-back", [&] { store_.SetTransactionStatus(t, p, m); });
     }
     QList<RejectedRow> InvalidRows(const QString& t) override {
         return watch_.Time("result file", [&] { return store_.InvalidRows(t); });

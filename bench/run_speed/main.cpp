@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kJournalPostings = 2000;
 constexpr int kInvoices = 200;
-constexpr int kRowsPerJournal = 9;  // plus two lines per invoice: 18,000 + 400 + ... rows
+constexpr int kRowsPerJournal = 9;  // 13 for every fifth posting: 19,600 rows, and 400 invoice lines
 
 QJsonObject Column(const char* name, const char* type = nullptr) {
     QJsonObject column{{"name", name}};
@@ -62,7 +62,7 @@ QByteArray MakeBatch(int& rowCount) {
         QJsonArray rows;
         for (int posting = 0; posting < kJournalPostings / 4; ++posting) {
             const QString key = QStringLiteral("K%1").arg(posting, 5, 10, QLatin1Char('0'));
-            for (int line = 0; line < kRowsPerJournal + (posting % 5 == 0 ? 2 : 0); ++line) {
+            for (int line = 0; line < kRowsPerJournal + (posting % 5 == 0 ? 4 : 0); ++line) {
                 rows.append(QJsonArray{++id, 1, "2026-12-04", key, "Customer", "Customer", 1.5 + line,
                                        line % 2 ? "1300" : "1310", line % 3 ? "5000" : "6000"});
                 ++rowCount;
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     gateway.Session().OpenCompanySession({folder + QStringLiteral("DemoCompany.qbs"), false});
     StagingDatabase db;
     db.Connect(folder + QStringLiteral("ACLINK.FDB"), QStringLiteral("masterkey"));
-    StagingRunStore realStore(db, ui, [&] { return folder + QStringLiteral("Pending/"); });
+    StagingRunStore realStore(db, ui);
     TimedStore store(realStore, watch);
     PostingFlows flows(store, gateway, mappings, ui, folder);
 
@@ -145,9 +145,10 @@ int main(int argc, char** argv) {
         const qint64 processorBefore = watch.nanos["processor"];
         QElapsedTimer timer;
         timer.start();
-        gateway.Bills().LoadExistingBillIDs(FormatTxnDate(dates.purchaseInvoices));
-        gateway.Journals().LoadExistingJournalIDs(FormatTxnDate(dates.otherModules));
+        gateway.Bills().LoadExistingBillIDs(FormatTxnDate(dates.MinPODate));
+        gateway.Journals().LoadExistingJournalIDs(FormatTxnDate(dates.MinTransDate));
         watch.nanos["validation queries"] += timer.nsecsElapsed() - (watch.nanos["processor"] - processorBefore);
+        return ExistingIds{gateway.Bills().ExistingBillIds(), gateway.Journals().ExistingJournalIds()};
     };
     hooks.showPendingCount = [] {};
     hooks.stampLastRun = [] {};

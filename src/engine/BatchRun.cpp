@@ -120,11 +120,12 @@ void BatchRun::ProcessBatch(const QString& fileName, int& rowBase) {
     QStringList modules;
     {
         WorkingDialog working(ui_, RunMessages::kLoadingBatch);
-        modules = store_->StageBatch(fileName);
+        modules = store_->StageBatch(inPath + fileName);
     }
     {
         WorkingDialog working(ui_, RunMessages::kLoadingValidation);
-        hooks_.loadExistingIds(store_->FindEarliestDates(modules));
+        const ExistingIds ids = hooks_.loadExistingIds(store_->FindEarliestDates(modules));
+        store_->SetExistingIds(ids.billIds, ids.journalIds);
     }
     QStringList captions;
     for (const QString& table : modules) captions.append(ModuleCaption(table));

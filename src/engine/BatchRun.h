@@ -11,6 +11,12 @@
 
 namespace tarvolaqb {
 
+// The accounting ids the company file holds: bills and vendor credits, journals.
+struct ExistingIds {
+    QStringList billIds;
+    QStringList journalIds;
+};
+
 // What a run asks of the settings and of the accounting gateway around the
 // batches themselves.
 struct RunHooks {
@@ -20,8 +26,9 @@ struct RunHooks {
     std::function<bool()> taxCodesMapped;  // every tax code mapping row has a Reckon code
     std::function<bool()> termsMapped;     // the same for the terms mapping
     std::function<bool()> checkLinkCustomer;
-    // Refills the existing bill and journal ids from the batch's earliest dates.
-    std::function<void(const EarliestDates&)> loadExistingIds;
+    // Refills the existing bill and journal ids from the batch's earliest
+    // dates; gives both lists.
+    std::function<ExistingIds(const EarliestDates&)> loadExistingIds;
     std::function<void()> showPendingCount;
     std::function<void()> stampLastRun;
 };

@@ -70,7 +70,7 @@ void Link::ConnectApplySteps() {
     };
     steps.openDatabase = [this](const QString& databaseFile, const QString& password) {
         staging_.Connect(databaseFile, password);
-        runStore_ = std::make_unique<StagingRunStore>(staging_, *ui_, [this] { return settings_.Values().InPath; });
+        runStore_ = std::make_unique<StagingRunStore>(staging_, *ui_);
     };
     steps.openCompanySession = [this](const QString& companyFile, bool remote) {
         OpenCompanySession(companyFile, remote);
@@ -125,8 +125,9 @@ bool Link::ProcessBatches() {
     hooks.termsMapped = [this] { return settings_.Mappings().TermsComplete(); };
     hooks.checkLinkCustomer = [this] { return gateway_->Session().CheckLinkCustomer(); };
     hooks.loadExistingIds = [this](const EarliestDates& dates) {
-        gateway_->Bills().LoadExistingBillIDs(FormatTxnDate(dates.purchaseInvoices));
-        gateway_->Journals().LoadExistingJournalIDs(FormatTxnDate(dates.otherModules));
+        gateway_->Bills().LoadExistingBillIDs(FormatTxnDate(dates.MinPODate));
+        gateway_->Journals().LoadExistingJournalIDs(FormatTxnDate(dates.MinTransDate));
+        return ExistingIds{gateway_->Bills().ExistingBillIds(), gateway_->Journals().ExistingJournalIds()};
     };
     hooks.showPendingCount = [this] { settings_.ShowPendingCount(); };
     hooks.stampLastRun = [this] { settings_.StampLastRun(Now()); };

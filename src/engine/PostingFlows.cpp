@@ -50,7 +50,7 @@ void PostingFlows::PostPurchaseInvoices(ModuleProgress& progress, BatchState& ba
     BillPosting& bills = gateway_.Bills();
     bool invoiceStarted = false;
     bool isCredit = false;
-    double postingId = 0;
+    QVariant postingId;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const StagedRow& line = lines[i];
         const QString key = line.Text(QStringLiteral("INVOICEBATCHNO"));
@@ -83,11 +83,11 @@ void PostingFlows::PostPurchaseInvoices(ModuleProgress& progress, BatchState& ba
     }
 }
 
-void PostingFlows::SendInvoice(const QString& key, bool isCredit, double postingId, ModuleProgress& progress,
+void PostingFlows::SendInvoice(const QString& key, bool isCredit, const QVariant& postingId, ModuleProgress& progress,
                                BatchState& batch) {
-    const PostingIdentity posting{key, {}, {}};
+    const PostingKey posting{key, {}, {}};
     BillPosting& bills = gateway_.Bills();
-    if (store_.IsAlreadyPosted(kPurchaseInvoices, postingId, key, bills.ExistingBillIds())) {
+    if (store_.IsAlreadyPosted(kPurchaseInvoices, key, postingId)) {
         RecordError(kPurchaseInvoices, posting, kRecordExists, false, progress, batch);
         return;
     }
@@ -100,13 +100,12 @@ void PostingFlows::SendInvoice(const QString& key, bool isCredit, double posting
 
 void PostingFlows::PostPostings(const QString& table, ModuleProgress& progress, BatchState& batch) {
     const bool suppliers = SameTable(table, kSuppliers);
-    const QList<PostingIdentity> postings = store_.ListPostingKeys(table);
+    const QList<PostingKey> postings = store_.ListPostingKeys(table);
     progress.SetMaximum(static_cast<int>(postings.size()));
-    for (const PostingIdentity& posting : postings) {
-        const double postingId = suppliers ? 0 : store_.PostingId(table, posting);
+    for (const PostingKey& posting : postings) {
+        const QVariant postingId = suppliers ? QVariant() : store_.PostingId(table, posting);
         progress.CountRecord();
-        if (!suppliers &&
-            store_.IsAlreadyPosted(table, postingId, posting.keyValue, gateway_.Journals().ExistingJournalIds())) {
+        if (!suppliers && store_.IsAlreadyPosted(table, posting.keyValue, postingId)) {
             RecordError(table, posting, kRecordExists, false, progress, batch);
             continue;
         }
@@ -154,7 +153,7 @@ void PostingFlows::BuildJournal(const QString& table, const QList<StagedRow>& de
     }
 }
 
-void PostingFlows::RecordError(const QString& table, const PostingIdentity& posting, const QString& message,
+void PostingFlows::RecordError(const QString& table, const PostingKey& posting, const QString& message,
                                bool rejection, ModuleProgress& progress, BatchState& batch) {
     progress.ShowError(message);
     if (rejection) batch.failed = true;

@@ -43,11 +43,11 @@ public:
 private:
     void PostPurchaseInvoices(ModuleProgress& progress, BatchState& batch);
     void PostPostings(const QString& table, ModuleProgress& progress, BatchState& batch);
-    void SendInvoice(const QString& key, bool isCredit, double postingId, ModuleProgress& progress,
+    void SendInvoice(const QString& key, bool isCredit, const QVariant& postingId, ModuleProgress& progress,
                      BatchState& batch);
     void BuildJournal(const QString& table, const QList<StagedRow>& debitLines,
                       const QList<StagedRow>& creditLines, const BatchState& batch);
-    void RecordError(const QString& table, const PostingIdentity& posting, const QString& message,
+    void RecordError(const QString& table, const PostingKey& posting, const QString& message,
                      bool rejection, ModuleProgress& progress, BatchState& batch);
     bool PassesCutover(const StagedRow& row) const;
 

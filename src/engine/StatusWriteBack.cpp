@@ -22,7 +22,7 @@ void RegisterBatch(firebird::FirebirdConnection& db, const QString& fileName) {
                {{QStringLiteral("BATCHFILENO"), fileName}});
 }
 
-StatusStatement TransactionStatusStatement(const QString& table, const PostingIdentity& posting,
+StatusStatement TransactionStatusStatement(const QString& table, const PostingKey& posting,
                                            const QString& message) {
     const QString name = CatalogueTable(table);
     QStringList lines{QStringLiteral("update ") + name + QStringLiteral(" set TRANSACTIONSTATUS=:TRANSACTIONSTATUS"),
@@ -35,7 +35,7 @@ StatusStatement TransactionStatusStatement(const QString& table, const PostingId
     statement.params.insert(QStringLiteral("KV"), posting.keyValue);
     if (name != QLatin1String("FINANCIALPURCHASEINVOICES") && name != QLatin1String("FINANCIALSUPPLIERS")) {
         lines.append(QStringLiteral("and TRANSACTIONDATE=:TRANSDATE"));
-        statement.params.insert(QStringLiteral("TRANSDATE"), posting.date);
+        statement.params.insert(QStringLiteral("TRANSDATE"), posting.transactionDate);
     }
     if (name == QLatin1String("FINANCIALSALESINVOICES")) {
         lines.append(QStringLiteral("and TAXCODE=:TAXCODE"));
@@ -45,7 +45,7 @@ StatusStatement TransactionStatusStatement(const QString& table, const PostingId
     return statement;
 }
 
-void SetTransactionStatus(firebird::FirebirdConnection& db, const QString& table, const PostingIdentity& posting,
+void SetTransactionStatus(firebird::FirebirdConnection& db, const QString& table, const PostingKey& posting,
                           const QString& message) {
     const StatusStatement statement = TransactionStatusStatement(table, posting, message);
     db.Execute(statement.sql, statement.params);

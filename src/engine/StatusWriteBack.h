@@ -25,9 +25,9 @@ struct StatusStatement {
     QString sql;
     QVariantMap params;
 };
-StatusStatement TransactionStatusStatement(const QString& table, const PostingIdentity& posting,
+StatusStatement TransactionStatusStatement(const QString& table, const PostingKey& posting,
                                            const QString& message);
-void SetTransactionStatus(firebird::FirebirdConnection& db, const QString& table, const PostingIdentity& posting,
+void SetTransactionStatus(firebird::FirebirdConnection& db, const QString& table, const PostingKey& posting,
                           const QString& message);
 
 // The module's staged rows marked "Transaction Invalid".

@@ -39,10 +39,11 @@ struct Posting {
     QString request;  // the add or modify request that carries it
     QList<double> ids;
 };
+// Suppliers first, then the modules in catalogue order.
 const QList<Posting> kPostings = {
-    {kSuppliers, QStringLiteral("VendorAdd"), {1}},   {kInvoices, QStringLiteral("BillAdd"), {2, 3}},
-    {kInvoices, QStringLiteral("VendorCreditAdd"), {4}}, {kInventory, QStringLiteral("JournalEntryAdd"), {5}},
-    {kPayments, QStringLiteral("JournalEntryAdd"), {6}},
+    {kSuppliers, QStringLiteral("VendorAdd"), {1}},      {kPayments, QStringLiteral("JournalEntryAdd"), {6}},
+    {kInventory, QStringLiteral("JournalEntryAdd"), {5}}, {kInvoices, QStringLiteral("BillAdd"), {2, 3}},
+    {kInvoices, QStringLiteral("VendorCreditAdd"), {4}},
 };
 
 // The name of each request the sandbox received, in order (1-based as the

@@ -101,6 +101,16 @@ RunOutcome LinkFolder::RunBackground(const QString& faultPlan) const {
     return outcome;
 }
 
+bool LinkFolder::RunInteractive(RecordingUserInterface& ui) const {
+    Link link(folder_, RunMode::Interactive);
+    link.SetSessionPause([](int) {});
+    link.SetUserInterface(&ui);
+    link.FormShow();
+    const bool completed = link.ProcessBatches();
+    link.FormClose();
+    return completed;
+}
+
 BatchResult LinkFolder::Result(const QString& fileName) const {
     BatchResult result;
     const QString path = Processed() + fileName;

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "BatchBuilder.h"
+#include "core/RecordingUserInterface.h"
 
 namespace tarvolaqb::e2e {
 
@@ -44,6 +45,9 @@ public:
     // One unattended run, as `tarvolaqb BACKGROUND` does it; a fault plan for
     // the sandbox when given.
     RunOutcome RunBackground(const QString& faultPlan = {}) const;
+    // Start-up and one press of Process, as the main window does them, with
+    // a face that records what it is asked to show.
+    bool RunInteractive(RecordingUserInterface& ui) const;
 
     BatchResult Result(const QString& fileName) const;
     QStringList HistoryFiles() const;

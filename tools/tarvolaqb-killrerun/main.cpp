@@ -69,9 +69,6 @@ void MakeTemplate(const Options& o, const QString& folder) {
     const QDir definitions(o.sourceDir + QStringLiteral("/data/transformations"));
     for (const QString& name : definitions.entryList({QStringLiteral("*.xtr")}, QDir::Files))
         Copy(definitions.filePath(name), folder + QLatin1Char('/') + name);
-    QFile setup(o.sourceDir + QStringLiteral("/data/demo/setup.json"));
-    setup.open(QIODevice::ReadOnly);
-    WriteProgramSetup(QJsonDocument::fromJson(setup.readAll()).object(), folder);
     sandbox::CreateCompany(folder + QStringLiteral("/DemoCompany.qbs"), true);
     QFile batch(folder + QStringLiteral("/Pending/K_1.dat"));
     batch.open(QIODevice::WriteOnly);
@@ -85,6 +82,10 @@ QString Fresh(const Options& o, const QString& templ, const QString& work) {
     for (const QString& name : QDir(templ).entryList(QDir::Files)) Copy(templ + '/' + name, work + '/' + name);
     Copy(templ + QStringLiteral("/Pending/K_1.dat"), work + QStringLiteral("/Pending/K_1.dat"));
     Copy(o.program, work + QStringLiteral("/tarvolaqb"));
+    // The settings name the folders and the company file of this folder.
+    QFile setup(o.sourceDir + QStringLiteral("/data/demo/setup.json"));
+    setup.open(QIODevice::ReadOnly);
+    WriteProgramSetup(QJsonDocument::fromJson(setup.readAll()).object(), work);
     return work;
 }
 
