@@ -61,8 +61,8 @@ void LoadBatch(TfrmAccLink& window, Link& link) {
     ui.ShowWorking(QStringLiteral("Loading pre validation data..."));
     const EarliestDates dates = store.FindEarliestDates(link.ModuleList());
     Gateway& gateway = OpenGateway(link);
-    gateway.Bills().LoadExistingBillIDs(FormatTxnDate(dates.purchaseInvoices));
-    gateway.Journals().LoadExistingJournalIDs(FormatTxnDate(dates.otherModules));
+    gateway.Bills().LoadExistingBillIDs(FormatTxnDate(dates.MinPODate));
+    gateway.Journals().LoadExistingJournalIDs(FormatTxnDate(dates.MinTransDate));
 }
 
 void ReadBatch(TfrmAccLink& window, Link& link) {
@@ -89,7 +89,7 @@ void TestFunc(TfrmAccLink& window, Link& link) {
     const QString sample = QStringLiteral("12345C");
     QMessageBox::information(&window, QApplication::applicationName(), CreditIndicator(sample));
     const EarliestDates dates = OpenStore(link).FindEarliestDates(link.ModuleList());
-    OpenGateway(link).Bills().LoadExistingBillIDs(FormatTxnDate(dates.purchaseInvoices));
+    OpenGateway(link).Bills().LoadExistingBillIDs(FormatTxnDate(dates.MinPODate));
 }
 
 }  // namespace

@@ -69,9 +69,7 @@ void InteractiveUserInterface::ShowPendingCount(const QString& labelText, bool p
 
 void InteractiveUserInterface::ProcessEvents() { QApplication::processEvents(); }
 
-void InteractiveUserInterface::ShowConfigurationPage(const QString& warning) {
-    window_.ShowConfigurationPage(warning);
-}
+void InteractiveUserInterface::ShowConfigurationPage() { window_.ShowConfigurationPage(); }
 
 void InteractiveUserInterface::RequestClose() {
     // Takes effect once control is back in the event loop.

@@ -29,7 +29,7 @@ public:
     void SetProgressBar(int maximum, int position) override;
     void ShowPendingCount(const QString& labelText, bool processEnabled) override;
     void ProcessEvents() override;
-    void ShowConfigurationPage(const QString& warning) override;
+    void ShowConfigurationPage() override;
     void RequestClose() override;
     void ShowRequestXml(const QString& xml, bool onlyWhenDebugPageActive) override;
     void ShowResponseXml(const QString& xml) override;

@@ -182,10 +182,7 @@ void TfrmAccLink::ShowPendingCount(const QString& labelText, bool processEnabled
     buttons_->btnProcess->setEnabled(processEnabled);
 }
 
-void TfrmAccLink::ShowConfigurationPage(const QString& warning) {
-    pcMaster_->setCurrentWidget(tsSetup_);
-    if (!warning.isEmpty()) tsSetup_->SetCustomerWarning(true);
-}
+void TfrmAccLink::ShowConfigurationPage() { pcMaster_->setCurrentWidget(tsSetup_); }
 
 void TfrmAccLink::SetCustomerWarningVisible(bool visible) { tsSetup_->SetCustomerWarning(visible); }
 

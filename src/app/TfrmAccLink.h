@@ -33,7 +33,7 @@ public:
     void RepaintProgress();
     void SetProgressBar(int maximum, int position);
     void ShowPendingCount(const QString& labelText, bool processEnabled);
-    void ShowConfigurationPage(const QString& warning);
+    void ShowConfigurationPage();
     void SetCustomerWarningVisible(bool visible);
     void ShowRequestXml(const QString& xml, bool onlyWhenDebugPageActive);
     void ShowResponseXml(const QString& xml);

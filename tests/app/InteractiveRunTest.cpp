@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +19,10 @@
 #include "app/ProcessPage.h"
 #include "app/TfrmAccLink.h"
 #include "engine/Link.h"
+#include "settings/CodeMappings.h"
+#include "settings/ui/MappingGrid.h"
+#include "settings/ui/MappingView.h"
+#include "settings/ui/TfrmqryLookup.h"
 #include "updates/ui/WebUpdates.h"
 
 using namespace tarvolaqb;
@@ -50,6 +57,90 @@ struct MessageBoxAnswerer {
 };
 
 }  // namespace
+
+// A window over an installed program folder with the demo company open.
+struct CompanyWindow {
+    CompanyWindow() : link(folder.Folder(), RunMode::FullDebug), window(link), face(window) {
+        link.SetSessionPause([](int) {});
+        link.SetUserInterface(&face);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        if (window.Updates()) window.Updates()->tmrUpdate()->stop();
+    }
+    ~CompanyWindow() { window.close(); }
+
+    bool application = (App(), true);
+    e2e::LinkFolder folder;
+    MessageBoxAnswerer boxes;
+    Link link;
+    TfrmAccLink window;
+    InteractiveUserInterface face;
+};
+
+// Picking a Reckon account fills the Reckon code and the account type of the
+// row; nothing reaches "accmap.cfg" until Save.
+TEST(ReckonPickLists, AccountPickFillsCodeAndTypeUntilSave) {
+    CompanyWindow w;
+    ASSERT_EQ(w.window.ActivePage(), MasterPage::Process) << w.boxes.texts.join('\n').toStdString();
+    w.window.pcMaster()->setCurrentIndex(static_cast<int>(MasterPage::Mapping));
+    TextTable& accounts = w.link.Settings().Mappings().Accounts();
+    ASSERT_GT(accounts.RowCount(), 0);
+    const QString file = w.folder.Folder() + QStringLiteral("accmap.cfg");
+    const auto bytes = [&file] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+
+    QString pickedName;
+    QString pickedType;
+    OnNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<TfrmqryLookup*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        const QAbstractItemModel* rows = dialog->Grid()->model();
+        ASSERT_GT(rows->rowCount(), 1);
+        // Visible: Full Account Name (field 2) and Account Type (field 3).
+        EXPECT_EQ(rows->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Full Account Name"));
+        EXPECT_EQ(rows->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Account Type"));
+        dialog->Grid()->setCurrentIndex(rows->index(1, 1));
+        pickedName = rows->index(1, 1).data().toString();
+        pickedType = rows->index(1, 2).data().toString();
+        dialog->btnOK()->click();
+    });
+    MappingGrid* grid = w.window.Mapping()->Grid(MappingPage::Accounts);
+    grid->OpenPickList(grid->model()->index(0, accounts.ColumnIndex(QStringLiteral("QBCode"))));
+
+    ASSERT_FALSE(pickedName.isEmpty());
+    EXPECT_EQ(accounts.State(), TableState::Edit);
+    EXPECT_EQ(accounts.EditValue(QStringLiteral("QBCode")), pickedName);
+    EXPECT_EQ(accounts.EditValue(QStringLiteral("AccountType")), pickedType);
+    EXPECT_EQ(bytes(), before);
+    w.window.RunRecordAction(RecordAction::Save);
+    EXPECT_EQ(accounts.State(), TableState::Browse);
+    EXPECT_NE(bytes(), before);
+}
+
+// View Selected Table with Save Field Defs on an object without a field
+// definition file writes the file and then finds no difference.
+TEST(DebugPage, ViewSelectedTableSavesAndVerifiesFieldDefs) {
+    CompanyWindow w;
+    w.window.pcMaster()->setCurrentIndex(static_cast<int>(MasterPage::Debug));
+    auto* save = w.window.findChild<QCheckBox*>(QStringLiteral("chbxSaveVerify"));
+    auto* table = w.window.findChild<QComboBox*>(QStringLiteral("cbxTableName"));
+    ASSERT_TRUE(save && table);
+    EXPECT_EQ(table->currentText(), QStringLiteral("Account"));
+    save->setChecked(true);
+    w.window.findChild<QPushButton*>(QStringLiteral("btnViewTable"))->click();
+
+    EXPECT_TRUE(QFile::exists(w.folder.Folder() + QStringLiteral("Account.txt")));
+    EXPECT_FALSE(w.window.findChild<QWidget*>(QStringLiteral("memVerify"))->isVisibleTo(&w.window));
+    EXPECT_FALSE(w.window.findChild<QWidget*>(QStringLiteral("lblVerify"))->isVisibleTo(&w.window));
+    EXPECT_FALSE(w.window.findChild<QWidget*>(QStringLiteral("lblMismatch"))->isVisibleTo(&w.window));
+    const QAbstractItemModel* grid = w.window.findChild<QTableView*>(QStringLiteral("QBGrid"))->model();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_GT(grid->rowCount(), 0);
+    EXPECT_FALSE(w.window.findChild<QPlainTextEdit*>(QStringLiteral("RawXML"))->toPlainText().isEmpty());
+}
 
 // The window runs two pending batches against the sandbox company: a row per
 // module, batch by batch, each ticked Processed, and the completion box.
