@@ -144,7 +144,7 @@ TEST(DebugPage, ViewSelectedTableSavesAndVerifiesFieldDefs) {
 
 // The window runs two pending batches against the sandbox company: a row per
 // module, batch by batch, each ticked Processed, and the completion box.
-TEST(InteractiveRun, ProcessShowsTheRowsOfEveryBatchAndTheCompletionBox) {
+TEST(WindowRun, ProcessShowsTheRowsOfEveryBatchAndTheCompletionBox) {
     App();
     e2e::LinkFolder folder;
     folder.AddDemoBatch(QStringLiteral("TVL_1001"));
