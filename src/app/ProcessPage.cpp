@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -62,6 +63,15 @@ ProcessPage::ProcessPage(ProgressGridModel& progress, QWidget* parent)
     // Kept as columns so the run can still write them.
     DBViewProgress_->setColumnHidden(static_cast<int>(ProgressColumn::Progress), true);
     DBViewProgress_->setColumnHidden(static_cast<int>(ProgressColumn::LastError), true);
+
+    // The Error List cell opens the module's whole list.
+    connect(DBViewProgress_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        const QString errors = index.siblingAtColumn(static_cast<int>(ProgressColumn::ErrorList))
+                                   .data(Qt::ToolTipRole)
+                                   .toString();
+        if (index.column() == static_cast<int>(ProgressColumn::ErrorList) && !errors.isEmpty())
+            QMessageBox::information(this, QStringLiteral("Error List"), errors);
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(strip);
