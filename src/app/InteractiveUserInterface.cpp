@@ -1,6 +1,7 @@
 #include "app/InteractiveUserInterface.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 
 #include "app/TfrmAccLink.h"
@@ -22,6 +23,15 @@ void InteractiveUserInterface::ShowMessage(const UserMessage& message) {
 bool InteractiveUserInterface::AskYesNo(const QString& question, const QString&) {
     return QMessageBox::question(&window_, QApplication::applicationName(), question,
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString InteractiveUserInterface::AskText(const QString& caption, const QString& prompt, const QString& initial) {
+    QInputDialog box(&window_);
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setTextValue(initial);
+    box.exec();
+    return box.textValue();
 }
 
 void InteractiveUserInterface::ShowWorking(const QString& title) {

@@ -7,6 +7,11 @@ bool RecordingUserInterface::AskYesNo(const QString& question, const QString&) {
     return answers.isEmpty() ? false : answers.takeFirst();
 }
 
+QString RecordingUserInterface::AskText(const QString& caption, const QString& prompt, const QString& initial) {
+    textPrompts.append(caption + QStringLiteral(": ") + prompt);
+    return textAnswers.isEmpty() ? initial : textAnswers.takeFirst();
+}
+
 void RecordingUserInterface::AddBatchRows(const QString& batchNo, const QStringList& moduleCaptions) {
     for (const QString& caption : moduleCaptions) {
         QMap<int, QVariant> row;

@@ -16,6 +16,7 @@ public:
     bool IsBackground() const override { return background_; }
     void ShowMessage(const UserMessage& message) override { messages.append(message); }
     bool AskYesNo(const QString& question, const QString& backgroundLine) override;
+    QString AskText(const QString& caption, const QString& prompt, const QString& initial) override;
     void ShowWorking(const QString& title) override { workingTitles.append(title); workingShown = true; }
     void HideWorking() override { workingShown = false; }
     void ClearProgress() override { progressRows.clear(); }
@@ -38,6 +39,8 @@ public:
     QList<UserMessage> messages;
     QStringList questions;
     QList<bool> answers;  // consumed in order by AskYesNo
+    QStringList textPrompts;  // "caption: prompt" of each AskText
+    QStringList textAnswers;  // consumed in order by AskText; the initial text when empty
     QStringList workingTitles;
     bool workingShown = false;
     QList<QMap<int, QVariant>> progressRows;

@@ -44,6 +44,15 @@ public:
     // A Yes/No question; the background face logs the line (when given) and answers No.
     virtual bool AskYesNo(const QString& question, const QString& backgroundLine = {}) = 0;
 
+    // An input box (caption, prompt, initial text): the text it holds when it
+    // closes, whichever button closed it. Faces that cannot ask keep the
+    // initial text.
+    virtual QString AskText(const QString& caption, const QString& prompt, const QString& initial) {
+        (void)caption;
+        (void)prompt;
+        return initial;
+    }
+
     // The "Please Wait..." dialog; nothing in background mode.
     virtual void ShowWorking(const QString& title) = 0;
     virtual void HideWorking() = 0;

@@ -13,6 +13,8 @@ constexpr int kMemoLength = 4095;
 
 // The date from which the validation queries reload existing transactions
 // when a batch has none of the kind.
-inline QString EarliestValidationDate() { return QStringLiteral("1901-01-01"); }
+inline QString EarliestValidationDate() {
+    return QStringLiteral("1901-01-01");
+}
 
 }  // namespace tarvolaqb

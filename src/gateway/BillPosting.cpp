@@ -7,9 +7,10 @@
 
 namespace tarvolaqb {
 
-pugi::xml_node BillPosting::StartPurchase(const QString& object, const QString& vendorName, const QString& txnDate,
-                                         const QString& refNumber) {
-    pugi::xml_node request = channel_.StartMessage(object, QStringLiteral("Add"), channel_.CounterRequestId());
+pugi::xml_node BillPosting::StartPurchase(const QString& object, const QString& vendorName,
+                                          const QString& txnDate, const QString& refNumber) {
+    pugi::xml_node request =
+        channel_.StartMessage(object, QStringLiteral("Add"), channel_.CounterRequestId());
     pugi::xml_node purchase = AppendElement(request, object + QStringLiteral("Add"));
     AppendRef(purchase, QStringLiteral("VendorRef"), vendorName);
     AppendElement(purchase, QStringLiteral("TxnDate"), txnDate);
@@ -26,8 +27,8 @@ void BillPosting::StartBill(const QString& vendorName, const QString& txnDate, c
     AppendElement(bill, QStringLiteral("IsTaxIncluded"), taxIncluded.toLower());
 }
 
-void BillPosting::StartVendorCredit(const QString& vendorName, const QString& txnDate, const QString& refNumber,
-                                    const QString& memo) {
+void BillPosting::StartVendorCredit(const QString& vendorName, const QString& txnDate,
+                                    const QString& refNumber, const QString& memo) {
     pugi::xml_node credit = StartPurchase(QStringLiteral("VendorCredit"), vendorName, txnDate, refNumber);
     AppendElement(credit, QStringLiteral("Memo"), memo.left(kMemoLength));
 }
@@ -69,7 +70,8 @@ void BillPosting::LoadExistingBillIDs(const QString& fromDate) {
     const QString date = fromDate.isEmpty() ? EarliestValidationDate() : fromDate;
     AppendExistingTxnIds(lists_, QStringLiteral("Bill"), date, existingBillIds_);
     AppendExistingTxnIds(lists_, QStringLiteral("VendorCredit"), date, existingBillIds_);
-    if (channel_.Mode().fullDebug) WriteLogFile(ProgramFile(programFolder_, QStringLiteral("POBill-TxnIDs.txt")), existingBillIds_);
+    if (channel_.Mode().fullDebug)
+        WriteLogFile(ProgramFile(programFolder_, QStringLiteral("POBill-TxnIDs.txt")), existingBillIds_);
 }
 
 }  // namespace tarvolaqb

@@ -3,11 +3,11 @@
 #include <QString>
 #include <QStringList>
 
-#include "gateway/PostingOptions.h"
-#include "settings/MappingLookups.h"
 #include "gateway/ListQuery.h"
+#include "gateway/PostingOptions.h"
 #include "gateway/RequestChannel.h"
 #include "gateway/VendorSync.h"
+#include "settings/MappingLookups.h"
 
 namespace tarvolaqb {
 
@@ -15,7 +15,8 @@ namespace tarvolaqb {
 // invoice line, and the ids of those the company file already holds.
 class BillPosting {
 public:
-    BillPosting(RequestChannel& channel, ListQuery& lists, const MappingLookups& mappings, QString programFolder)
+    BillPosting(RequestChannel& channel, ListQuery& lists, const MappingLookups& mappings,
+                QString programFolder)
         : channel_(channel), lists_(lists), mappings_(mappings), programFolder_(std::move(programFolder)) {}
 
     void SetOptions(const PostingOptions& options) { options_ = options; }
@@ -28,8 +29,8 @@ public:
     void StartVendorCredit(const QString& vendorName, const QString& txnDate, const QString& refNumber,
                            const QString& memo);
     // One expense line on whichever is being built; a credit's amount changes sign.
-    void AddBillLine(const QString& costCentreCode, const QString& accountFullName, const QString& description,
-                     const QString& taxCode, double amount);
+    void AddBillLine(const QString& costCentreCode, const QString& accountFullName,
+                     const QString& description, const QString& taxCode, double amount);
     // Sends it; the value is the new TxnID.
     PostResult SendBillOrCredit(bool isCredit);
 

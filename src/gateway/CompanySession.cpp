@@ -43,11 +43,12 @@ bool CompanySession::OpenCompanySession(const SessionSettings& settings) {
         sessionOpen_ = false;
     }
     pause_(kReconnectPauseMs);
-    processor->OpenConnection2(QString(), kAppName,
-                               settings.remoteConnection ? ConnectionPreference::RemoteDataSharing
-                                                         : ConnectionPreference::Local);
+    processor->OpenConnection2(
+        QString(), kAppName,
+        settings.remoteConnection ? ConnectionPreference::RemoteDataSharing : ConnectionPreference::Local);
     sessionOpen_ = true;
-    if (ticket.trimmed().isEmpty()) ticket = processor->BeginSession(settings.companyFile, kFileModeDoNotCare);
+    if (ticket.trimmed().isEmpty())
+        ticket = processor->BeginSession(settings.companyFile, kFileModeDoNotCare);
     return true;
 }
 

@@ -2,8 +2,8 @@
 
 namespace tarvolaqb {
 
-Gateway::Gateway(UserInterface& ui, GatewayMode mode, const QString& programFolder, const MappingLookups& mappings,
-                 CompanySession::Pause pause)
+Gateway::Gateway(UserInterface& ui, GatewayMode mode, const QString& programFolder,
+                 const MappingLookups& mappings, CompanySession::Pause pause)
     : channel_(ui, mode),
       lists_(channel_, programFolder),
       session_(channel_, lists_, std::move(pause)),
@@ -16,7 +16,8 @@ void Gateway::SetPostingOptions(const PostingOptions& options) {
     journals_.SetOptions(options);
 }
 
-PostResult Gateway::PostRecord(const QString& /*batchNumber*/, const QString& table, const StagedRow& currentRow) {
+PostResult Gateway::PostRecord(const QString& /*batchNumber*/, const QString& table,
+                               const StagedRow& currentRow) {
     if (table.compare(QLatin1String("FINANCIALSUPPLIERS"), Qt::CaseInsensitive) == 0)
         return vendors_.PostSupplier(SupplierRecord::FromRow(currentRow));
     return journals_.SendJournal(table);

@@ -34,7 +34,9 @@ constexpr MemoForm kMemoForms[] = {
     {"FINANCIALSALESISSUES", "Order No: ", "ORDERNUMBER", "CUSTOMER", "Sales Issue"},
 };
 
-bool Is(const QString& table, const char* name) { return table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+bool Is(const QString& table, const char* name) {
+    return table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
 
 }  // namespace
 
@@ -44,7 +46,8 @@ QString BuildJournalMemo(const QString& table, const QString& batchNumber, const
         return QStringLiteral("Source: ") + row.Text(QStringLiteral("TRANSACTIONREFERENCE")) +
                QStringLiteral(" Inventory Batch No: ") + batchNumber + QLatin1Char(' ');
     if (Is(table, "FINANCIALPURCHASEINVOICES"))
-        return row.Text(QStringLiteral("SUPPLIER")) + QStringLiteral(" - ") + row.Text(QStringLiteral("INVOICEBATCHNO"));
+        return row.Text(QStringLiteral("SUPPLIER")) + QStringLiteral(" - ") +
+               row.Text(QStringLiteral("INVOICEBATCHNO"));
     for (const MemoForm& form : kMemoForms) {
         if (!Is(table, form.table)) continue;
         return QLatin1String(form.label) + row.Text(QLatin1String(form.numberColumn)) + QStringLiteral(" (") +

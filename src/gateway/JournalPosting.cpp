@@ -51,8 +51,9 @@ void JournalPosting::AddJournalCreditLine(const QString& costCentreCode, const Q
     AddLine("JournalCreditLine", costCentreCode, accountFullName, table, amount, memo, row);
 }
 
-void JournalPosting::AddLine(const char* element, const QString& costCentreCode, const QString& accountFullName,
-                             const QString& table, double amount, const QString& memo, const StagedRow& row) {
+void JournalPosting::AddLine(const char* element, const QString& costCentreCode,
+                             const QString& accountFullName, const QString& table, double amount,
+                             const QString& memo, const StagedRow& row) {
     pugi::xml_node journal = channel_.XMLDoc().Find({"QBXMLMsgsRq", "JournalEntryAddRq", "JournalEntryAdd"});
     if (!journal) return;
     const bool taxed = IsTaxedModule(table);
@@ -70,10 +71,13 @@ void JournalPosting::AddLine(const char* element, const QString& costCentreCode,
     if (taxOnLine) AppendElement(line, QStringLiteral("TaxAmount"), FormatAmount(tax));
     AppendElement(line, QStringLiteral("Memo"), memo.left(kMemoLength));
     const QString accountType = mappings_.GetAccountType(accountFullName);
-    if (accountType == QLatin1String("AccountsReceivable")) AppendRef(line, QStringLiteral("EntityRef"), kLinkCustomer);
-    if (accountType == QLatin1String("AccountsPayable")) AppendRef(line, QStringLiteral("EntityRef"), kLinkVendor);
+    if (accountType == QLatin1String("AccountsReceivable"))
+        AppendRef(line, QStringLiteral("EntityRef"), kLinkCustomer);
+    if (accountType == QLatin1String("AccountsPayable"))
+        AppendRef(line, QStringLiteral("EntityRef"), kLinkVendor);
     const QString className = mappings_.GetAccountClass(costCentreCode);
-    if (options_.useClass && !className.trimmed().isEmpty()) AppendRef(line, QStringLiteral("ClassRef"), className);
+    if (options_.useClass && !className.trimmed().isEmpty())
+        AppendRef(line, QStringLiteral("ClassRef"), className);
     // A sales-freight debit row has no TAXCODE: such a line names no tax item.
     const QString taxCode = row.Text(QStringLiteral("TAXCODE"));
     if (taxOnLine && !taxCode.trimmed().isEmpty())
@@ -84,23 +88,24 @@ PostResult JournalPosting::SendJournal(const QString& /*table*/) {
     const QString text = channel_.XMLDoc().Text();
     if (channel_.Mode().fullDebug) channel_.Ui().ShowRequestXml(text, true);
     PostResult result;
-    const pugi::xml_node journal = channel_.XMLDoc().Find({"QBXMLMsgsRq", "JournalEntryAddRq", "JournalEntryAdd"});
+    const pugi::xml_node journal =
+        channel_.XMLDoc().Find({"QBXMLMsgsRq", "JournalEntryAddRq", "JournalEntryAdd"});
     if (!journal.child("JournalDebitLine") && !journal.child("JournalCreditLine")) {
         result.ok = true;
         result.value = QStringLiteral("cutover");
         return result;
     }
     result.value = QStringLiteral("JournalEntryRet;TxnID");
-    result.ok = channel_.SendRequest(QStringLiteral("JournalEntry"), QStringLiteral("Add"), text, result.message,
-                                     result.value);
+    result.ok = channel_.SendRequest(QStringLiteral("JournalEntry"), QStringLiteral("Add"), text,
+                                     result.message, result.value);
     if (!result.ok) result.value.clear();
     return result;
 }
 
 void JournalPosting::LoadExistingJournalIDs(const QString& fromDate) {
     existingJournalIds_.clear();
-    AppendExistingTxnIds(lists_, QStringLiteral("JournalEntry"), fromDate.isEmpty() ? EarliestValidationDate() : fromDate,
-                         existingJournalIds_);
+    AppendExistingTxnIds(lists_, QStringLiteral("JournalEntry"),
+                         fromDate.isEmpty() ? EarliestValidationDate() : fromDate, existingJournalIds_);
     if (channel_.Mode().fullDebug)
         WriteLogFile(ProgramFile(programFolder_, QStringLiteral("TxnIDs.txt")), existingJournalIds_);
 }

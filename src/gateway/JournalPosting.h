@@ -26,10 +26,10 @@ public:
     void StartJournal(const QString& txnDate, const QString& refNumber);
     // One line of the journal being built. The row is the aggregated row the
     // line comes from: its FINANCIALTAX and TAXCODE carry the tax of a taxed module.
-    void AddJournalDebitLine(const QString& costCentreCode, const QString& accountFullName, const QString& table,
-                             double amount, const QString& memo, const StagedRow& row);
-    void AddJournalCreditLine(const QString& costCentreCode, const QString& accountFullName, const QString& table,
-                              double amount, const QString& memo, const StagedRow& row);
+    void AddJournalDebitLine(const QString& costCentreCode, const QString& accountFullName,
+                             const QString& table, double amount, const QString& memo, const StagedRow& row);
+    void AddJournalCreditLine(const QString& costCentreCode, const QString& accountFullName,
+                              const QString& table, double amount, const QString& memo, const StagedRow& row);
     // Sends the journal; the value is the new TxnID, or "cutover" when it has
     // no line (every row preceded the cutover) and nothing was sent.
     PostResult SendJournal(const QString& table);

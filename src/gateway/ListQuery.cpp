@@ -72,8 +72,10 @@ FieldDefsCheck ListQuery::VerifyFieldDefs(const QString& object) const {
         const int expected = value.trimmed().toInt(&ok);
         if (!ok) throw LinkError(QStringLiteral("'%1' is not a valid integer value").arg(value));
         if (expected != fields[index].size)
-            check.differences.append(
-                QStringLiteral("Field %1 is set to %2 but should be %3").arg(name).arg(fields[index].size).arg(value));
+            check.differences.append(QStringLiteral("Field %1 is set to %2 but should be %3")
+                                         .arg(name)
+                                         .arg(fields[index].size)
+                                         .arg(value));
     }
     return check;
 }

@@ -21,7 +21,8 @@ void QBDataSet::Open(QList<FieldDef> fields, QList<Row> rows) {
 }
 
 void QBDataSet::CheckActive() const {
-    if (!active_) throw LinkError(QStringLiteral("QBDataSet: Cannot perform this operation on a closed dataset"));
+    if (!active_)
+        throw LinkError(QStringLiteral("QBDataSet: Cannot perform this operation on a closed dataset"));
 }
 
 int QBDataSet::RecordCount() const {

@@ -6,7 +6,9 @@
 
 namespace tarvolaqb {
 
-QString NodeText(const pugi::xml_node& node) { return QString::fromUtf8(node.text().get()); }
+QString NodeText(const pugi::xml_node& node) {
+    return QString::fromUtf8(node.text().get());
+}
 
 pugi::xml_node AppendElement(pugi::xml_node parent, const QString& name) {
     return parent.append_child(name.toUtf8().constData());
@@ -27,14 +29,17 @@ pugi::xml_node AppendRef(pugi::xml_node parent, const QString& name, const QStri
 RequestDocument::RequestDocument() : doc_(std::make_unique<pugi::xml_document>()) {}
 
 void RequestDocument::Reset(const QString& version) {
-    const QString envelope = QStringLiteral("<?xml version=\"1.0\" ?>\n<?qbxml version=\"%1\"?>\n<QBXML>\n</QBXML>\n")
-                                 .arg(version);
+    const QString envelope =
+        QStringLiteral("<?xml version=\"1.0\" ?>\n<?qbxml version=\"%1\"?>\n<QBXML>\n</QBXML>\n")
+            .arg(version);
     auto fresh = std::make_unique<pugi::xml_document>();
     const QByteArray bytes = envelope.toUtf8();
     const pugi::xml_parse_result parsed = fresh->load_buffer(
         bytes.constData(), bytes.size(), pugi::parse_default | pugi::parse_declaration | pugi::parse_pi,
         pugi::encoding_utf8);
-    if (!parsed) throw LinkError(QStringLiteral("The request envelope for qbXML version %1 is not valid XML.").arg(version));
+    if (!parsed)
+        throw LinkError(
+            QStringLiteral("The request envelope for qbXML version %1 is not valid XML.").arg(version));
     doc_ = std::move(fresh);
 }
 
@@ -58,9 +63,11 @@ void ResponseDocument::Load(const QString& text) {
     const pugi::xml_parse_result parsed =
         fresh->load_buffer(bytes.constData(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed)
-        throw LinkError(QStringLiteral("The response of the accounting package is not well-formed XML: %1 (at offset %2).")
-                            .arg(QString::fromUtf8(parsed.description()))
-                            .arg(parsed.offset));
+        throw LinkError(
+            QStringLiteral(
+                "The response of the accounting package is not well-formed XML: %1 (at offset %2).")
+                .arg(QString::fromUtf8(parsed.description()))
+                .arg(parsed.offset));
     doc_ = std::move(fresh);
     text_ = text;
 }

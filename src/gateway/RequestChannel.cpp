@@ -24,7 +24,9 @@ private:
 
 }  // namespace
 
-void RequestChannel::StartRequest(const QString& version) { xmlDoc_.Reset(version); }
+void RequestChannel::StartRequest(const QString& version) {
+    xmlDoc_.Reset(version);
+}
 
 pugi::xml_node RequestChannel::StartMessage(const QString& object, const QString& operation,
                                             const QString& requestId) {
@@ -76,8 +78,7 @@ QString RequestChannel::GetResponseValue(const QString& responseElement, const Q
     const pugi::xml_node element = xmlResponse_.ResponseElement(responseElement);
     if (valuePath.contains(QLatin1String("status")))
         return QString::fromUtf8(element.attribute(valuePath.toUtf8().constData()).value());
-    if (!valuePath.contains(QLatin1Char(';')))
-        return NodeText(element.child(valuePath.toUtf8().constData()));
+    if (!valuePath.contains(QLatin1Char(';'))) return NodeText(element.child(valuePath.toUtf8().constData()));
     const QByteArray parent = GetPathItem(valuePath, 1).toUtf8();
     const QByteArray child = GetPathItem(valuePath, 2).toUtf8();
     return NodeText(element.child(parent.constData()).child(child.constData()));

@@ -14,8 +14,8 @@ namespace {
 
 std::optional<FieldType> TypeFromName(const QString& name) {
     static const QList<std::pair<QString, FieldType>> kTypes = {
-        {QStringLiteral("string"), FieldType::String},   {QStringLiteral("integer"), FieldType::Integer},
-        {QStringLiteral("float"), FieldType::Float},     {QStringLiteral("boolean"), FieldType::Boolean},
+        {QStringLiteral("string"), FieldType::String}, {QStringLiteral("integer"), FieldType::Integer},
+        {QStringLiteral("float"), FieldType::Float},   {QStringLiteral("boolean"), FieldType::Boolean},
         {QStringLiteral("date"), FieldType::Date},
     };
     for (const auto& [typeName, type] : kTypes)
@@ -82,7 +82,8 @@ Transformation Transformation::Parse(const QString& object, const QString& text,
         const int width = words[3].toInt(&ok);
         if (!ok || width < 0) throw fail(QStringLiteral("width \"%1\" is not a whole number").arg(words[3]));
         const QStringList path = words[4].split(QLatin1Char('/'));
-        if (path.contains(QString())) throw fail(QStringLiteral("path \"%1\" has an empty step").arg(words[4]));
+        if (path.contains(QString()))
+            throw fail(QStringLiteral("path \"%1\" has an empty step").arg(words[4]));
         transformation.columns_.append({{words[1], *type, *type == FieldType::String ? width : 0}, path});
     }
     return transformation;

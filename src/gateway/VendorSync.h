@@ -42,7 +42,8 @@ public:
     };
     FoundVendor FindVendor(const QString& supplierName);
     PostResult AddVendor(const SupplierRecord& supplier);
-    PostResult ModifyVendor(const QString& listID, const QString& editSequence, const SupplierRecord& supplier);
+    PostResult ModifyVendor(const QString& listID, const QString& editSequence,
+                            const SupplierRecord& supplier);
 
 private:
     PostResult Send(const QString& operation, const QString& listID, const QString& editSequence,

@@ -76,7 +76,9 @@ CompanyFile::CompanyFile(const QString& path, bool create)
                                 .arg(version.value(0).toInt()));
         Run(QStringLiteral("PRAGMA journal_mode=WAL"));
         Run(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        FinishStatements();
     } catch (...) {
+        statements_.clear();
         db_.close();
         db_ = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName_);
@@ -85,27 +87,50 @@ CompanyFile::CompanyFile(const QString& path, bool create)
 }
 
 CompanyFile::~CompanyFile() {
+    statements_.clear();
     db_.close();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
-QSqlQuery CompanyFile::Run(const QString& sql, const QVariantList& values) {
-    QSqlQuery query(db_);
-    query.setForwardOnly(true);
-    bool ok = values.isEmpty() ? query.exec(sql) : query.prepare(sql);
-    if (ok && !values.isEmpty()) {
-        for (const QVariant& value : values) query.addBindValue(value);
+QSqlQuery& CompanyFile::Run(const QString& sql, const QVariantList& values) {
+    std::shared_ptr<QSqlQuery>& statement = statements_[sql];
+    bool ok = true;
+    if (!statement) {
+        statement = std::make_shared<QSqlQuery>(db_);
+        statement->setForwardOnly(true);
+        ok = statement->prepare(sql);
+    }
+    QSqlQuery& query = *statement;
+    if (ok) {
+        query.finish();
+        for (qsizetype i = 0; i < values.size(); ++i) query.bindValue(int(i), values.at(i));
         ok = query.exec();
     }
-    if (!ok)
-        throw LinkError(QStringLiteral("The company file %1 could not be used: %2").arg(path_, query.lastError().text()));
+    if (!ok) {
+        const QString error = query.lastError().text();
+        statements_.remove(sql);
+        throw LinkError(QStringLiteral("The company file %1 could not be used: %2").arg(path_, error));
+    }
     return query;
 }
 
-void CompanyFile::Begin() { Run(QStringLiteral("BEGIN IMMEDIATE")); }
-void CompanyFile::Commit() { Run(QStringLiteral("COMMIT")); }
+void CompanyFile::FinishStatements() {
+    for (const auto& statement : std::as_const(statements_)) statement->finish();
+}
+
+void CompanyFile::Begin() {
+    FinishStatements();
+    Run(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void CompanyFile::Commit() {
+    FinishStatements();
+    Run(QStringLiteral("COMMIT"));
+}
+
 void CompanyFile::Rollback() {
+    FinishStatements();
     QSqlQuery query(db_);
     query.exec(QStringLiteral("ROLLBACK"));
 }
@@ -114,7 +139,7 @@ qint64 CompanyFile::NextCounter(const QString& name) {
     Run(QStringLiteral("INSERT INTO counters (name, value) VALUES (?, 1) "
                        "ON CONFLICT(name) DO UPDATE SET value = value + 1"),
         {name});
-    QSqlQuery query = Run(QStringLiteral("SELECT value FROM counters WHERE name = ?"), {name});
+    QSqlQuery& query = Run(QStringLiteral("SELECT value FROM counters WHERE name = ?"), {name});
     query.next();
     return query.value(0).toLongLong();
 }

@@ -3,7 +3,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QHash>
 #include <QVariant>
+#include <memory>
 
 namespace tarvolaqb::sandbox {
 
@@ -30,7 +32,13 @@ public:
     const QString& path() const { return path_; }
 
     // Runs one statement with positional values; throws LinkError on failure.
-    QSqlQuery Run(const QString& sql, const QVariantList& values = {});
+    // Statements are prepared once and kept: the result is valid until the
+    // same statement text runs again.
+    QSqlQuery& Run(const QString& sql, const QVariantList& values = {});
+
+    // Ends every kept statement's reading, so that no read snapshot outlives
+    // the request that took it (other processes' changes stay visible).
+    void FinishStatements();
 
     void Begin();
     void Commit();
@@ -53,6 +61,7 @@ private:
     QString path_;
     QString connectionName_;
     QSqlDatabase db_;
+    QHash<QString, std::shared_ptr<QSqlQuery>> statements_;
 };
 
 // Rolls back the open transaction unless Commit() was reached.

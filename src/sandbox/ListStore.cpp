@@ -14,7 +14,7 @@ QString KindsPlaceholders(const QStringList& kinds) {
     return marks.join(QLatin1Char(','));
 }
 
-std::optional<ListElement> FirstElement(QSqlQuery&& query) {
+std::optional<ListElement> FirstElement(QSqlQuery& query) {
     if (!query.next()) return std::nullopt;
     return ListStore::FromRow(query);
 }
@@ -62,11 +62,11 @@ std::optional<ListElement> ListStore::FindByFullName(const QStringList& kinds, c
     QVariantList values;
     for (const QString& kind : kinds) values << kind;
     values << fullName;
-    QSqlQuery query = file_.Run(
+    QSqlQuery& query = file_.Run(
         QStringLiteral("SELECT %1 FROM list_element WHERE kind IN (%2) AND full_name = ? COLLATE NOCASE")
             .arg(QLatin1String(kListColumns), KindsPlaceholders(kinds)),
         values);
-    return FirstElement(std::move(query));
+    return FirstElement(query);
 }
 
 ListElement ListStore::Resolve(const pugi::xml_node& ref, const QStringList& kinds, const QString& listType,

@@ -39,7 +39,7 @@ ListElement PayablesAccount(RequestContext& context, const pugi::xml_node& add, 
                                                         .arg(chosen->fullName)));
         return *chosen;
     }
-    QSqlQuery query = context.file.Run(
+    QSqlQuery& query = context.file.Run(
         QStringLiteral("SELECT %1 FROM list_element WHERE kind = 'Account' AND account_type = 'AccountsPayable' "
                        "AND is_active = 1 ORDER BY full_name LIMIT 1")
             .arg(QLatin1String(ListStore::kListColumns)));

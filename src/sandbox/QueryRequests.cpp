@@ -1,3 +1,4 @@
+#include <QMap>
 #include <QSet>
 #include <QStringList>
 
@@ -85,7 +86,7 @@ Status HandleListQuery(RequestContext& context, const pugi::xml_node& request, p
         }
         if (request.child("AccountType")) where.AddIn(QStringLiteral("account_type"), Texts(request, "AccountType"));
     }
-    QSqlQuery query = context.file.Run(QStringLiteral("SELECT %1 FROM list_element WHERE %2 ORDER BY full_name COLLATE "
+    QSqlQuery& query = context.file.Run(QStringLiteral("SELECT %1 FROM list_element WHERE %2 ORDER BY full_name COLLATE "
                                                       "NOCASE%3")
                                            .arg(QLatin1String(ListStore::kListColumns), where.Sql(), Limit(request)),
                                        where.values);
@@ -138,18 +139,50 @@ void AddTxnFilters(RequestContext& context, const pugi::xml_node& request, Where
     if (!paid.isEmpty() && paid != QLatin1String("All")) throw StatusError(NotSupported(QStringLiteral("PaidStatus ") + paid));
 }
 
-// True when every element the request asks back is part of the identity, so
-// the stored body need not be read at all.
-bool IdentityOnly(const pugi::xml_node& request) {
-    static const QSet<QString> identity = {QStringLiteral("TxnID"), QStringLiteral("TimeCreated"),
-                                           QStringLiteral("TimeModified"), QStringLiteral("EditSequence"),
-                                           QStringLiteral("TxnNumber")};
-    bool any = false;
+// The identity elements a request asks back when it asks for nothing else,
+// in Ret order: then the stored body need not be read at all. Empty when the
+// request wants more.
+QStringList IdentityOnly(const pugi::xml_node& request) {
+    static const QStringList identity = {QStringLiteral("TxnID"), QStringLiteral("TimeCreated"),
+                                         QStringLiteral("TimeModified"), QStringLiteral("EditSequence"),
+                                         QStringLiteral("TxnNumber")};
+    QSet<QString> wanted;
     for (pugi::xml_node include : request.children("IncludeRetElement")) {
-        if (!identity.contains(Text(include))) return false;
-        any = true;
+        if (!identity.contains(Text(include))) return {};
+        wanted.insert(Text(include));
     }
-    return any;
+    QStringList ordered;
+    for (const QString& name : identity)
+        if (wanted.contains(name)) ordered << name;
+    return ordered;
+}
+
+// The fast answer for identity-only queries (the link's existing-id lists).
+Status AnswerIdentities(RequestContext& context, const QString& kind, const QStringList& elements,
+                        const QString& filter, const QVariantList& values, const QString& limit,
+                        pugi::xml_node response) {
+    static const QMap<QString, QString> columns = {
+        {QStringLiteral("TxnID"), QStringLiteral("txn_id")}, {QStringLiteral("TimeCreated"), QStringLiteral("time_created")},
+        {QStringLiteral("TimeModified"), QStringLiteral("time_modified")},
+        {QStringLiteral("EditSequence"), QStringLiteral("edit_sequence")}, {QStringLiteral("TxnNumber"), QStringLiteral("txn_number")}};
+    QStringList selected;
+    std::vector<std::string> names;
+    for (const QString& element : elements) {
+        selected << columns.value(element);
+        names.push_back(Utf8(element));
+    }
+    QSqlQuery& query = context.file.Run(QStringLiteral("SELECT %1 FROM txn WHERE %2 ORDER BY txn_date, txn_number%3")
+                                           .arg(selected.join(QLatin1Char(',')), filter, limit),
+                                       values);
+    const std::string retName = Utf8(kind + QStringLiteral("Ret"));
+    bool found = false;
+    while (query.next()) {
+        pugi::xml_node ret = response.append_child(retName.c_str());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            ret.append_child(names[i].c_str()).text().set(query.value(int(i)).toString().toUtf8().constData());
+        found = true;
+    }
+    return found ? Status::Ok() : NoMatch();
 }
 
 void RemoveLines(pugi::xml_node ret) {
@@ -168,11 +201,14 @@ Status HandleTxnQuery(RequestContext& context, const pugi::xml_node& request, pu
     Where where;
     where.Add(QStringLiteral("kind = ?"), {KindOf(request)});
     AddTxnFilters(context, request, where);
+    const QStringList identities = IdentityOnly(request);
+    if (!identities.isEmpty())
+        return AnswerIdentities(context, KindOf(request), identities, where.Sql(), where.values, Limit(request), response);
     const bool withLines = ChildText(request, "IncludeLineItems") == QLatin1String("true");
-    QSqlQuery query = context.file.Run(
+    QSqlQuery& query = context.file.Run(
         QStringLiteral("SELECT txn_id, kind, txn_date, ref_number, entity_id, txn_number, edit_sequence, "
-                       "time_created, time_modified, %1 FROM txn WHERE %2 ORDER BY txn_date, txn_number%3")
-            .arg(IdentityOnly(request) ? QStringLiteral("''") : QStringLiteral("body"), where.Sql(), Limit(request)),
+                       "time_created, time_modified, body FROM txn WHERE %1 ORDER BY txn_date, txn_number%2")
+            .arg(where.Sql(), Limit(request)),
         where.values);
     bool found = false;
     while (query.next()) {

@@ -138,6 +138,10 @@ QString AnswerRequest(CompanyFile& file, const QString& requestText) {
     pugi::xml_document response;
     pugi::xml_node messages = StartResponse(response);
     RequestContext context(file);
+    struct Release {
+        CompanyFile& file;
+        ~Release() { file.FinishStatements(); }
+    } release{file};
     for (const auto& [request, leaves] : parsed.requests) {
         pugi::xml_node rs = AppendRs(messages, request);
         const Status status = Run(context, request, leaves, rs);

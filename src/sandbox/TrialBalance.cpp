@@ -6,7 +6,7 @@ namespace tarvolaqb::sandbox {
 
 TrialBalance ComputeTrialBalance(CompanyFile& file) {
     TrialBalance balance;
-    QSqlQuery query = file.Run(QStringLiteral(
+    QSqlQuery& query = file.Run(QStringLiteral(
         "SELECT a.full_name, SUM(p.debit), SUM(p.credit) FROM posting p JOIN list_element a ON a.list_id = "
         "p.account_id GROUP BY p.account_id ORDER BY a.full_name COLLATE NOCASE"));
     while (query.next()) {

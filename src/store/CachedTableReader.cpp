@@ -95,7 +95,9 @@ private:
             CachedColumn column;
             column.size = reader_.ReadI32();
             column.type = static_cast<quint8>(reader_.ReadI8());
-            column.descriptor = reader_.ReadI32() - 1;
+            // 1-based; anything outside the descriptors is refused once they are read.
+            const qint64 fieldNumber = reader_.ReadI32();
+            column.descriptor = fieldNumber >= 1 ? static_cast<int>(fieldNumber - 1) : -1;
             column.name = ReadName(reader_);
             t_.columns_.push_back(std::move(column));
         }

@@ -82,7 +82,7 @@ std::optional<MemFileHeader> ReadMemFileHeader(ByteReader& reader) {
         column.declaredSize = column.size;
         if (encoding == MemEncoding::Text && column.typeCode == static_cast<qint16>(MemFieldType::String) &&
             header.version < kDeclaredTextSize) {
-            column.declaredSize = std::max(0, column.size - 1);
+            column.declaredSize = static_cast<qint32>(std::max<qint64>(0, qint64(column.size) - 1));
         }
         header.columns.push_back(std::move(column));
     }

@@ -11,9 +11,11 @@ QStringList ExpenseLines(pugi::xml_node txn, const char* part) {
     QStringList lines;
     for (pugi::xml_node line : txn.children("ExpenseLineRet")) {
         QString text = At(line, {"AccountRef", "FullName"}) + QLatin1Char('|') + At(line, {"Amount"});
-        if (QLatin1String(part) == QLatin1String("class")) text += QLatin1Char('|') + At(line, {"ClassRef", "FullName"});
+        if (QLatin1String(part) == QLatin1String("class"))
+            text += QLatin1Char('|') + At(line, {"ClassRef", "FullName"});
         if (QLatin1String(part) == QLatin1String("tax"))
-            text += QLatin1Char('|') + (line.child("SalesTaxCodeRef") ? At(line, {"SalesTaxCodeRef", "FullName"}) : "none");
+            text += QLatin1Char('|') +
+                    (line.child("SalesTaxCodeRef") ? At(line, {"SalesTaxCodeRef", "FullName"}) : "none");
         lines.append(text);
     }
     return lines;
@@ -27,16 +29,18 @@ protected:
         SandboxGateway::SetUp();
         mappings.MapAccount(QStringLiteral("6000"), QStringLiteral("Purchases"), QStringLiteral("Expense"),
                             QStringLiteral("Head Office"));
-        mappings.MapAccount(QStringLiteral("6100"), QStringLiteral("Freight Expense"), QStringLiteral("Expense"));
+        mappings.MapAccount(QStringLiteral("6100"), QStringLiteral("Freight Expense"),
+                            QStringLiteral("Expense"));
     }
     BillPosting& Bills() { return gateway->Bills(); }
     void StartCredit(const QString& memo = QStringLiteral("PI1005C")) {
-        Bills().StartVendorCredit(QStringLiteral("TarvolaAP"), QStringLiteral("2021-03-08"), QStringLiteral("CN-1"), memo);
+        Bills().StartVendorCredit(QStringLiteral("TarvolaAP"), QStringLiteral("2021-03-08"),
+                                  QStringLiteral("CN-1"), memo);
     }
     void StartBill(const QString& memo = QStringLiteral("PI1004")) {
-        Bills().StartBill(QStringLiteral("TarvolaAP"), QStringLiteral("2021-03-07"), QStringLiteral("2021-03-07"),
-                          QStringLiteral("INV-1"), QStringLiteral("Net 30"), memo, QStringLiteral("False"),
-                          QStringLiteral("GST"));
+        Bills().StartBill(QStringLiteral("TarvolaAP"), QStringLiteral("2021-03-07"),
+                          QStringLiteral("2021-03-07"), QStringLiteral("INV-1"), QStringLiteral("Net 30"),
+                          memo, QStringLiteral("False"), QStringLiteral("GST"));
     }
 };
 
@@ -45,8 +49,8 @@ TEST_F(BillPostingTest, BillLinesCarryRoundedAmountsClassesAndTaxCodes) {
     StartBill();
     Bills().AddBillLine(QStringLiteral("6000"), QStringLiteral("Purchases"), QStringLiteral("Widgets"),
                         QStringLiteral("GST"), RoundAmount(1234.567, 2));
-    Bills().AddBillLine(QStringLiteral("6100"), QStringLiteral("Freight Expense"), QStringLiteral("Return freight"),
-                        QStringLiteral("FRE"), RoundAmount(-10, 2));
+    Bills().AddBillLine(QStringLiteral("6100"), QStringLiteral("Freight Expense"),
+                        QStringLiteral("Return freight"), QStringLiteral("FRE"), RoundAmount(-10, 2));
     const PostResult sent = Bills().SendBillOrCredit(false);
     ASSERT_TRUE(sent.ok) << sent.message.toStdString();
     ASSERT_FALSE(sent.value.isEmpty());
@@ -61,8 +65,10 @@ TEST_F(BillPostingTest, BillLinesCarryRoundedAmountsClassesAndTaxCodes) {
     EXPECT_EQ(ExpenseLines(bill, "class"),
               (QStringList{"Purchases|1234.57|Head Office", "Freight Expense|-10.00|"}))
         << "no class is sent where none is mapped";
-    EXPECT_EQ(ExpenseLines(bill, "tax"), (QStringList{"Purchases|1234.57|GST", "Freight Expense|-10.00|FRE"}));
-    EXPECT_TRUE(gateway->Channel().XMLDoc().Text().contains(QLatin1String("<IsTaxIncluded>false</IsTaxIncluded>")));
+    EXPECT_EQ(ExpenseLines(bill, "tax"),
+              (QStringList{"Purchases|1234.57|GST", "Freight Expense|-10.00|FRE"}));
+    EXPECT_TRUE(
+        gateway->Channel().XMLDoc().Text().contains(QLatin1String("<IsTaxIncluded>false</IsTaxIncluded>")));
 }
 
 TEST_F(BillPostingTest, CreditAmountsChangeSignAndTaxCodesFollowTheSetting) {
@@ -75,7 +81,8 @@ TEST_F(BillPostingTest, CreditAmountsChangeSignAndTaxCodesFollowTheSetting) {
         ASSERT_TRUE(sent.ok) << sent.message.toStdString();
         const pugi::xml_node credit = StoredTxn(QStringLiteral("VendorCredit"), sent.value);
         EXPECT_EQ(At(credit, {"RefNumber"}), "CN-1");
-        EXPECT_EQ(ExpenseLines(credit, "tax"), QStringList{postTax ? "Purchases|25.50|GST" : "Purchases|25.50|none"})
+        EXPECT_EQ(ExpenseLines(credit, "tax"),
+                  QStringList{postTax ? "Purchases|25.50|GST" : "Purchases|25.50|none"})
             << "PostPOCreditTax " << postTax;
         EXPECT_FALSE(gateway->Channel().XMLDoc().Text().contains(QLatin1String("TermsRef")));
     }
@@ -99,22 +106,26 @@ TEST_F(BillPostingTest, RejectedBillsReturnThePackagesMessage) {
     const PostResult sent = Bills().SendBillOrCredit(false);
     EXPECT_FALSE(sent.ok);
     EXPECT_TRUE(sent.value.isEmpty());
-    EXPECT_EQ(sent.message, QStringLiteral(
-        "There is an invalid reference to QuickBooks Account \"No Such Account\" in the Bill line.  QuickBooks error "
-        "message: Invalid argument.  The specified record does not exist in the list."));
+    EXPECT_EQ(sent.message,
+              QStringLiteral("There is an invalid reference to QuickBooks Account \"No Such Account\" in the "
+                             "Bill line.  QuickBooks error "
+                             "message: Invalid argument.  The specified record does not exist in the list."));
 
     StartBill();
-    Bills().AddBillLine(QStringLiteral("6000"), QStringLiteral("Purchases"), QStringLiteral("x"), QString(), 5);
+    Bills().AddBillLine(QStringLiteral("6000"), QStringLiteral("Purchases"), QStringLiteral("x"), QString(),
+                        5);
     EXPECT_TRUE(gateway->Channel().XMLDoc().Text().contains(QLatin1String("<SalesTaxCodeRef>")))
         << "a bill line always names its tax code, even an empty one";
 }
 
 TEST_F(BillPostingTest, ExistingBillIdsHoldBillsAndCreditsFromTheDateOn) {
     StartBill();
-    Bills().AddBillLine(QStringLiteral("6000"), QStringLiteral("Purchases"), QStringLiteral("x"), QStringLiteral("GST"), 5);
+    Bills().AddBillLine(QStringLiteral("6000"), QStringLiteral("Purchases"), QStringLiteral("x"),
+                        QStringLiteral("GST"), 5);
     const QString billID = Bills().SendBillOrCredit(false).value;
     StartCredit();
-    Bills().AddBillLine(QStringLiteral("6000"), QStringLiteral("Purchases"), QStringLiteral("x"), QStringLiteral("GST"), -5);
+    Bills().AddBillLine(QStringLiteral("6000"), QStringLiteral("Purchases"), QStringLiteral("x"),
+                        QStringLiteral("GST"), -5);
     const QString creditID = Bills().SendBillOrCredit(true).value;
     ASSERT_FALSE(billID.isEmpty());
     ASSERT_FALSE(creditID.isEmpty());
@@ -137,5 +148,6 @@ TEST_F(FullDebugBills, ExistingBillIdsAreSavedForDiagnosis) {
     ASSERT_TRUE(file.exists());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray());
-    EXPECT_TRUE(gateway->Channel().XmlLog().last().contains(QLatin1String("<FromTxnDate>1901-01-01</FromTxnDate>")));
+    EXPECT_TRUE(
+        gateway->Channel().XmlLog().last().contains(QLatin1String("<FromTxnDate>1901-01-01</FromTxnDate>")));
 }

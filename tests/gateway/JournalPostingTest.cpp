@@ -10,8 +10,9 @@ namespace {
 QStringList StoredLines(pugi::xml_node journal, const char* side) {
     QStringList lines;
     for (pugi::xml_node line : journal.children(side))
-        lines.append(QStringList{At(line, {"AccountRef", "FullName"}), At(line, {"Amount"}), At(line, {"TaxAmount"}),
-                                 At(line, {"EntityRef", "FullName"}), At(line, {"ClassRef", "FullName"}),
+        lines.append(QStringList{At(line, {"AccountRef", "FullName"}), At(line, {"Amount"}),
+                                 At(line, {"TaxAmount"}), At(line, {"EntityRef", "FullName"}),
+                                 At(line, {"ClassRef", "FullName"}),
                                  At(line, {"ItemSalesTaxRef", "FullName"})}
                          .join(QLatin1Char('|')));
     return lines;
@@ -23,21 +24,26 @@ class JournalPostingTest : public SandboxGateway {
 protected:
     void SetUp() override {
         SandboxGateway::SetUp();
-        mappings.MapAccount(QStringLiteral("1200"), QStringLiteral("Trade Debtors"), QStringLiteral("AccountsReceivable"));
-        mappings.MapAccount(QStringLiteral("2100"), QStringLiteral("Trade Creditors"), QStringLiteral("AccountsPayable"));
+        mappings.MapAccount(QStringLiteral("1200"), QStringLiteral("Trade Debtors"),
+                            QStringLiteral("AccountsReceivable"));
+        mappings.MapAccount(QStringLiteral("2100"), QStringLiteral("Trade Creditors"),
+                            QStringLiteral("AccountsPayable"));
         mappings.MapAccount(QStringLiteral("4010"), QStringLiteral("Sales:Retail"), QStringLiteral("Income"),
                             QStringLiteral("Branch"));
-        mappings.MapAccount(QStringLiteral("4100"), QStringLiteral("Freight Income"), QStringLiteral("Income"));
-        mappings.MapAccount(QStringLiteral("1300"), QStringLiteral("Inventory"), QStringLiteral("OtherCurrentAsset"),
-                            QStringLiteral("Head Office"));
+        mappings.MapAccount(QStringLiteral("4100"), QStringLiteral("Freight Income"),
+                            QStringLiteral("Income"));
+        mappings.MapAccount(QStringLiteral("1300"), QStringLiteral("Inventory"),
+                            QStringLiteral("OtherCurrentAsset"), QStringLiteral("Head Office"));
         mappings.taxItems.insert(QStringLiteral("G"), QStringLiteral("GST"));
     }
 
     JournalPosting& Journals() { return gateway->Journals(); }
 
     // Adds a line from a row the way the posting flow does.
-    void Line(bool debit, const QString& table, const StagedRow& row, const QString& memo = QStringLiteral("memo")) {
-        const QString costCentre = row.Text(debit ? QStringLiteral("DEBITCOSTCENTRECODE") : QStringLiteral("CREDITCOSTCENTRECODE"));
+    void Line(bool debit, const QString& table, const StagedRow& row,
+              const QString& memo = QStringLiteral("memo")) {
+        const QString costCentre =
+            row.Text(debit ? QStringLiteral("DEBITCOSTCENTRECODE") : QStringLiteral("CREDITCOSTCENTRECODE"));
         const QString account = mappings.GetAccountCode(costCentre);
         const double amount = GetJournalValue(table, row);
         if (debit)
@@ -46,15 +52,25 @@ protected:
             Journals().AddJournalCreditLine(costCentre, account, table, amount, memo, row);
     }
 
-    PostResult Post(const QString& table) { return gateway->PostRecord(QStringLiteral("77"), table, StagedRow{}); }
+    PostResult Post(const QString& table) {
+        return gateway->PostRecord(QStringLiteral("77"), table, StagedRow{});
+    }
 };
 
 TEST_F(JournalPostingTest, TaxedSaleIsPostedGrossOnTheReceivableAndNetWithTaxOnIncome) {
     gateway->SetPostingOptions({true, false});
     const QString table = QStringLiteral("FINANCIALSALESINVOICES");
     Journals().StartJournal(QStringLiteral("2021-03-07"), QStringLiteral("Tarvola"));
-    Line(true, table, {{"DEBITCOSTCENTRECODE", "1200"}, {"FINANCIALINCOME", 100.0}, {"FINANCIALTAX", 15.0}, {"TAXCODE", "G"}});
-    Line(false, table, {{"CREDITCOSTCENTRECODE", "4010"}, {"FINANCIALINCOME", 100.0}, {"FINANCIALTAX", -15.0}, {"TAXCODE", "g"}});
+    Line(true, table,
+         {{"DEBITCOSTCENTRECODE", "1200"},
+          {"FINANCIALINCOME", 100.0},
+          {"FINANCIALTAX", 15.0},
+          {"TAXCODE", "G"}});
+    Line(false, table,
+         {{"CREDITCOSTCENTRECODE", "4010"},
+          {"FINANCIALINCOME", 100.0},
+          {"FINANCIALTAX", -15.0},
+          {"TAXCODE", "g"}});
     const PostResult sent = Post(table);
     ASSERT_TRUE(sent.ok) << sent.message.toStdString();
 
@@ -76,7 +92,11 @@ TEST_F(JournalPostingTest, FreightDebitRowWithoutTaxCodeNamesNoTaxItem) {
 
     Journals().StartJournal(QStringLiteral("2021-03-07"), QStringLiteral("Tarvola"));
     Line(true, table, {{"DEBITCOSTCENTRECODE", "1200"}, {"FINANCIALVALUE", 20.0}, {"FINANCIALTAX", 2.0}});
-    Line(false, table, {{"CREDITCOSTCENTRECODE", "4100"}, {"FINANCIALVALUE", 20.0}, {"FINANCIALTAX", 2.0}, {"TAXCODE", "G"}});
+    Line(false, table,
+         {{"CREDITCOSTCENTRECODE", "4100"},
+          {"FINANCIALVALUE", 20.0},
+          {"FINANCIALTAX", 2.0},
+          {"TAXCODE", "G"}});
     const PostResult sent = Post(table);
     ASSERT_TRUE(sent.ok) << sent.message.toStdString();
     const pugi::xml_node journal = StoredTxn(QStringLiteral("JournalEntry"), sent.value);
@@ -87,9 +107,13 @@ TEST_F(JournalPostingTest, FreightDebitRowWithoutTaxCodeNamesNoTaxItem) {
 TEST_F(JournalPostingTest, UntaxedModulesCarryNoTaxAndPayablesNameTheLinkVendor) {
     const QString table = QStringLiteral("FINANCIALPURCHASERECEIPTS");
     Journals().StartJournal(QStringLiteral("2021-03-09"), QStringLiteral("Tarvola"));
-    Line(true, table, {{"DEBITCOSTCENTRECODE", "1300"}, {"FINANCIALCOST", 50.004}, {"FINANCIALTAX", 5.0}, {"TAXCODE", "G"}},
-         QString(5000, QLatin1Char('m')));
-    Line(false, table, {{"CREDITCOSTCENTRECODE", "2100"}, {"FINANCIALCOST", 50.0}, {"FINANCIALTAX", 5.0}, {"TAXCODE", "G"}});
+    Line(
+        true, table,
+        {{"DEBITCOSTCENTRECODE", "1300"}, {"FINANCIALCOST", 50.004}, {"FINANCIALTAX", 5.0}, {"TAXCODE", "G"}},
+        QString(5000, QLatin1Char('m')));
+    Line(
+        false, table,
+        {{"CREDITCOSTCENTRECODE", "2100"}, {"FINANCIALCOST", 50.0}, {"FINANCIALTAX", 5.0}, {"TAXCODE", "G"}});
     const PostResult sent = Post(table);
     ASSERT_TRUE(sent.ok) << sent.message.toStdString();
     const pugi::xml_node journal = StoredTxn(QStringLiteral("JournalEntry"), sent.value);
@@ -118,7 +142,8 @@ TEST_F(JournalPostingTest, UnbalancedJournalIsRejectedWithThePackagesText) {
     EXPECT_FALSE(sent.ok);
     EXPECT_TRUE(sent.value.isEmpty());
     EXPECT_EQ(sent.message,
-              "There was an error when saving a General Journal transaction.  Reckon error message: Transaction not in balance.");
+              "There was an error when saving a General Journal transaction.  Reckon error message: "
+              "Transaction not in balance.");
 }
 
 TEST_F(JournalPostingTest, ExistingJournalIdsAreRebuiltFromTheDate) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/ModuleCatalogue.h"
+#include "core/RunHelpers.h"
 #include "gateway/Amounts.h"
 #include "gateway/JournalPosting.h"
 
@@ -15,11 +17,22 @@ TEST(FormatAmount, TwoDecimalsPointSeparatorLeadingMinus) {
         EXPECT_EQ(FormatAmount(c.amount), QLatin1String(c.text)) << c.amount;
 }
 
+TEST(RoundAmount, HalfAwayFromZeroAfterTheNudge) {
+    struct Case {
+        double value;
+        double rounded;
+    };
+    for (const Case& c : {Case{2.345, 2.35}, Case{-2.345, -2.35}, Case{2.3449999, 2.35}, Case{2.344, 2.34},
+                          Case{0, 0}, Case{0.125, 0.13}, Case{-0.125, -0.13}, Case{1234.567, 1234.57}})
+        EXPECT_DOUBLE_EQ(RoundAmount(c.value, 2), c.rounded) << c.value;
+}
+
 TEST(BuildJournalMemo, EveryModuleHasItsForm) {
-    const StagedRow row{{"DEPOSITNUMBER", "D7"},      {"CUSTOMER", "Cust"},       {"PAYMENTNUMBER", "P8"},
-                        {"ORDERNUMBER", "O9"},        {"ASSEMBLYITEMCODE", "A1"}, {"BANKINGNUMBER", "B2"},
-                        {"BANKINGREFERENCE", "Ref"},  {"TRANSACTIONREFERENCE", "TR"}, {"SUPPLIER", "Supp"},
-                        {"INVOICEBATCHNO", "PI5C"},   {"INVOICENUMBER", "I3"},    {"INVOICECUSTOMER", "IC"}};
+    const StagedRow row{
+        {"DEPOSITNUMBER", "D7"},     {"CUSTOMER", "Cust"},           {"PAYMENTNUMBER", "P8"},
+        {"ORDERNUMBER", "O9"},       {"ASSEMBLYITEMCODE", "A1"},     {"BANKINGNUMBER", "B2"},
+        {"BANKINGREFERENCE", "Ref"}, {"TRANSACTIONREFERENCE", "TR"}, {"SUPPLIER", "Supp"},
+        {"INVOICEBATCHNO", "PI5C"},  {"INVOICENUMBER", "I3"},        {"INVOICECUSTOMER", "IC"}};
     struct Case {
         const char* table;
         const char* memo;
@@ -47,8 +60,9 @@ TEST(BuildJournalMemo, EveryModuleHasItsForm) {
         {"CREDITTERMS", "unchanged"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BuildJournalMemo(QLatin1String(c.table), QStringLiteral("42"), row, QStringLiteral("unchanged")),
-                  QLatin1String(c.memo));
+        EXPECT_EQ(
+            BuildJournalMemo(QLatin1String(c.table), QStringLiteral("42"), row, QStringLiteral("unchanged")),
+            QLatin1String(c.memo));
     EXPECT_EQ(BuildJournalMemo(QStringLiteral("FINANCIALINVENTORY"), QStringLiteral("1"), StagedRow{}),
               "Source:  Inventory Batch No: 1 ")
         << "a null column reads as empty text";

@@ -12,10 +12,11 @@ TEST(GetPathItem, CountsItemsAsIfTheTextEndedWithASeparator) {
         int n;
         QString item;
     };
-    for (const Case& c : {Case{"VendorRet;ListID", 1, "VendorRet"}, Case{"VendorRet;ListID", 2, "ListID"},
-                          Case{"VendorRet;ListID", 3, ""}, Case{"VendorRet;ListID;", 2, "ListID"},
-                          Case{"VendorRet;ListID;", 3, ""}, Case{"a;;c", 2, ""}, Case{"a;;c", 3, "c"},
-                          Case{"single", 1, "single"}, Case{"single", 2, ""}, Case{"", 1, ""}, Case{"a;b", 0, ""}}) {
+    for (const Case& c :
+         {Case{"VendorRet;ListID", 1, "VendorRet"}, Case{"VendorRet;ListID", 2, "ListID"},
+          Case{"VendorRet;ListID", 3, ""}, Case{"VendorRet;ListID;", 2, "ListID"},
+          Case{"VendorRet;ListID;", 3, ""}, Case{"a;;c", 2, ""}, Case{"a;;c", 3, "c"},
+          Case{"single", 1, "single"}, Case{"single", 2, ""}, Case{"", 1, ""}, Case{"a;b", 0, ""}}) {
         EXPECT_EQ(GetPathItem(c.text, c.n), c.item) << c.text.toStdString() << " item " << c.n;
     }
 }
@@ -48,15 +49,18 @@ TEST(BuildQueryRequest, FilterLinesBecomeElementsInLineOrder) {
         {"empty filter", "", "<VendorQueryRqrequestID=\"0\"/>"},
         {"name and numbered IncludeRetElement lines",
          "FullName=Acme\rIncludeRetElement_1=ListID\rIncludeRetElement_2=EditSequence",
-         "<VendorQueryRqrequestID=\"0\"><FullName>Acme</FullName><IncludeRetElement>ListID</IncludeRetElement>"
+         "<VendorQueryRqrequestID=\"0\"><FullName>Acme</FullName><IncludeRetElement>ListID</"
+         "IncludeRetElement>"
          "<IncludeRetElement>EditSequence</IncludeRetElement></VendorQueryRq>"},
         {"shared parent, then a plain line after it",
          "NameRangeFilter;FromName=A\nNameRangeFilter;ToName=Z\r\nMaxReturned=5",
          "<VendorQueryRqrequestID=\"0\"><NameRangeFilter><FromName>A</FromName><ToName>Z</ToName>"
          "</NameRangeFilter><MaxReturned>5</MaxReturned></VendorQueryRq>"},
-        {"split at the first equals sign", "FullName=A=B", "<VendorQueryRqrequestID=\"0\"><FullName>A=B</FullName></VendorQueryRq>"},
+        {"split at the first equals sign", "FullName=A=B",
+         "<VendorQueryRqrequestID=\"0\"><FullName>A=B</FullName></VendorQueryRq>"},
         {"a repeated name takes the first value", "FullName=First\rFullName=Second",
-         "<VendorQueryRqrequestID=\"0\"><FullName>First</FullName><FullName>First</FullName></VendorQueryRq>"},
+         "<VendorQueryRqrequestID=\"0\"><FullName>First</FullName><FullName>First</FullName></"
+         "VendorQueryRq>"},
     };
     for (const Case& c : cases) EXPECT_EQ(QueryBody(c.lines), c.body) << c.what;
 }
@@ -67,7 +71,8 @@ TEST(BuildQueryRequest, EnvelopeHasDeclarationVersionAndStopOnError) {
     channel.BuildQueryRequest(QStringLiteral("Customer"), {});
     const QString text = channel.XMLDoc().Text();
     EXPECT_TRUE(text.startsWith(QLatin1String("<?xml version=\"1.0\"")));
-    EXPECT_LT(text.indexOf(QLatin1String("<?qbxml version=\"6.1\"?>")), text.indexOf(QLatin1String("<QBXML>")));
+    EXPECT_LT(text.indexOf(QLatin1String("<?qbxml version=\"6.1\"?>")),
+              text.indexOf(QLatin1String("<QBXML>")));
     EXPECT_TRUE(text.contains(QLatin1String("<QBXMLMsgsRq onError=\"stopOnError\">")));
     EXPECT_TRUE(ui.requestXml.isEmpty()) << "the Debug page only sees requests in FULLDEBUG mode";
 

@@ -14,8 +14,8 @@ struct Channel {
     explicit Channel(GatewayMode mode = {}) : channel(ui, mode) { channel.SetRequestProcessor(&processor); }
 
     bool Send(QString& message, QString& path) {
-        return channel.SendRequest(QStringLiteral("Vendor"), QStringLiteral("Add"), QStringLiteral("<request/>"),
-                                   message, path);
+        return channel.SendRequest(QStringLiteral("Vendor"), QStringLiteral("Add"),
+                                   QStringLiteral("<request/>"), message, path);
     }
 
     RecordingUserInterface ui;
@@ -35,9 +35,12 @@ TEST(SendRequest, JudgesOnlyAnExactErrorSeverityAsRejection) {
     };
     const QString body = QStringLiteral("<VendorRet><ListID>80-1</ListID></VendorRet>");
     const Case cases[] = {
-        {"success", "statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\"", true, "Status OK", "80-1"},
-        {"warning", "statusCode=\"530\" statusSeverity=\"Warning\" statusMessage=\"Careful\"", true, "Careful", "80-1"},
-        {"lower-case error", "statusCode=\"3100\" statusSeverity=\"error\" statusMessage=\"Odd\"", true, "Odd", "80-1"},
+        {"success", "statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\"", true, "Status OK",
+         "80-1"},
+        {"warning", "statusCode=\"530\" statusSeverity=\"Warning\" statusMessage=\"Careful\"", true,
+         "Careful", "80-1"},
+        {"lower-case error", "statusCode=\"3100\" statusSeverity=\"error\" statusMessage=\"Odd\"", true,
+         "Odd", "80-1"},
         {"no status at all", "", true, "", "80-1"},
         {"error", "statusCode=\"3100\" statusSeverity=\"Error\" statusMessage=\"The name is in use\"", false,
          "The name is in use", "VendorRet;ListID"},
@@ -55,10 +58,11 @@ TEST(SendRequest, JudgesOnlyAnExactErrorSeverityAsRejection) {
 
 TEST(SendRequest, ReadsStatusAttributesAndChildValuesByPath) {
     Channel t;
-    t.processor.answers = {Response(QStringLiteral("VendorAddRs"),
-                                    QStringLiteral("statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"OK\""),
-                                    QStringLiteral("<statusCode>child</statusCode><VendorRet><ListID>L1</ListID>"
-                                                   "<Name>Acme &amp; Co</Name></VendorRet><Top>T</Top>"))};
+    t.processor.answers = {
+        Response(QStringLiteral("VendorAddRs"),
+                 QStringLiteral("statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"OK\""),
+                 QStringLiteral("<statusCode>child</statusCode><VendorRet><ListID>L1</ListID>"
+                                "<Name>Acme &amp; Co</Name></VendorRet><Top>T</Top>"))};
     QString message;
     QString path;
     ASSERT_TRUE(t.Send(message, path));
@@ -67,9 +71,10 @@ TEST(SendRequest, ReadsStatusAttributesAndChildValuesByPath) {
         QString path;
         QString value;
     };
-    for (const Case& c : {Case{"statusCode", "0"}, Case{"statusSeverity", "Info"}, Case{"statusMissing", ""},
-                          Case{"Top", "T"}, Case{"VendorRet;Name", "Acme & Co"}, Case{"VendorRet;ListID;x", "L1"},
-                          Case{"VendorRet;Missing", ""}, Case{"Missing", ""}, Case{"", ""}})
+    for (const Case& c :
+         {Case{"statusCode", "0"}, Case{"statusSeverity", "Info"}, Case{"statusMissing", ""},
+          Case{"Top", "T"}, Case{"VendorRet;Name", "Acme & Co"}, Case{"VendorRet;ListID;x", "L1"},
+          Case{"VendorRet;Missing", ""}, Case{"Missing", ""}, Case{"", ""}})
         EXPECT_EQ(t.channel.GetResponseValue(rs, c.path), c.value) << c.path.toStdString();
     EXPECT_EQ(t.channel.GetResponseValue(QStringLiteral("BillAddRs"), QStringLiteral("statusCode")), "");
 }
@@ -87,7 +92,8 @@ TEST(SendRequest, ProcessorFailureIsARejectionThatKeepsTheLastResponse) {
     EXPECT_EQ(message, "processor down");
     EXPECT_EQ(path, "statusMessage") << "the value path is left as it was";
     EXPECT_FALSE(t.channel.LastRequestReachedProcessor());
-    EXPECT_EQ(t.channel.GetResponseValue(QStringLiteral("VendorAddRs"), QStringLiteral("statusMessage")), "first");
+    EXPECT_EQ(t.channel.GetResponseValue(QStringLiteral("VendorAddRs"), QStringLiteral("statusMessage")),
+              "first");
 }
 
 TEST(SendRequest, NotWellFormedResponseRaisesToTheCaller) {
@@ -103,7 +109,8 @@ TEST(SendRequest, CounterAdvancesAfterEverySendWhateverTheOutcome) {
     Channel t;
     t.channel.SessionTicket() = QStringLiteral("T-1");
     const QString ok = Response(QStringLiteral("CustomerQueryRs"), QStringLiteral("statusSeverity=\"Info\""));
-    const QString rejected = Response(QStringLiteral("CustomerQueryRs"), QStringLiteral("statusSeverity=\"Error\""));
+    const QString rejected =
+        Response(QStringLiteral("CustomerQueryRs"), QStringLiteral("statusSeverity=\"Error\""));
     t.processor.answers = {ok, QString(), rejected, ok};
     QStringList ids;
     for (int i = 0; i < 4; ++i) {
@@ -111,8 +118,8 @@ TEST(SendRequest, CounterAdvancesAfterEverySendWhateverTheOutcome) {
         ids.append(t.channel.CounterRequestId());
         QString message;
         QString path;
-        t.channel.SendRequest(QStringLiteral("Customer"), QStringLiteral("Query"), t.channel.XMLDoc().Text(), message,
-                              path);
+        t.channel.SendRequest(QStringLiteral("Customer"), QStringLiteral("Query"), t.channel.XMLDoc().Text(),
+                              message, path);
     }
     EXPECT_EQ(ids, (QStringList{"0", "1", "2", "3"}));
     EXPECT_TRUE(t.processor.requests.at(3).contains(QLatin1String("requestID=\"3\"")));
@@ -127,7 +134,8 @@ TEST(SendRequest, LogsRequestsAndShowsResponsesOnlyInTheirModes) {
     };
     for (const Case& c : {Case{{false, false}, 0, 0}, Case{{false, true}, 2, 0}, Case{{true, true}, 2, 1}}) {
         Channel t(c.mode);
-        t.processor.answers = {Response(QStringLiteral("VendorAddRs"), QStringLiteral("statusSeverity=\"Info\""))};
+        t.processor.answers = {
+            Response(QStringLiteral("VendorAddRs"), QStringLiteral("statusSeverity=\"Info\""))};
         QString message;
         QString path;
         t.Send(message, path);

@@ -21,7 +21,9 @@ class TestMappings : public MappingLookups {
 public:
     QString GetAccountCode(const QString& code) const override { return accounts.value(code.toUpper()); }
     QString GetAccountClass(const QString& code) const override { return classes.value(code.toUpper()); }
-    QString GetAccountType(const QString& account) const override { return accountTypes.value(account.toUpper()); }
+    QString GetAccountType(const QString& account) const override {
+        return accountTypes.value(account.toUpper());
+    }
     QString GetTaxCode(const QString& code) const override { return taxCodes.value(code.toUpper()); }
     QString GetSalesTaxItem(const QString& code) const override { return taxItems.value(code.toUpper()); }
     QString GetTermsCode(const QString& code) const override { return terms.value(code.toUpper()); }
@@ -42,7 +44,8 @@ class CallLog : public RequestProcessor {
 public:
     explicit CallLog(RequestProcessor& target) : target_(target) {}
     void OpenConnection2(const QString& appID, const QString& appName, ConnectionPreference pref) override {
-        calls.append(QStringLiteral("OpenConnection2(%1,%2,%3)").arg(appID, appName).arg(static_cast<int>(pref)));
+        calls.append(
+            QStringLiteral("OpenConnection2(%1,%2,%3)").arg(appID, appName).arg(static_cast<int>(pref)));
         target_.OpenConnection2(appID, appName, pref);
     }
     QString BeginSession(const QString& file, int mode) override {
@@ -79,7 +82,8 @@ protected:
             QFile::copy(definitions.filePath(name), dir.filePath(name));
         companyPath = dir.filePath(QStringLiteral("company.sandbox"));
         sandbox::CreateCompany(companyPath, demoCompany);
-        gateway = std::make_unique<Gateway>(ui, mode, dir.path(), mappings, [this](int ms) { pauses.append(ms); });
+        gateway =
+            std::make_unique<Gateway>(ui, mode, dir.path(), mappings, [this](int ms) { pauses.append(ms); });
         gateway->SetRequestProcessor(&processor);
         gateway->Session().OpenCompanySession({companyPath, false});
         processor.calls.clear();
@@ -89,9 +93,10 @@ protected:
     // returns its first Ret element (a null node when there is none).
     pugi::xml_node Stored(const QString& object, const QString& filterXml) {
         const QString request =
-            QStringLiteral("<?xml version=\"1.0\"?><?qbxml version=\"6.1\"?><QBXML>"
-                           "<QBXMLMsgsRq onError=\"stopOnError\"><%1QueryRq requestID=\"99\">%2</%1QueryRq>"
-                           "</QBXMLMsgsRq></QBXML>")
+            QStringLiteral(
+                "<?xml version=\"1.0\"?><?qbxml version=\"6.1\"?><QBXML>"
+                "<QBXMLMsgsRq onError=\"stopOnError\"><%1QueryRq requestID=\"99\">%2</%1QueryRq>"
+                "</QBXMLMsgsRq></QBXML>")
                 .arg(object, filterXml);
         const QByteArray response =
             sandbox.ProcessRequest(gateway->Channel().SessionTicket(), request).toUtf8();
@@ -102,7 +107,8 @@ protected:
             .child((object + QStringLiteral("Ret")).toUtf8().constData());
     }
     pugi::xml_node StoredTxn(const QString& object, const QString& txnID) {
-        return Stored(object, QStringLiteral("<TxnID>%1</TxnID><IncludeLineItems>true</IncludeLineItems>").arg(txnID));
+        return Stored(
+            object, QStringLiteral("<TxnID>%1</TxnID><IncludeLineItems>true</IncludeLineItems>").arg(txnID));
     }
 
     QTemporaryDir dir;

@@ -15,7 +15,8 @@ TEST_F(CompanySessionTest, ReopeningEndsTheOldSessionAndPausesBeforeConnectingAg
         ASSERT_TRUE(gateway->Session().OpenCompanySession({companyPath, remote}));
         EXPECT_EQ(processor.calls,
                   (QStringList{"EndSession", "CloseConnection",
-                               QStringLiteral("OpenConnection2(,Tarvola - Quickbooks Accounting Link,%1)").arg(remote ? 2 : 1),
+                               QStringLiteral("OpenConnection2(,Tarvola - Quickbooks Accounting Link,%1)")
+                                   .arg(remote ? 2 : 1),
                                "BeginSession(2)"}));
     }
     EXPECT_EQ(pauses, (QList<int>{2000, 2000, 2000}));
@@ -25,8 +26,9 @@ TEST_F(CompanySessionTest, ReopeningEndsTheOldSessionAndPausesBeforeConnectingAg
 }
 
 TEST_F(CompanySessionTest, FailedBeginSessionLeavesNoTicketAndLaterRequestsFail) {
-    EXPECT_THROW(gateway->Session().OpenCompanySession({dir.filePath(QStringLiteral("missing.sandbox")), false}),
-                 LinkError);
+    EXPECT_THROW(
+        gateway->Session().OpenCompanySession({dir.filePath(QStringLiteral("missing.sandbox")), false}),
+        LinkError);
     EXPECT_FALSE(ui.workingShown) << "the working dialog is hidden on the way out";
     EXPECT_TRUE(gateway->Session().SessionOpen());
     EXPECT_TRUE(gateway->Channel().SessionTicket().isEmpty());
@@ -50,7 +52,6 @@ TEST_F(CompanySessionTest, LinkCustomerCheckSetsTheWarningLabel) {
     EXPECT_TRUE(gateway->Session().CheckLinkCustomer());
     EXPECT_FALSE(ui.customerWarningVisible);
     EXPECT_EQ(processor.calls, QStringList{"ProcessRequest"});
-
 }
 
 class EmptyCompanySession : public SandboxGateway {

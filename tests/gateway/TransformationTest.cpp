@@ -24,16 +24,18 @@ pugi::xml_document Parse(const QString& text) {
 }
 
 QString AccountRet(const QString& fullName, const QString& parent) {
-    return QStringLiteral("<AccountRet><ListID>1</ListID><Name>%1</Name><FullName>%2</FullName>"
-                          "<AccountType>OtherCurrentLiability</AccountType><Sublevel>1</Sublevel>"
-                          "<AccountNumber>21500</AccountNumber><ParentRef><FullName>%3</FullName></ParentRef>"
-                          "</AccountRet>")
+    return QStringLiteral(
+               "<AccountRet><ListID>1</ListID><Name>%1</Name><FullName>%2</FullName>"
+               "<AccountType>OtherCurrentLiability</AccountType><Sublevel>1</Sublevel>"
+               "<AccountNumber>21500</AccountNumber><ParentRef><FullName>%3</FullName></ParentRef>"
+               "</AccountRet>")
         .arg(fullName.section(QLatin1Char(':'), -1), fullName, parent);
 }
 
 QStringList Names(const QList<FieldDef>& fields) {
     QStringList names;
-    for (const FieldDef& field : fields) names.append(field.name + QLatin1Char('=') + QString::number(field.size));
+    for (const FieldDef& field : fields)
+        names.append(field.name + QLatin1Char('=') + QString::number(field.size));
     return names;
 }
 
@@ -42,12 +44,12 @@ QStringList Names(const QList<FieldDef>& fields) {
 TEST(Transformation, AccountDefinitionGivesSixColumnsAndKeepsLongFullNames) {
     const auto account = Transformation::ForObject(kDefinitions, QStringLiteral("Account"));
     ASSERT_TRUE(account);
-    EXPECT_EQ(Names(account->Fields()), (QStringList{"Name=31", "FullName1=159", "AccountType=21", "Sublevel=1",
-                                                     "AccountNumber=4", "FullName2=159"}));
+    EXPECT_EQ(Names(account->Fields()), (QStringList{"Name=31", "FullName1=159", "AccountType=21",
+                                                     "Sublevel=1", "AccountNumber=4", "FullName2=159"}));
     const QString parent = QString(100, QLatin1Char('P'));
     const QString fullName = parent + QStringLiteral(":") + QString(58, QLatin1Char('C'));  // 159 characters
-    const pugi::xml_document doc = Parse(Response(QStringLiteral("AccountQueryRs"), {},
-                                                  AccountRet(fullName, parent) + AccountRet("GST:Paid", "GST")));
+    const pugi::xml_document doc = Parse(Response(
+        QStringLiteral("AccountQueryRs"), {}, AccountRet(fullName, parent) + AccountRet("GST:Paid", "GST")));
     const QList<QBDataSet::Row> rows = account->Rows(doc.document_element());
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0][1].toString(), fullName) << "a full name of 159 characters arrives whole";
@@ -62,7 +64,8 @@ TEST(Transformation, ColumnsNamedByThePickListsStandWhereTheyExpectThem) {
         QStringList positions;  // column names by position, "" where any column may stand
     };
     const Case cases[] = {
-        {"SalesTaxCode", {"", "", "Name", "", "", "Description", "ItemPurchaseTaxRef_FullName", "ItemSalesTaxRef_FullName"}},
+        {"SalesTaxCode",
+         {"", "", "Name", "", "", "Description", "ItemPurchaseTaxRef_FullName", "ItemSalesTaxRef_FullName"}},
         {"StandardTerms", {"", "", "Name", "", "", "", ""}},
         {"DateDrivenTerms", {"", "", "Name", "", "", "", "", ""}},
         {"Class", {"", "", "", "FullName", ""}},
@@ -87,12 +90,14 @@ TEST(Transformation, TypedColumnsConvertAndEmptyTextIsNull) {
     const Transformation terms = Transformation::Parse(
         QStringLiteral("StandardTerms"),
         QStringLiteral("# terms\ncolumn Name string 3 Name\ncolumn Days integer 0 StdDueDays\n"
-                       "column Pct float 0 DiscountPct\ncolumn Active boolean 0 IsActive\ncolumn Since date 0 TimeCreated\n"));
+                       "column Pct float 0 DiscountPct\ncolumn Active boolean 0 IsActive\ncolumn Since date "
+                       "0 TimeCreated\n"));
     const pugi::xml_document doc = Parse(Response(
         QStringLiteral("StandardTermsQueryRs"), {},
-        QStringLiteral("<StandardTermsRet><Name>Net30</Name><StdDueDays>30</StdDueDays><DiscountPct>2.5</DiscountPct>"
-                       "<IsActive>true</IsActive><TimeCreated>2021-03-07T10:00:00+10:00</TimeCreated></StandardTermsRet>"
-                       "<StandardTermsRet><StdDueDays>x</StdDueDays></StandardTermsRet>")));
+        QStringLiteral(
+            "<StandardTermsRet><Name>Net30</Name><StdDueDays>30</StdDueDays><DiscountPct>2.5</DiscountPct>"
+            "<IsActive>true</IsActive><TimeCreated>2021-03-07T10:00:00+10:00</TimeCreated></StandardTermsRet>"
+            "<StandardTermsRet><StdDueDays>x</StdDueDays></StandardTermsRet>")));
     const QList<QBDataSet::Row> rows = terms.Rows(doc.document_element());
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0], (QBDataSet::Row{"Net", 30LL, 2.5, true, QDate(2021, 3, 7)}));
@@ -127,9 +132,10 @@ struct Lists {
         QFile::copy(kDefinitions + QStringLiteral("/Vendor.xtr"), dir.filePath(QStringLiteral("Vendor.xtr")));
     }
     QString VendorAnswer(const QString& listID) const {
-        return Response(QStringLiteral("VendorQueryRs"), QStringLiteral("statusSeverity=\"Info\""),
-                        QStringLiteral("<VendorRet><ListID>%1</ListID><EditSequence>7</EditSequence></VendorRet>")
-                            .arg(listID));
+        return Response(
+            QStringLiteral("VendorQueryRs"), QStringLiteral("statusSeverity=\"Info\""),
+            QStringLiteral("<VendorRet><ListID>%1</ListID><EditSequence>7</EditSequence></VendorRet>")
+                .arg(listID));
     }
 
     QTemporaryDir dir;

@@ -32,8 +32,8 @@ TEST_F(VendorSyncTest, AddedByOneCallModifiedByTheNextWithEveryField) {
     const PostResult added = gateway->PostRecord(QStringLiteral("1"), kSuppliers, SupplierRow(name));
     ASSERT_TRUE(added.ok) << added.message.toStdString();
 
-    pugi::xml_node vendor = Stored(QStringLiteral("Vendor"), QStringLiteral("<FullName>%1</FullName>").arg(
-                                                                 name.toHtmlEscaped()));
+    pugi::xml_node vendor =
+        Stored(QStringLiteral("Vendor"), QStringLiteral("<FullName>%1</FullName>").arg(name.toHtmlEscaped()));
     ASSERT_TRUE(vendor) << "the name with & and < arrives unchanged";
     EXPECT_EQ(At(vendor, {"Name"}), name);
     EXPECT_EQ(At(vendor, {"CompanyName"}), name);
@@ -54,7 +54,8 @@ TEST_F(VendorSyncTest, AddedByOneCallModifiedByTheNextWithEveryField) {
     ASSERT_TRUE(modified.ok) << modified.message.toStdString();
     EXPECT_EQ(processor.calls.size(), requestsBefore + 2) << "one lookup, one modify";
 
-    vendor = Stored(QStringLiteral("Vendor"), QStringLiteral("<FullName>%1</FullName>").arg(name.toHtmlEscaped()));
+    vendor =
+        Stored(QStringLiteral("Vendor"), QStringLiteral("<FullName>%1</FullName>").arg(name.toHtmlEscaped()));
     EXPECT_NE(At(vendor, {"EditSequence"}), firstEdit);
     EXPECT_EQ(At(vendor, {"VendorAddress", "City"}), "Auckland");
     EXPECT_EQ(At(vendor, {"VendorAddress", "Addr3"}), "") << "an empty column clears the field";
@@ -77,11 +78,11 @@ TEST_F(FullDebugVendorSync, VendorRequestsAlwaysCarryRequestIdOneAndEveryElement
     QStringList order;
     pugi::xml_document doc;
     doc.load_string(request.toUtf8().constData());
-    for (pugi::xml_node child : doc.document_element().child("QBXMLMsgsRq").child("VendorAddRq").child("VendorAdd")
-                                    .children())
+    for (pugi::xml_node child :
+         doc.document_element().child("QBXMLMsgsRq").child("VendorAddRq").child("VendorAdd").children())
         order.append(QString::fromUtf8(child.name()));
-    EXPECT_EQ(order, (QStringList{"Name", "CompanyName", "VendorAddress", "Phone", "Mobile", "Fax", "Email", "Contact",
-                                  "NameOnCheck"}));
+    EXPECT_EQ(order, (QStringList{"Name", "CompanyName", "VendorAddress", "Phone", "Mobile", "Fax", "Email",
+                                  "Contact", "NameOnCheck"}));
     EXPECT_EQ(gateway->Channel().XmlLog(), QStringList{request});
 }
 
@@ -100,12 +101,15 @@ TEST_F(VendorSyncTest, FindVendorReportsAbsenceWithAnOpenEmptyDataSet) {
 TEST_F(VendorSyncTest, RejectionsComeBackWithThePackagesMessages) {
     ASSERT_TRUE(gateway->Vendors().AddVendor(SupplierRecord{QStringLiteral("Acme")}).ok);
     const VendorSync::FoundVendor acme = gateway->Vendors().FindVendor(QStringLiteral("Acme"));
-    ASSERT_TRUE(gateway->Vendors().ModifyVendor(acme.listID, acme.editSequence, SupplierRecord{QStringLiteral("Acme")}).ok);
+    ASSERT_TRUE(gateway->Vendors()
+                    .ModifyVendor(acme.listID, acme.editSequence, SupplierRecord{QStringLiteral("Acme")})
+                    .ok);
 
-    const PostResult stale =
-        gateway->Vendors().ModifyVendor(acme.listID, acme.editSequence, SupplierRecord{QStringLiteral("Acme")});
+    const PostResult stale = gateway->Vendors().ModifyVendor(acme.listID, acme.editSequence,
+                                                             SupplierRecord{QStringLiteral("Acme")});
     EXPECT_FALSE(stale.ok);
-    EXPECT_EQ(stale.message, QStringLiteral("The provided edit sequence \"%1\" is out-of-date.").arg(acme.editSequence));
+    EXPECT_EQ(stale.message,
+              QStringLiteral("The provided edit sequence \"%1\" is out-of-date.").arg(acme.editSequence));
 
     const PostResult taken = gateway->Vendors().AddVendor(SupplierRecord{QStringLiteral("Tarvola")});
     EXPECT_FALSE(taken.ok) << "customers and vendors share one name space";
@@ -113,15 +117,18 @@ TEST_F(VendorSyncTest, RejectionsComeBackWithThePackagesMessages) {
 }
 
 TEST_F(FullDebugVendorSync, LongNameIsSentWholeExceptInTheFirstAddressLine) {
-    const QString name = QStringLiteral("Harbourside Industrial Fastenings and Fixings Ltd");  // 50 characters
+    const QString name =
+        QStringLiteral("Harbourside Industrial Fastenings and Fixings Ltd");  // 50 characters
     const PostResult added = gateway->Vendors().AddVendor(SupplierRecord{name});
     pugi::xml_document doc;
     doc.load_string(ui.requestXml.last().toUtf8().constData());
-    const pugi::xml_node vendor = doc.document_element().child("QBXMLMsgsRq").child("VendorAddRq").child("VendorAdd");
+    const pugi::xml_node vendor =
+        doc.document_element().child("QBXMLMsgsRq").child("VendorAddRq").child("VendorAdd");
     EXPECT_EQ(At(vendor, {"Name"}), name);
     EXPECT_EQ(At(vendor, {"CompanyName"}), name);
     EXPECT_EQ(At(vendor, {"NameOnCheck"}), name);
     EXPECT_EQ(At(vendor, {"VendorAddress", "Addr1"}), name.left(41));
     EXPECT_FALSE(added.ok) << "the package takes names of at most 41 characters";
-    EXPECT_EQ(added.message, QStringLiteral("The string \"%1\" in the field \"Name\" is too long.").arg(name));
+    EXPECT_EQ(added.message,
+              QStringLiteral("The string \"%1\" in the field \"Name\" is too long.").arg(name));
 }

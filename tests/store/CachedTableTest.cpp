@@ -22,13 +22,14 @@ struct HandStream {
     qint32 checkWidth = 11;
     std::vector<qint32> rowMap;
     qint32 nameLength = 4;
+    qint32 nameFieldNumber = 1;
 
     QByteArray Bytes() const {
         ByteWriter w;
         w.Bytes("FIB$DATASET").I32(version).I32(0);
         w.I32(2).I32(recordSize + 8).I32(0).I32(recordSize).I32(0).I32(3);
         w.I32(3);
-        w.I32(10).I8(1).I32(1).I32(nameLength).Bytes("NAME");
+        w.I32(10).I8(1).I32(nameFieldNumber).I32(nameLength).Bytes("NAME");
         w.I32(2).I8(8).I32(2).I32(6).Bytes("AMOUNT");
         w.I32(0).I8(11).I32(3).I32(5).Bytes("STAMP");
         w.I32(3);
@@ -141,6 +142,12 @@ TEST(CachedTable, ErrorTextsAndGuards) {
              s.rowMap = {0, 1, 2};
          }),
          "Can't load dataset cache from Stream. Row outside the cache."},
+        {"field number 0", with([](HandStream& s) { s.nameFieldNumber = 0; }),
+         "Can't load dataset cache from Stream. Field outside the row."},
+        {"field number -2^31", with([](HandStream& s) { s.nameFieldNumber = std::numeric_limits<qint32>::min(); }),
+         "Can't load dataset cache from Stream. Field outside the row."},
+        {"field number beyond the descriptors", with([](HandStream& s) { s.nameFieldNumber = 4; }),
+         "Can't load dataset cache from Stream. Field outside the row."},
         {"huge row count", with([](HandStream& s) { s.rowCount = 0x7fffffff; }),
          "Can't load dataset cache from Stream. Row outside the cache."},
     };

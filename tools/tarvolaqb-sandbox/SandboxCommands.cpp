@@ -106,7 +106,7 @@ int ShowCommand(const QStringList& args, QTextStream& out) {
         const pugi::xml_node ret = response.child("QBXML").child("QBXMLMsgsRs").first_child().first_child();
         if (!ret) continue;
         out << Print(ret) << "Postings:\n";
-        QSqlQuery postings = file.Run(QStringLiteral("SELECT a.full_name, p.debit, p.credit FROM posting p JOIN "
+        QSqlQuery& postings = file.Run(QStringLiteral("SELECT a.full_name, p.debit, p.credit FROM posting p JOIN "
                                                      "list_element a ON a.list_id = p.account_id WHERE p.txn_id = ?"),
                                       {args.at(1)});
         while (postings.next())
