@@ -142,7 +142,7 @@ int LinkFolder::CountTransactions(const QString& kind) const {
 
 QStringList LinkFolder::TransactionRefs(const QString& kind) const {
     sandbox::CompanyFile company(CompanyFile());
-    QSqlQuery query = company.Run(QStringLiteral("select coalesce(ref_number,'') from txn where kind=? order by txn_number"),
+    QSqlQuery& query = company.Run(QStringLiteral("select coalesce(ref_number,'') from txn where kind=? order by txn_number"),
                                   {kind});
     QStringList refs;
     while (query.next()) refs.append(query.value(0).toString());
@@ -151,7 +151,7 @@ QStringList LinkFolder::TransactionRefs(const QString& kind) const {
 
 QStringList LinkFolder::VendorNames() const {
     sandbox::CompanyFile company(CompanyFile());
-    QSqlQuery query =
+    QSqlQuery& query =
         company.Run(QStringLiteral("select full_name from list_element where kind='Vendor' order by full_name"));
     QStringList names;
     while (query.next()) names.append(query.value(0).toString());

@@ -105,7 +105,7 @@ QProcess* Start(const Options& o, const QString& folder) {
 // How many journal entries each reference has in the company file.
 QList<int> Counts(const Options& o, const QString& folder) {
     sandbox::CompanyFile company(folder + QStringLiteral("/DemoCompany.qbs"));
-    QSqlQuery query = company.Run(QStringLiteral("select body from txn where kind='JournalEntry'"));
+    QSqlQuery& query = company.Run(QStringLiteral("select body from txn where kind='JournalEntry'"));
     QList<int> counts(o.postings, 0);
     while (query.next()) {
         const QString body = query.value(0).toString();
