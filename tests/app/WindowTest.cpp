@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -148,4 +149,33 @@ TEST(Window, PageRulesKeepTheUserOnIncompleteSettings) {
     f.ShowPage(MasterPage::Mapping);
     EXPECT_EQ(f.window->ActivePage(), MasterPage::Mapping);
     f.window->close();
+}
+
+// The request pane takes a request marked for the Debug page only while that
+// page is active; the no-transformation label hides itself after 5 seconds.
+TEST(Window, DebugPagePanesAndLabels) {
+    WindowFixture f(RunMode::FullDebug);
+    auto* request = f.window->findChild<QPlainTextEdit*>(QStringLiteral("RawXML"));
+    ASSERT_NE(request, nullptr);
+    struct Case {
+        MasterPage page;
+        const char* xml;
+        bool onlyOnDebugPage;
+        const char* shown;
+    };
+    for (const Case& c : {Case{MasterPage::Process, "<a/>", true, ""}, Case{MasterPage::Process, "<b/>", false, "<b/>"},
+                          Case{MasterPage::Debug, "<c/>", true, "<c/>"}}) {
+        f.ShowPage(c.page);
+        f.window->ShowRequestXml(QString::fromLatin1(c.xml), c.onlyOnDebugPage);
+        EXPECT_EQ(request->toPlainText(), QString::fromLatin1(c.shown)) << c.xml;
+    }
+    f.window->ShowNoTransformationFile();
+    EXPECT_TRUE(f.window->findChild<QWidget*>(QStringLiteral("lblNoTransFile"))->isVisibleTo(f.window.get()));
+    auto* timer = f.window->findChild<QTimer*>(QStringLiteral("NoTransTimer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 5000);
+    QMetaObject::invokeMethod(timer, "timeout");
+    EXPECT_FALSE(f.window->findChild<QWidget*>(QStringLiteral("lblNoTransFile"))->isVisibleTo(f.window.get()));
+    EXPECT_FALSE(timer->isActive());
 }
