@@ -22,6 +22,7 @@
 #include "settings/CodeMappings.h"
 #include "settings/ui/MappingGrid.h"
 #include "settings/ui/MappingView.h"
+#include "settings/ui/TfrmTermsType.h"
 #include "settings/ui/TfrmqryLookup.h"
 #include "updates/ui/WebUpdates.h"
 
@@ -118,6 +119,56 @@ TEST(ReckonPickLists, AccountPickFillsCodeAndTypeUntilSave) {
     w.window.RunRecordAction(RecordAction::Save);
     EXPECT_EQ(accounts.State(), TableState::Browse);
     EXPECT_NE(bytes(), before);
+}
+
+// The tax code pick takes the chosen code's sales tax item from a second
+// query; the terms pick asks the terms type first and lists those terms.
+TEST(ReckonPickLists, TaxCodeAndTermsPicksFillTheirRows) {
+    CompanyWindow w;
+    w.window.pcMaster()->setCurrentIndex(static_cast<int>(MasterPage::Mapping));
+    CodeMappings& mappings = w.link.Settings().Mappings();
+    ASSERT_GT(mappings.TaxCodes().RowCount(), 0);
+    ASSERT_GT(mappings.Terms().RowCount(), 0);
+
+    QString code;
+    QString salesItem;
+    OnNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<TfrmqryLookup*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Select Tax Code"));
+        const QAbstractItemModel* rows = dialog->Grid()->model();
+        ASSERT_GT(rows->rowCount(), 0);
+        code = rows->index(0, 2).data().toString();       // Name
+        salesItem = rows->index(0, 7).data().toString();  // Sales Tax Item
+        dialog->btnOK()->click();
+    });
+    w.window.Mapping()->ShowInnerPage(MappingPage::TaxCodes);
+    MappingGrid* taxGrid = w.window.Mapping()->Grid(MappingPage::TaxCodes);
+    taxGrid->OpenPickList(taxGrid->model()->index(0, 1));
+    ASSERT_FALSE(code.isEmpty());
+    EXPECT_EQ(mappings.TaxCodes().EditValue(QStringLiteral("QBCode")), code);
+    EXPECT_EQ(mappings.TaxCodes().EditValue(QStringLiteral("SalesTaxItem")), salesItem);
+    w.window.RunRecordAction(RecordAction::Cancel);
+
+    QString terms;
+    OnNextModal([&](QWidget* modal) {
+        auto* type = qobject_cast<TfrmTermsType*>(modal);
+        ASSERT_NE(type, nullptr);
+        OnNextModal([&](QWidget* next) {
+            auto* dialog = qobject_cast<TfrmqryLookup*>(next);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Select Standard Terms"));
+            ASSERT_GT(dialog->Grid()->model()->rowCount(), 0);
+            terms = dialog->Grid()->model()->index(0, 2).data().toString();  // Terms
+            dialog->btnOK()->click();
+        });
+        type->btnStandard()->click();
+    });
+    w.window.Mapping()->ShowInnerPage(MappingPage::Terms);
+    MappingGrid* termsGrid = w.window.Mapping()->Grid(MappingPage::Terms);
+    termsGrid->OpenPickList(termsGrid->model()->index(0, 1));
+    ASSERT_FALSE(terms.isEmpty());
+    EXPECT_EQ(mappings.Terms().EditValue(QStringLiteral("QBCode")), terms);
 }
 
 // View Selected Table with Save Field Defs on an object without a field
