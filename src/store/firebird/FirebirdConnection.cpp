@@ -31,6 +31,8 @@ FirebirdConnection::~FirebirdConnection() {
     }
 }
 
+constexpr int kPageCacheBuffers = 16384;  // 128 MB of 8 KB pages
+
 void FirebirdConnection::Open(const QString& path, const QString& user, const QString& password) {
     Close();
     Status st;
@@ -41,6 +43,9 @@ void FirebirdConnection::Open(const QString& path, const QString& user, const QS
     dpb->insertString(&st, isc_dpb_lc_ctype, "NONE");
     // The embedded engine only: a local file never goes through a server.
     dpb->insertString(&st, isc_dpb_config, "Providers=Engine12");
+    // A batch table is staged in one transaction; a page cache that holds it
+    // keeps each page to one synchronous write at commit.
+    dpb->insertInt(&st, isc_dpb_num_buffers, kPageCacheBuffers);
     st.Check();
 
     Ref<Firebird::IProvider> provider(Master()->getDispatcher());
