@@ -5,6 +5,7 @@
 
 #include "LinkFolder.h"
 #include "Postings.h"
+#include "engine/PostingFlows.h"
 #include "engine/ResultFile.h"
 #include "engine/StatusWriteBack.h"
 
@@ -104,4 +105,34 @@ TEST(Faults, AProcessorFailureRejectsExactlyThePostingItHit) {
         ++checked;
     }
     EXPECT_EQ(checked, kPostings.size());
+}
+
+// A journal the package finds not in balance is rejected like any other, and
+// the request that was sent is kept in "log1.txt" for support.
+TEST(Faults, AJournalNotInBalanceLeavesItsRequestInLog1) {
+    const auto batch = [] {
+        BatchBuilder b;
+        b.Add(kInventory, JournalRow(kInventory, 1, QStringLiteral("W1"), Day(4), 12.5));
+        return b;
+    };
+    LinkFolder baseline;
+    baseline.AddBatch(QStringLiteral("F_1.dat"), batch());
+    const QString logPath = baseline.Folder() + QStringLiteral("requests.log");
+    qputenv("TARVOLAQB_SANDBOX_REQUEST_LOG", logPath.toUtf8());
+    baseline.RunBackground();
+    qunsetenv("TARVOLAQB_SANDBOX_REQUEST_LOG");
+    const qsizetype add = RequestNames(logPath).indexOf(QStringLiteral("JournalEntryAdd"));
+    ASSERT_GE(add, 0);
+
+    LinkFolder folder;
+    folder.AddBatch(QStringLiteral("F_1.dat"), batch());
+    folder.RunBackground(QStringLiteral("%1:3180:%2").arg(add + 1).arg(kJournalNotInBalance));
+    const BatchResult result = folder.Result(QStringLiteral("F_1.dat"));
+    EXPECT_EQ(result.status, kBatchFailed);
+    EXPECT_EQ(result.rejectedMessages.value(kInventory), QStringList{kJournalNotInBalance});
+    QFile log1(folder.Folder() + QStringLiteral("log1.txt"));
+    ASSERT_TRUE(log1.open(QIODevice::ReadOnly));
+    const QByteArray request = log1.readAll();
+    EXPECT_TRUE(request.contains("<JournalEntryAddRq")) << request.left(300).toStdString();
+    EXPECT_TRUE(request.contains("Source: W1 ")) << request.left(300).toStdString();
 }
