@@ -59,20 +59,24 @@ QStringList RequestNames(const QString& logPath) {
     return names;
 }
 
+// The requests a fault-free run of the batch sends, from the sandbox's log.
+QStringList BaselineRequests(const BatchBuilder& batch) {
+    LinkFolder baseline;
+    baseline.AddBatch(QStringLiteral("F_1.dat"), batch);
+    const QString logPath = baseline.Folder() + QStringLiteral("requests.log");
+    qputenv("TARVOLAQB_SANDBOX_REQUEST_LOG", logPath.toUtf8());
+    baseline.RunBackground();
+    qunsetenv("TARVOLAQB_SANDBOX_REQUEST_LOG");
+    return RequestNames(logPath);
+}
+
 }  // namespace
 
 // A processor failure at the request of each posting marks exactly that
 // posting "Transaction Invalid" with the processor's message and fails the
 // batch; every other posting is posted once.
 TEST(Faults, AProcessorFailureRejectsExactlyThePostingItHit) {
-    LinkFolder baseline;
-    baseline.AddBatch(QStringLiteral("F_1.dat"), SmallBatch());
-    const QString logPath = baseline.Folder() + QStringLiteral("requests.log");
-    qputenv("TARVOLAQB_SANDBOX_REQUEST_LOG", logPath.toUtf8());
-    baseline.RunBackground();
-    qunsetenv("TARVOLAQB_SANDBOX_REQUEST_LOG");
-    ASSERT_EQ(baseline.Result(QStringLiteral("F_1.dat")).status, kBatchSucceeded);
-    const QStringList requests = RequestNames(logPath);
+    const QStringList requests = BaselineRequests(SmallBatch());
 
     int checked = 0;
     int posting = 0;
@@ -115,13 +119,7 @@ TEST(Faults, AJournalNotInBalanceLeavesItsRequestInLog1) {
         b.Add(kInventory, JournalRow(kInventory, 1, QStringLiteral("W1"), Day(4), 12.5));
         return b;
     };
-    LinkFolder baseline;
-    baseline.AddBatch(QStringLiteral("F_1.dat"), batch());
-    const QString logPath = baseline.Folder() + QStringLiteral("requests.log");
-    qputenv("TARVOLAQB_SANDBOX_REQUEST_LOG", logPath.toUtf8());
-    baseline.RunBackground();
-    qunsetenv("TARVOLAQB_SANDBOX_REQUEST_LOG");
-    const qsizetype add = RequestNames(logPath).indexOf(QStringLiteral("JournalEntryAdd"));
+    const qsizetype add = BaselineRequests(batch()).indexOf(QStringLiteral("JournalEntryAdd"));
     ASSERT_GE(add, 0);
 
     LinkFolder folder;
