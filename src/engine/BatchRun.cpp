@@ -5,6 +5,7 @@
 #include "core/LinkError.h"
 #include "core/ModuleCatalogue.h"
 #include "core/RunHelpers.h"
+#include "core/WorkingDialog.h"
 #include "engine/BatchFolder.h"
 #include "engine/ResultFile.h"
 #include "engine/RunMessages.h"
@@ -30,18 +31,6 @@ public:
 
 private:
     const RunHooks& hooks_;
-};
-
-// Hides the working dialog on every way out of a step.
-class WorkingDialog {
-public:
-    WorkingDialog(UserInterface& ui, const QString& title) : ui_(ui) { ui_.ShowWorking(title); }
-    ~WorkingDialog() { ui_.HideWorking(); }
-    WorkingDialog(const WorkingDialog&) = delete;
-    WorkingDialog& operator=(const WorkingDialog&) = delete;
-
-private:
-    UserInterface& ui_;
 };
 
 }  // namespace

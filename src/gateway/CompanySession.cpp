@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include "core/LinkError.h"
+#include "core/WorkingDialog.h"
 
 namespace tarvolaqb {
 
@@ -10,17 +11,6 @@ namespace {
 
 const QString kAppName = QStringLiteral("Tarvola - Quickbooks Accounting Link");
 constexpr int kFileModeDoNotCare = 2;
-
-class WorkingDialog {
-public:
-    WorkingDialog(UserInterface& ui, const QString& title) : ui_(ui) { ui_.ShowWorking(title); }
-    ~WorkingDialog() { ui_.HideWorking(); }
-    WorkingDialog(const WorkingDialog&) = delete;
-    WorkingDialog& operator=(const WorkingDialog&) = delete;
-
-private:
-    UserInterface& ui_;
-};
 
 }  // namespace
 
