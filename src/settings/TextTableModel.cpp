@@ -1,21 +1,50 @@
 #include "settings/TextTableModel.h"
 
+#include "settings/TextTable.h"
+
 namespace tarvolaqb {
 
-TextTableModel::TextTableModel(TextTable& table, QObject* parent)
-    : QAbstractTableModel(parent), table_(table), editable_(table.Columns().size(), false) {
+TextTableModel::TextTableModel(TextTable& table, QObject* parent) : QAbstractTableModel(parent), table_(table) {
+    // Follow every change of the table's state, keeping what its owner attached.
+    previous_ = table_.stateChanged;
+    table_.stateChanged = [this] {
+        if (previous_) previous_();
+        // A cell being typed into signals its own change.
+        if (!settingData_) Refresh();
+    };
     table_.viewChanged = [this] {
-        beginResetModel();
-        endResetModel();
+        if (!settingData_) Refresh();
     };
 }
 
 TextTableModel::~TextTableModel() {
+    table_.stateChanged = previous_;
     table_.viewChanged = nullptr;
 }
 
-void TextTableModel::SetColumnEditable(int column, bool editable) {
-    if (column >= 0 && column < editable_.size()) editable_[column] = editable;
+void TextTableModel::SetTypingAllowed(int column, bool allowed) {
+    if (allowed)
+        typing_.insert(column);
+    else
+        typing_.remove(column);
+}
+
+void TextTableModel::SetReferenceOnly(int column) { referenceOnly_.insert(column); }
+
+int TextTableModel::CurrentGridRow() const {
+    if (table_.State() == TableState::Insert) return table_.RowCount();
+    return table_.CurrentRow();
+}
+
+void TextTableModel::Refresh() {
+    beginResetModel();
+    endResetModel();
+}
+
+bool TextTableModel::IsEditRow(int row) const {
+    const TableState state = table_.State();
+    if (state == TableState::Insert) return row == table_.RowCount();
+    return state == TableState::Edit && row == table_.CurrentRow();
 }
 
 int TextTableModel::rowCount(const QModelIndex& parent) const {
@@ -29,31 +58,39 @@ int TextTableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant TextTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-    if (index.row() == table_.EditRow()) return table_.EditValue(table_.Columns()[index.column()].name);
+    if (IsEditRow(index.row())) return table_.EditValue(table_.Columns().at(index.column()).name);
     return table_.Value(index.row(), index.column());
 }
 
 QVariant TextTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount())
-        return {};
-    const TextColumn& column = table_.Columns()[section];
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
+    if (section < 0 || section >= table_.Columns().size()) return {};
+    const TextColumn& column = table_.Columns().at(section);
     return column.label.isEmpty() ? column.name : column.label;
 }
 
 Qt::ItemFlags TextTableModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    if (editable_.value(index.column())) flags |= Qt::ItemIsEditable;
+    if (referenceOnly_.contains(index.column())) return Qt::ItemIsEnabled;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (typing_.contains(index.column())) flags |= Qt::ItemIsEditable;
     return flags;
 }
 
 bool TextTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || role != Qt::EditRole || !editable_.value(index.column())) return false;
-    const int editRow = table_.EditRow();
-    if (editRow >= 0 && editRow != index.row()) return false;  // one row in edit at a time
-    if (editRow < 0) table_.SetCurrentRow(index.row());
-    table_.SetEditValue(table_.Columns()[index.column()].name, value.toString());
-    return table_.EditRow() == index.row();
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    const TableState state = table_.State();
+    if (state == TableState::Inactive) return false;
+    // Only the row in edit takes typing; another row must be saved or cancelled first.
+    if (state != TableState::Browse && !IsEditRow(index.row())) return false;
+    if (state == TableState::Browse) table_.SetCurrentRow(index.row());
+    const QString column = table_.Columns().at(index.column()).name;
+    if (data(index, Qt::EditRole).toString() == value.toString()) return true;
+    settingData_ = true;
+    table_.SetEditValue(column, value.toString());
+    settingData_ = false;
+    Q_EMIT dataChanged(index, index);
+    return true;
 }
 
 }  // namespace tarvolaqb

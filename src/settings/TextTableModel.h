@@ -1,17 +1,17 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QList>
-
-#include "settings/TextTable.h"
+#include <QSet>
+#include <functional>
 
 namespace tarvolaqb {
+class TextTable;
 
-// A table model over a mapping or lookup table for the grids: the stored rows,
-// the row in edit showing its pending values (a row being added shows last),
-// headed by the column labels. A cell edit puts the row in edit and waits for
-// Save or Cancel; columns are read-only unless made editable. The table must
-// outlive the model.
+// A mapping or lookup grid's rows: the table's stored rows, with the row in
+// edit shown from its edit buffer (a row being added shows after the last
+// row), headed by the column labels (the name where a column has none).
+// Typing into a cell puts the row into edit; nothing is stored until it is
+// posted. The table must outlive the model.
 class TextTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -19,7 +19,15 @@ public:
     ~TextTableModel() override;
 
     TextTable& Table() const { return table_; }
-    void SetColumnEditable(int column, bool editable);
+    // Columns the user may type into; the others are read-only.
+    void SetTypingAllowed(int column, bool allowed);
+    // Columns whose cells can never be focused (reference-only values).
+    void SetReferenceOnly(int column);
+    bool IsReferenceOnly(int column) const { return referenceOnly_.contains(column); }
+    // The grid row that the table's current row (or the row being added) is shown on.
+    int CurrentGridRow() const;
+    // Redraws the grid after the table changed.
+    void Refresh();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -29,8 +37,13 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 private:
+    bool IsEditRow(int row) const;
+
     TextTable& table_;
-    QList<bool> editable_;
+    QSet<int> typing_;
+    QSet<int> referenceOnly_;
+    std::function<void()> previous_;
+    bool settingData_ = false;
 };
 
 }  // namespace tarvolaqb

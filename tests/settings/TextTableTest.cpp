@@ -92,7 +92,7 @@ TEST(TextTableModel, ShowsPendingEditsUntilSaveOrCancel) {
     table.Open();
     table.ReplaceRows({{QStringLiteral("A"), QStringLiteral("one")}});
     TextTableModel model(table);
-    model.SetColumnEditable(1, true);
+    model.SetTypingAllowed(1, true);
     EXPECT_EQ(model.headerData(0, Qt::Horizontal), QVariant(QStringLiteral("The Code")));
     EXPECT_EQ(model.headerData(1, Qt::Horizontal), QVariant(QStringLiteral("Name")));
 

@@ -7,7 +7,7 @@
 #include "settings/CodeMappings.h"
 #include "settings/ui/MappingGrid.h"
 #include "settings/ui/PickLists.h"
-#include "settings/ui/TextTableModel.h"
+#include "settings/TextTableModel.h"
 
 namespace tarvolaqb {
 
