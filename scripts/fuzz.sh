@@ -28,8 +28,7 @@ if ! cmake --build build/fuzz --target "${targets[@]}" -j2 >build/fuzz/build.log
   exit 1
 fi
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+. scripts/sanitizer-env.sh
 status=0
 for target in "${targets[@]}"; do
   seeds=fuzz/corpus/${target#fuzz_}

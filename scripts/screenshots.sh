@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -d build/test ] || cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVOLAQB_TESTS=ON >/dev/null
 cmake --build build/test --target app_tests
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
+. scripts/sanitizer-env.sh
 QT_QPA_PLATFORM=offscreen TARVOLAQB_SCREENSHOTS="$PWD/docs/screenshots" \
   build/test/tests/app/app_tests --gtest_filter='Screenshots.*'
 ls docs/screenshots

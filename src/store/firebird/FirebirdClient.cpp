@@ -6,8 +6,34 @@
 
 namespace tarvolaqb::firebird {
 
+namespace {
+
+// Stops the embedded engine before the process ends: its worker threads are
+// joined and every database it still has open is closed cleanly, instead of
+// being torn down by the client library's own exit handlers while other exit
+// handlers run. Made after the master interface, so it is destroyed first.
+class EngineShutdown {
+public:
+    explicit EngineShutdown(Firebird::IMaster* master) : master_(master) {}
+    ~EngineShutdown() {
+        Firebird::IStatus* status = master_->getStatus();
+        Firebird::CheckStatusWrapper wrapper(status);
+        master_->getDispatcher()->shutdown(&wrapper, kTimeoutMs, fb_shutrsn_exit_called);
+        status->dispose();
+    }
+    EngineShutdown(const EngineShutdown&) = delete;
+    EngineShutdown& operator=(const EngineShutdown&) = delete;
+
+private:
+    static constexpr unsigned kTimeoutMs = 10000;
+    Firebird::IMaster* master_;
+};
+
+}  // namespace
+
 Firebird::IMaster* Master() {
     static Firebird::IMaster* master = Firebird::fb_get_master_interface();
+    static EngineShutdown shutdown(master);
     return master;
 }
 
