@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "updates/VersionResource.h"
+
 namespace tarvolaqb {
 namespace {
 
@@ -28,6 +30,10 @@ QString ProgramFileName() {
 }
 
 std::optional<FileVersion> ReadFileVersion(const QString& filePath) {
+#ifdef Q_OS_WIN
+    // A Windows program carries its version as a version resource.
+    return ReadVersionResource(QDir::toNativeSeparators(filePath).toStdWString());
+#endif
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly) || file.size() == 0) return std::nullopt;
     const uchar* mapped = file.map(0, file.size());

@@ -5,7 +5,8 @@
 #include <optional>
 
 // The text that starts the version record the build embeds in the program
-// (VersionRecord.cpp.in); the version and an end byte follow it.
+// outside Windows (VersionRecord.cpp.in); the version and an end byte follow
+// it. On Windows the program carries a version resource instead.
 #define TARVOLAQB_VERSION_RECORD_MARKER \
     "\x7f"                              \
     "TarvolaQB file version"            \
@@ -20,8 +21,9 @@ using FileVersion = std::array<int, 4>;  // major, minor, release, build
 // Windows, "tarvolaqb" elsewhere.
 QString ProgramFileName();
 
-// The version record embedded in a file, or nothing when the file is missing,
-// unreadable or carries no record.
+// The version embedded in a file (the version resource on Windows, the
+// version record elsewhere), or nothing when the file is missing, unreadable
+// or carries none.
 std::optional<FileVersion> ReadFileVersion(const QString& filePath);
 
 // The running version: the version of the program file in the program folder
