@@ -20,6 +20,7 @@
 #include "app/TfrmAccLink.h"
 #include "engine/Link.h"
 #include "settings/CodeMappings.h"
+#include "settings/SettingsValues.h"
 #include "settings/ui/MappingGrid.h"
 #include "settings/ui/MappingView.h"
 #include "settings/ui/TfrmTermsType.h"
@@ -169,6 +170,80 @@ TEST(ReckonPickLists, TaxCodeAndTermsPicksFillTheirRows) {
     termsGrid->OpenPickList(termsGrid->model()->index(0, 1));
     ASSERT_FALSE(terms.isEmpty());
     EXPECT_EQ(mappings.Terms().EditValue(QStringLiteral("QBCode")), terms);
+}
+
+// The class list and both terms lists of the demo company: each shows its
+// caption and only its described columns, and the chosen value lands in its
+// mapping cell.
+TEST(ReckonPickLists, ClassAndTermsListsShowTheirColumnsAndFillTheCell) {
+    const struct {
+        const char* name;
+        MappingPage page;
+        const char* cell;
+        QPushButton* (TfrmTermsType::*termsType)() const;  // null: no terms question
+        const char* caption;
+        QStringList headers;  // of the visible columns, in order
+        int valueColumn;
+        QStringList companyValues;
+    } cases[] = {
+        {"class", MappingPage::Accounts, "AccountClass", nullptr, "Select Reckon Class", {"Full Class Name"}, 3,
+         {"Head Office", "Branch"}},
+        {"standard terms", MappingPage::Terms, "QBCode", &TfrmTermsType::btnStandard, "Select Standard Terms",
+         {"Terms", "Due Days", "Discount Days", "Discount %"}, 2, {}},
+        {"date-driven terms", MappingPage::Terms, "QBCode", &TfrmTermsType::btnDateDriven,
+         "Select Date Driven Terms",
+         {"Terms", "Day of Month Due", "Due Next Month Days", "Discount Day of Month", "Discount %"}, 2,
+         {"20th of next month"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CompanyWindow w;
+        w.link.Settings().Setup().Change([](SettingsValues& v) { v.UseClass = true; });
+        w.link.Settings().Setup().Post();
+        w.window.pcMaster()->setCurrentIndex(static_cast<int>(MasterPage::Mapping));
+        w.window.Mapping()->ShowInnerPage(c.page);
+        MappingGrid* grid = w.window.Mapping()->Grid(c.page);
+        TextTable& table = c.page == MappingPage::Accounts ? w.link.Settings().Mappings().Accounts()
+                                                            : w.link.Settings().Mappings().Terms();
+        ASSERT_GT(table.RowCount(), 0);
+
+        QString caption;
+        QStringList headers;
+        QString picked;
+        const auto pick = [&](QWidget* modal) {
+            auto* dialog = qobject_cast<TfrmqryLookup*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            caption = dialog->windowTitle();
+            const QAbstractItemModel* rows = dialog->Grid()->model();
+            for (int column = 0; column < rows->columnCount(); ++column)
+                if (!dialog->Grid()->isColumnHidden(column))
+                    headers.append(rows->headerData(column, Qt::Horizontal).toString());
+            ASSERT_GT(rows->rowCount(), 0);
+            const int last = rows->rowCount() - 1;
+            dialog->Grid()->setCurrentIndex(rows->index(last, c.valueColumn));
+            picked = rows->index(last, c.valueColumn).data().toString();
+            dialog->btnOK()->click();
+        };
+        if (c.termsType)
+            OnNextModal([&](QWidget* modal) {
+                auto* type = qobject_cast<TfrmTermsType*>(modal);
+                ASSERT_NE(type, nullptr);
+                OnNextModal(pick);
+                (type->*c.termsType)()->click();
+            });
+        else
+            OnNextModal(pick);
+        grid->OpenPickList(grid->model()->index(0, table.ColumnIndex(QString::fromLatin1(c.cell))));
+
+        EXPECT_EQ(caption, QString::fromLatin1(c.caption));
+        EXPECT_EQ(headers, c.headers);
+        ASSERT_FALSE(picked.isEmpty());
+        if (!c.companyValues.isEmpty()) {
+            EXPECT_TRUE(c.companyValues.contains(picked)) << picked.toStdString();
+        }
+        EXPECT_EQ(table.EditValue(QString::fromLatin1(c.cell)), picked);
+        w.window.RunRecordAction(RecordAction::Cancel);
+    }
 }
 
 // View Selected Table with Save Field Defs on an object without a field
