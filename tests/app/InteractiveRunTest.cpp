@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 
@@ -19,6 +20,7 @@
 #include "app/ProcessPage.h"
 #include "app/TfrmAccLink.h"
 #include "engine/Link.h"
+#include "gateway/Gateway.h"
 #include "settings/CodeMappings.h"
 #include "settings/SettingsValues.h"
 #include "settings/ui/MappingGrid.h"
@@ -270,6 +272,73 @@ TEST(DebugPage, ViewSelectedTableSavesAndVerifiesFieldDefs) {
 
 // The window runs two pending batches against the sandbox company: a row per
 // module, batch by batch, each ticked Processed, and the completion box.
+QStringList FileLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {QStringLiteral("<missing>")};
+    return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+// The developer buttons on a batch whose journals are already in the company
+// file: "Read Batch" counts its rows, "load DB" stages it and loads the
+// company's journal ids since its earliest date, "Save Journals" writes those
+// ids, and "Test Func" shows the credit flag of its sample batch number.
+TEST(DeveloperButtons, ReadLoadSaveAndTestOnAPostedBatch) {
+    CompanyWindow w;
+    w.folder.AddDemoBatch(QStringLiteral("TVL_1003"));
+    ASSERT_EQ(w.folder.RunBackground().exitCode, 0);
+    ASSERT_GT(w.folder.CountTransactions(QStringLiteral("JournalEntry")), 0);
+    const QString batch = w.folder.History() + QStringLiteral("TVL_1003.dat");
+    ASSERT_TRUE(QFile::exists(batch));
+    QString startFolder;
+    w.window.pickBatchFile = [&](const QString& start) {
+        startFolder = start;
+        return batch;
+    };
+    ButtonPanel& buttons = *w.window.Buttons();
+    const int modules = DemoModuleCount(QStringLiteral("TVL_1003"));
+
+    buttons.btnReadBatch->click();
+    EXPECT_EQ(startFolder, w.folder.Pending());
+    const QStringList counts = FileLines(w.folder.Folder() + QStringLiteral("TVL_1003.dat.log"));
+    EXPECT_EQ(counts.size(), modules) << counts.join('|').toStdString();
+    for (const QString& line : counts)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^FINANCIAL\\w+ RC: [1-9]\\d*$")).match(line).hasMatch())
+            << line.toStdString();
+
+    buttons.btnJournalsLoad->click();
+    EXPECT_EQ(w.link.ModuleList().size(), modules);
+    const QStringList ids = w.link.Accounting()->Journals().ExistingJournalIds();
+    EXPECT_EQ(ids.size(), w.folder.CountTransactions(QStringLiteral("JournalEntry")));
+
+    buttons.btnSaveJournals->click();
+    EXPECT_EQ(FileLines(w.folder.Folder() + QStringLiteral("Journals.txt")), ids);
+
+    w.boxes.texts.clear();
+    buttons.btnTestFunc->click();
+    EXPECT_EQ(w.boxes.texts, QStringList{QStringLiteral("C")});
+}
+
+// A chosen file that is no batch is reported with the number from its name,
+// and nothing is loaded.
+TEST(DeveloperButtons, UnreadableFileIsReportedWithItsBatchNumber) {
+    for (QPushButton* ButtonPanel::*button : {&ButtonPanel::btnReadBatch, &ButtonPanel::btnJournalsLoad}) {
+        CompanyWindow w;
+        const QString junk = w.folder.Folder() + QStringLiteral("TVL_78.dat");
+        QFile file(junk);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a batch");
+        file.close();
+        w.window.pickBatchFile = [&](const QString&) { return junk; };
+        w.boxes.texts.clear();
+        (w.window.Buttons()->*button)->click();
+        ASSERT_EQ(w.boxes.texts.size(), 1) << w.boxes.texts.join('\n').toStdString();
+        EXPECT_TRUE(w.boxes.texts[0].endsWith(QStringLiteral("\rerror with Batch No: 78")))
+            << w.boxes.texts[0].toStdString();
+        EXPECT_TRUE(w.link.ModuleList().isEmpty());
+        EXPECT_FALSE(QFile::exists(w.folder.Folder() + QStringLiteral("TVL_78.dat.log")));
+    }
+}
+
 TEST(WindowRun, ProcessShowsTheRowsOfEveryBatchAndTheCompletionBox) {
     App();
     e2e::LinkFolder folder;
