@@ -104,14 +104,17 @@ void FirebirdStatement::Bind(const QVariantMap& params) {
 void FirebirdStatement::Bind(const QVariantList& values) {
     // Start from the slot of the last binding, so that a run of rows rebuilds
     // the message only when a value of another kind or a longer text arrives.
+    static const QVariant kMissing;
+    const auto valueAt = [&values](size_t i) -> const QVariant& {
+        return qsizetype(i) < values.size() ? values.at(qsizetype(i)) : kMissing;
+    };
     std::vector<ValueSlot> slots(declaredIn_.size());
     for (size_t i = 0; i < slots.size(); ++i)
-        slots[i] =
-            SlotForValue(values.value(qsizetype(i)), i < boundIn_.size() ? boundIn_[i] : declaredIn_[i]);
+        slots[i] = SlotForValue(valueAt(i), i < boundIn_.size() ? boundIn_[i] : declaredIn_[i]);
     if (!inMeta_ || slots != boundIn_) RebuildInput(slots);
 
     for (size_t i = 0; i < slots.size(); ++i) {
-        const QVariant value = values.value(qsizetype(i));
+        const QVariant& value = valueAt(i);
         const short nullFlag = value.isNull() ? -1 : 0;
         std::memcpy(&inBuffer_[inNullOffsets_[i]], &nullFlag, sizeof nullFlag);
         if (nullFlag == 0) EncodeValue(value, slots[i], &inBuffer_[inOffsets_[i]]);

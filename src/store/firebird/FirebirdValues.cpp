@@ -49,6 +49,13 @@ QByteArray TextBytes(const QVariant& value) {
     return value.typeId() == QMetaType::QByteArray ? value.toByteArray() : ToCp1252(value.toString());
 }
 
+// Bytes already held by the value are measured in place: staging binds
+// millions of them.
+qsizetype TextSize(const QVariant& value) {
+    if (value.typeId() == QMetaType::QByteArray) return static_cast<const QByteArray*>(value.constData())->size();
+    return TextBytes(value).size();
+}
+
 QString TrimmedText(const char* data, qsizetype size) {
     while (size > 0 && data[size - 1] == ' ') --size;
     return FromCp1252(data, size);
@@ -66,7 +73,7 @@ ValueSlot SlotForValue(const QVariant& value, const ValueSlot& declared) {
     switch (value.typeId()) {
         case QMetaType::QString:
         case QMetaType::QByteArray: {
-            const unsigned needed = unsigned(TextBytes(value).size());
+            const unsigned needed = unsigned(TextSize(value));
             const bool declaredText = declared.type == SQL_VARYING || declared.type == SQL_TEXT;
             const unsigned length = std::max(needed, declaredText ? declared.length : 0u);
             return {SQL_VARYING, std::max(length, 1u), 0, declaredText ? declared.charSet : 0u};
@@ -98,7 +105,11 @@ ValueSlot SlotForValue(const QVariant& value, const ValueSlot& declared) {
 void EncodeValue(const QVariant& value, const ValueSlot& slot, unsigned char* data) {
     switch (slot.type) {
         case SQL_VARYING: {
-            const QByteArray bytes = TextBytes(value);
+            const QByteArray converted =
+                value.typeId() == QMetaType::QByteArray ? QByteArray() : TextBytes(value);
+            const QByteArray& bytes = value.typeId() == QMetaType::QByteArray
+                                          ? *static_cast<const QByteArray*>(value.constData())
+                                          : converted;
             Store<ISC_USHORT>(data, ISC_USHORT(bytes.size()));
             std::memcpy(data + sizeof(ISC_USHORT), bytes.constData(), size_t(bytes.size()));
             break;

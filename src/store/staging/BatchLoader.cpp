@@ -19,19 +19,21 @@ constexpr qint32 kOldestLoadableVersion = 5;
 const QDate kNoDate(1901, 1, 1);
 const QDate kZeroDate(1899, 12, 30);  // what a null date-time reads as
 
-// A cached value as a parameter value: text stays the ERP's bytes, a scaled
-// integer goes as exact decimal text, so the engine converts without loss.
+// A cached value as a parameter value: text stays the ERP's bytes (read in
+// place from the loaded table, which outlives the insert), a scaled integer
+// goes as exact decimal text, so the engine converts without loss.
 QVariant ParameterValue(const CachedValue& value) {
     switch (value.kind) {
         case CachedValue::Kind::Text:
-            return QByteArray(value.text.data(), value.text.size());
+            return QByteArray::fromRawData(value.text.data(), value.text.size());
         case CachedValue::Kind::Integer:
             if (value.scale < 0) {
                 const quint64 magnitude =
                     value.integer < 0 ? 0 - quint64(value.integer) : quint64(value.integer);
-                QString digits = QString::number(magnitude).rightJustified(1 - value.scale, u'0');
-                digits.insert(digits.size() + value.scale, u'.');
-                return value.integer < 0 ? "-" + digits : digits;
+                QByteArray digits = QByteArray::number(magnitude).rightJustified(1 - value.scale, '0');
+                digits.insert(digits.size() + value.scale, '.');
+                if (value.integer < 0) digits.prepend('-');
+                return digits;
             }
             return value.ToVariant();
         case CachedValue::Kind::Timestamp: {
