@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "FileBytes.h"
 #include "LinkFolder.h"
 #include "WidgetTestSupport.h"
 #include "app/ButtonPanel.h"
@@ -90,11 +91,7 @@ TEST(ReckonPickLists, AccountPickFillsCodeAndTypeUntilSave) {
     TextTable& accounts = w.link.Settings().Mappings().Accounts();
     ASSERT_GT(accounts.RowCount(), 0);
     const QString file = w.folder.Folder() + QStringLiteral("accmap.cfg");
-    const auto bytes = [&file] {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    const QByteArray before = bytes();
+    const QByteArray before = FileBytes(file);
 
     QString pickedName;
     QString pickedType;
@@ -118,10 +115,10 @@ TEST(ReckonPickLists, AccountPickFillsCodeAndTypeUntilSave) {
     EXPECT_EQ(accounts.State(), TableState::Edit);
     EXPECT_EQ(accounts.EditValue(QStringLiteral("QBCode")), pickedName);
     EXPECT_EQ(accounts.EditValue(QStringLiteral("AccountType")), pickedType);
-    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(FileBytes(file), before);
     w.window.RunRecordAction(RecordAction::Save);
     EXPECT_EQ(accounts.State(), TableState::Browse);
-    EXPECT_NE(bytes(), before);
+    EXPECT_NE(FileBytes(file), before);
 }
 
 // The tax code pick takes the chosen code's sales tax item from a second
@@ -273,9 +270,7 @@ TEST(DebugPage, ViewSelectedTableSavesAndVerifiesFieldDefs) {
 // The window runs two pending batches against the sandbox company: a row per
 // module, batch by batch, each ticked Processed, and the completion box.
 QStringList FileLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {QStringLiteral("<missing>")};
-    return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    return QString::fromLatin1(FileBytes(path)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
 
 // The developer buttons on a batch whose journals are already in the company

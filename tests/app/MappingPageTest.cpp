@@ -5,6 +5,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "FileBytes.h"
 #include "WindowFixture.h"
 #include "settings/CodeMappings.h"
 #include "settings/TableFiles.h"
@@ -17,11 +18,6 @@ using namespace tarvolaqb;
 using namespace tarvolaqb::test;
 
 namespace {
-
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A window on the Terms page of the Mapping page, with one terms mapping row
 // ("30D", no Reckon code yet) and, when given, a credit terms lookup file.

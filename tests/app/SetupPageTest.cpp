@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "FileBytes.h"
 #include "WindowFixture.h"
 #include "settings/ui/SetupPage.h"
 
@@ -14,11 +15,6 @@ using namespace tarvolaqb;
 using namespace tarvolaqb::test;
 
 namespace {
-
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 struct SetupFixture : WindowFixture {
     SetupFixture() {

@@ -4,16 +4,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "FileBytes.h"
 #include "engine/Link.h"
 
 using namespace tarvolaqb;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QDateTime At(int year, int month, int day, int hour, int minute) {
     return QDateTime(QDate(year, month, day), QTime(hour, minute));
@@ -78,7 +74,7 @@ TEST(LinkClose, XmlLogKeepsEachRequestsLineBreaks) {
     Link link(dir.path(), RunMode::FullDebug);
     link.XmlLog() << QStringLiteral("<a>\n<b/>\n</a>") << QStringLiteral("<c/>");
     link.FormClose();
-    EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("xmllog.txt"))), QByteArray("<a>\r\n<b/>\r\n</a>\r\n<c/>\r\n"));
+    EXPECT_EQ(FileBytes(dir.filePath(QStringLiteral("xmllog.txt"))), QByteArray("<a>\r\n<b/>\r\n</a>\r\n<c/>\r\n"));
 }
 
 TEST(LinkBackground, TwoRunsInOneMinuteShareTheLogWithoutLosingTheFirst) {
@@ -90,7 +86,7 @@ TEST(LinkBackground, TwoRunsInOneMinuteShareTheLogWithoutLosingTheFirst) {
         link.FormClose();
         EXPECT_EQ(link.ExitCode(), 0);
     }
-    EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("Background_Logs/03032021_0705.log"))),
+    EXPECT_EQ(FileBytes(dir.filePath(QStringLiteral("Background_Logs/03032021_0705.log"))),
               QByteArray("first run\r\nsecond run\r\n"));
 }
 
