@@ -18,7 +18,9 @@ public:
     ~EngineShutdown() {
         Firebird::IStatus* status = master_->getStatus();
         Firebird::CheckStatusWrapper wrapper(status);
-        master_->getDispatcher()->shutdown(&wrapper, kTimeoutMs, fb_shutrsn_exit_called);
+        Firebird::IProvider* dispatcher = master_->getDispatcher();
+        dispatcher->shutdown(&wrapper, kTimeoutMs, fb_shutrsn_exit_called);
+        dispatcher->release();
         status->dispose();
     }
     EngineShutdown(const EngineShutdown&) = delete;
