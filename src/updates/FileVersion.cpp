@@ -19,21 +19,9 @@ std::optional<FileVersion> ParseRecord(QByteArrayView text) {
     return version;
 }
 
-}  // namespace
-
-QString ProgramFileName() {
-#ifdef Q_OS_WIN
-    return QStringLiteral("tarvolaqb.exe");
-#else
-    return QStringLiteral("tarvolaqb");
-#endif
-}
-
-std::optional<FileVersion> ReadFileVersion(const QString& filePath) {
-#ifdef Q_OS_WIN
-    // A Windows program carries its version as a version resource.
-    return ReadVersionResource(QDir::toNativeSeparators(filePath).toStdWString());
-#endif
+// The version record the build embeds in the program, found in the file's
+// bytes; unused on Windows, where the program carries a version resource.
+[[maybe_unused]] std::optional<FileVersion> ReadVersionRecord(const QString& filePath) {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly) || file.size() == 0) return std::nullopt;
     const uchar* mapped = file.map(0, file.size());
@@ -53,6 +41,25 @@ std::optional<FileVersion> ReadFileVersion(const QString& filePath) {
         if (auto version = ParseRecord(rest.first(end))) return version;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+QString ProgramFileName() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("tarvolaqb.exe");
+#else
+    return QStringLiteral("tarvolaqb");
+#endif
+}
+
+std::optional<FileVersion> ReadFileVersion(const QString& filePath) {
+#ifdef Q_OS_WIN
+    // A Windows program carries its version as a version resource.
+    return ReadVersionResource(QDir::toNativeSeparators(filePath).toStdWString());
+#else
+    return ReadVersionRecord(filePath);
+#endif
 }
 
 QString GetFileVersionText(const QString& programFolder) {

@@ -14,11 +14,6 @@ using namespace tarvolaqb::e2e;
 
 namespace {
 
-const QString kInvoices = QStringLiteral("FINANCIALPURCHASEINVOICES");
-const QString kSuppliers = QStringLiteral("FINANCIALSUPPLIERS");
-const QString kInventory = QStringLiteral("FINANCIALINVENTORY");
-const QString kPayments = QStringLiteral("FINANCIALCUSTPAYMENT");
-
 // A small batch of five postings, each its own request: a new supplier, a
 // bill and a vendor credit for the link's own vendor, two journals.
 BatchBuilder SmallBatch() {

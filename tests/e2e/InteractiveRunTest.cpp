@@ -9,14 +9,6 @@
 using namespace tarvolaqb;
 using namespace tarvolaqb::e2e;
 
-namespace {
-
-const QString kInventory = QStringLiteral("FINANCIALINVENTORY");
-const QString kSalesCosts = QStringLiteral("FINANCIALSALESCOSTS");
-const QString kPayments = QStringLiteral("FINANCIALCUSTPAYMENT");
-
-}  // namespace
-
 // Rows of all batches accumulate in batch order and, within a batch, in
 // module order; each row shows its module's counts and errors.
 TEST(InteractiveRun, ProgressRowsOfTwoBatches) {

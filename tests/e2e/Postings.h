@@ -8,6 +8,14 @@
 
 namespace tarvolaqb::e2e {
 
+// The ERP tables the end-to-end tests post.
+inline const QString kInvoices = QStringLiteral("FINANCIALPURCHASEINVOICES");
+inline const QString kSuppliers = QStringLiteral("FINANCIALSUPPLIERS");
+inline const QString kInventory = QStringLiteral("FINANCIALINVENTORY");
+inline const QString kPayments = QStringLiteral("FINANCIALCUSTPAYMENT");
+inline const QString kSalesInvoices = QStringLiteral("FINANCIALSALESINVOICES");
+inline const QString kSalesCosts = QStringLiteral("FINANCIALSALESCOSTS");
+
 // Rows of the ERP's tables for tests: a journal posting of any journal
 // module, a purchase-invoice line, a supplier. Cost centres are those of the
 // demo mappings (data/demo/setup.json).

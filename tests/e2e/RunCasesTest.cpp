@@ -16,11 +16,6 @@ using namespace tarvolaqb::e2e;
 
 namespace {
 
-const QString kInvoices = QStringLiteral("FINANCIALPURCHASEINVOICES");
-const QString kSalesInvoices = QStringLiteral("FINANCIALSALESINVOICES");
-const QString kSuppliers = QStringLiteral("FINANCIALSUPPLIERS");
-const QString kInventory = QStringLiteral("FINANCIALINVENTORY");
-
 QString Joined(const RunOutcome& outcome) { return outcome.log.join(QLatin1Char('\n')); }
 
 }  // namespace

@@ -45,15 +45,20 @@ void Store(unsigned char* data, T value) {
     std::memcpy(data, &value, sizeof value);
 }
 
-QByteArray TextBytes(const QVariant& value) {
-    return value.typeId() == QMetaType::QByteArray ? value.toByteArray() : ToCp1252(value.toString());
+// The bytes a value already holds, read in place (staging binds millions of
+// them); nothing for a value that must first be converted.
+const QByteArray* HeldBytes(const QVariant& value) {
+    return value.typeId() == QMetaType::QByteArray ? static_cast<const QByteArray*>(value.constData()) : nullptr;
 }
 
-// Bytes already held by the value are measured in place: staging binds
-// millions of them.
 qsizetype TextSize(const QVariant& value) {
-    if (value.typeId() == QMetaType::QByteArray) return static_cast<const QByteArray*>(value.constData())->size();
-    return TextBytes(value).size();
+    if (const QByteArray* held = HeldBytes(value)) return held->size();
+    return ToCp1252(value.toString()).size();
+}
+
+void StoreVarying(unsigned char* data, const QByteArray& bytes) {
+    Store<ISC_USHORT>(data, ISC_USHORT(bytes.size()));
+    std::memcpy(data + sizeof(ISC_USHORT), bytes.constData(), size_t(bytes.size()));
 }
 
 QString TrimmedText(const char* data, qsizetype size) {
@@ -104,16 +109,12 @@ ValueSlot SlotForValue(const QVariant& value, const ValueSlot& declared) {
 
 void EncodeValue(const QVariant& value, const ValueSlot& slot, unsigned char* data) {
     switch (slot.type) {
-        case SQL_VARYING: {
-            const QByteArray converted =
-                value.typeId() == QMetaType::QByteArray ? QByteArray() : TextBytes(value);
-            const QByteArray& bytes = value.typeId() == QMetaType::QByteArray
-                                          ? *static_cast<const QByteArray*>(value.constData())
-                                          : converted;
-            Store<ISC_USHORT>(data, ISC_USHORT(bytes.size()));
-            std::memcpy(data + sizeof(ISC_USHORT), bytes.constData(), size_t(bytes.size()));
+        case SQL_VARYING:
+            if (const QByteArray* held = HeldBytes(value))
+                StoreVarying(data, *held);
+            else
+                StoreVarying(data, ToCp1252(value.toString()));
             break;
-        }
         case SQL_INT64:
             Store<ISC_INT64>(data, value.toLongLong());
             break;
