@@ -10,5 +10,11 @@ case "$kind" in
   release) flags=(-DCMAKE_BUILD_TYPE=Release -DTARVOLAQB_TESTS=OFF -DTARVOLAQB_BENCH=ON) ;;
   *) echo "usage: $0 test|release" >&2; exit 2 ;;
 esac
+# ccache, where installed, lets a second checkout of the same sources reuse
+# the objects of the first (paths are hashed relative to the checkout).
+if command -v ccache >/dev/null; then
+  flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+fi
 cmake -S . -B "build/$kind" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "build/$kind" --parallel "$(nproc)"
