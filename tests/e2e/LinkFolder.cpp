@@ -35,13 +35,22 @@ void Copy(const QString& from, const QString& to) {
 // Sets an environment variable for as long as it lives.
 class ScopedEnvironment {
 public:
-    ScopedEnvironment(const char* name, const QString& value) : name_(name) {
+    ScopedEnvironment(const char* name, const QString& value)
+        : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), earlier_(qgetenv(name)) {
         if (!value.isEmpty()) qputenv(name_, value.toUtf8());
     }
-    ~ScopedEnvironment() { qunsetenv(name_); }
+    // Gives back the value the variable had before, or unsets it if it had none.
+    ~ScopedEnvironment() {
+        if (wasSet_) qputenv(name_, earlier_);
+        else qunsetenv(name_);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
 private:
     const char* name_;
+    bool wasSet_;
+    QByteArray earlier_;
 };
 
 }  // namespace
