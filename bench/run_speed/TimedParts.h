@@ -40,8 +40,8 @@ public:
     void SetExistingIds(const QStringList& b, const QStringList& j) override {
         watch_.Time("validation queries", [&] { store_.SetExistingIds(b, j); });
     }
-    EarliestDates FindEarliestDates(const QStringList& m) override {
-        return watch_.Time("validation queries", [&] { return store_.FindEarliestDates(m); });
+    RecordedIds RecordedIdsOfBatch(const QStringList& m) override {
+        return watch_.Time("validation queries", [&] { return store_.RecordedIdsOfBatch(m); });
     }
     QList<StagedRow> InvoiceLines() override { return watch_.Time("per-posting queries", [&] { return store_.InvoiceLines(); }); }
     QList<PostingKey> ListPostingKeys(const QString& t) override {

@@ -140,13 +140,13 @@ int main(int argc, char** argv) {
     hooks.taxCodesMapped = [] { return true; };
     hooks.termsMapped = [] { return true; };
     hooks.checkLinkCustomer = [] { return true; };
-    hooks.loadExistingIds = [&](const EarliestDates& dates) {
+    hooks.loadExistingIds = [&](const RecordedIds& recorded) {
         // The processor's share of these queries is counted under "processor".
         const qint64 processorBefore = watch.nanos["processor"];
         QElapsedTimer timer;
         timer.start();
-        gateway.Bills().LoadExistingBillIDs(FormatTxnDate(dates.MinPODate));
-        gateway.Journals().LoadExistingJournalIDs(FormatTxnDate(dates.MinTransDate));
+        gateway.Bills().LoadExistingBillIDs(recorded.billIds);
+        gateway.Journals().LoadExistingJournalIDs(recorded.journalIds);
         watch.nanos["validation queries"] += timer.nsecsElapsed() - (watch.nanos["processor"] - processorBefore);
         return ExistingIds{gateway.Bills().ExistingBillIds(), gateway.Journals().ExistingJournalIds()};
     };

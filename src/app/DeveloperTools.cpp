@@ -59,10 +59,10 @@ void LoadBatch(TfrmAccLink& window, Link& link) {
     ui.ShowWorking(QStringLiteral("Loading data from batch file..."));
     link.ModuleList() = store.StageBatch(fileName);
     ui.ShowWorking(QStringLiteral("Loading pre validation data..."));
-    const EarliestDates dates = store.FindEarliestDates(link.ModuleList());
+    const RecordedIds recorded = store.RecordedIdsOfBatch(link.ModuleList());
     Gateway& gateway = OpenGateway(link);
-    gateway.Bills().LoadExistingBillIDs(FormatTxnDate(dates.MinPODate));
-    gateway.Journals().LoadExistingJournalIDs(FormatTxnDate(dates.MinTransDate));
+    gateway.Bills().LoadExistingBillIDs(recorded.billIds);
+    gateway.Journals().LoadExistingJournalIDs(recorded.journalIds);
 }
 
 void ReadBatch(TfrmAccLink& window, Link& link) {
@@ -88,8 +88,7 @@ void SaveJournals(Link& link) {
 void TestFunc(TfrmAccLink& window, Link& link) {
     const QString sample = QStringLiteral("12345C");
     QMessageBox::information(&window, QApplication::applicationName(), CreditIndicator(sample));
-    const EarliestDates dates = OpenStore(link).FindEarliestDates(link.ModuleList());
-    OpenGateway(link).Bills().LoadExistingBillIDs(FormatTxnDate(dates.MinPODate));
+    OpenGateway(link).Bills().LoadExistingBillIDs(OpenStore(link).RecordedIdsOfBatch(link.ModuleList()).billIds);
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ void BatchRun::ProcessBatch(const QString& fileName, int& rowBase) {
     }
     {
         WorkingDialog working(ui_, RunMessages::kLoadingValidation);
-        const ExistingIds ids = hooks_.loadExistingIds(store_->FindEarliestDates(modules));
+        const ExistingIds ids = hooks_.loadExistingIds(store_->RecordedIdsOfBatch(modules));
         store_->SetExistingIds(ids.billIds, ids.journalIds);
     }
     QStringList captions;

@@ -26,9 +26,9 @@ struct RunHooks {
     std::function<bool()> taxCodesMapped;  // every tax code mapping row has a Reckon code
     std::function<bool()> termsMapped;     // the same for the terms mapping
     std::function<bool()> checkLinkCustomer;
-    // Refills the existing bill and journal ids from the batch's earliest
-    // dates; gives both lists.
-    std::function<ExistingIds(const EarliestDates&)> loadExistingIds;
+    // Refills the existing bill and journal ids: which of the ids the history
+    // holds for the batch the company file still holds; gives both lists.
+    std::function<ExistingIds(const RecordedIds&)> loadExistingIds;
     std::function<void()> showPendingCount;
     std::function<void()> stampLastRun;
 };

@@ -71,12 +71,23 @@ void Link::ConnectApplySteps() {
     steps.openDatabase = [this](const QString& databaseFile, const QString& password) {
         staging_.Connect(databaseFile, password);
         runStore_ = std::make_unique<StagingRunStore>(staging_, *ui_);
+        ReportUpgradeNotes();
     };
     steps.openCompanySession = [this](const QString& companyFile, bool remote) {
         OpenCompanySession(companyFile, remote);
     };
     steps.checkLinkCustomer = [this] { return gateway_->Session().CheckLinkCustomer(); };
     settings_.SetApplySteps(std::move(steps));
+}
+
+// What the schema upgrade left out is told once per program run, not at every
+// reopening of the database.
+void Link::ReportUpgradeNotes() {
+    for (const QString& note : staging_.UpgradeNotes()) {
+        if (reportedUpgradeNotes_.contains(note)) continue;
+        reportedUpgradeNotes_.insert(note);
+        ui_->Warn(note, QStringLiteral("Warning: ") + note);
+    }
 }
 
 // The processor is chosen by the first company file the settings name: a
@@ -124,9 +135,9 @@ bool Link::ProcessBatches() {
     hooks.taxCodesMapped = [this] { return settings_.Mappings().TaxCodesComplete(); };
     hooks.termsMapped = [this] { return settings_.Mappings().TermsComplete(); };
     hooks.checkLinkCustomer = [this] { return gateway_->Session().CheckLinkCustomer(); };
-    hooks.loadExistingIds = [this](const EarliestDates& dates) {
-        gateway_->Bills().LoadExistingBillIDs(FormatTxnDate(dates.MinPODate));
-        gateway_->Journals().LoadExistingJournalIDs(FormatTxnDate(dates.MinTransDate));
+    hooks.loadExistingIds = [this](const RecordedIds& recorded) {
+        gateway_->Bills().LoadExistingBillIDs(recorded.billIds);
+        gateway_->Journals().LoadExistingJournalIDs(recorded.journalIds);
         return ExistingIds{gateway_->Bills().ExistingBillIds(), gateway_->Journals().ExistingJournalIds()};
     };
     hooks.showPendingCount = [this] { settings_.ShowPendingCount(); };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -93,6 +94,7 @@ private:
     void WriteLogsAtClose();
     void ConnectApplySteps();
     void OpenCompanySession(const QString& companyFile, bool remote);
+    void ReportUpgradeNotes();
 
     QString programFolder_;
     bool fullDebug_ = false;
@@ -115,6 +117,7 @@ private:
     StagingDatabase staging_;
     std::unique_ptr<Gateway> gateway_;
     std::unique_ptr<RunStore> runStore_;
+    QSet<QString> reportedUpgradeNotes_;  // settings applied again reopen the database
 };
 
 }  // namespace tarvolaqb

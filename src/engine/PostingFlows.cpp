@@ -1,5 +1,7 @@
 #include "engine/PostingFlows.h"
 
+#include <QSet>
+
 #include "core/LogFile.h"
 #include "core/ModuleCatalogue.h"
 #include "core/RunHelpers.h"
@@ -14,6 +16,17 @@ const QString kSuppliers = QStringLiteral("FINANCIALSUPPLIERS");
 bool SameTable(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 QString TxnDate(const StagedRow& row) { return FormatTxnDate(row.Value(QStringLiteral("TRANSACTIONDATE")).toDate()); }
+
+bool IsDated(const StagedRow& row) { return row.Value(QStringLiteral("TRANSACTIONDATE")).toDate().isValid(); }
+
+// The invoice batch numbers with a line that has no transaction date: such an
+// invoice cannot be sent, and none of its lines may slip through unreported.
+QSet<QString> UndatedInvoices(const QList<StagedRow>& lines) {
+    QSet<QString> undated;
+    for (const StagedRow& line : lines)
+        if (!IsDated(line)) undated.insert(line.Text(QStringLiteral("INVOICEBATCHNO")));
+    return undated;
+}
 
 // The invoice ends at this line: it is the last line, or the next line
 // belongs to another invoice batch number (exact text comparison).
@@ -47,6 +60,7 @@ bool PostingFlows::PassesCutover(const StagedRow& row) const {
 void PostingFlows::PostPurchaseInvoices(ModuleProgress& progress, BatchState& batch) {
     const QList<StagedRow> lines = store_.InvoiceLines();
     progress.SetMaximum(static_cast<int>(lines.size()));
+    const QSet<QString> undated = UndatedInvoices(lines);
     BillPosting& bills = gateway_.Bills();
     bool invoiceStarted = false;
     bool isCredit = false;
@@ -54,6 +68,12 @@ void PostingFlows::PostPurchaseInvoices(ModuleProgress& progress, BatchState& ba
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const StagedRow& line = lines[i];
         const QString key = line.Text(QStringLiteral("INVOICEBATCHNO"));
+        if (undated.contains(key)) {
+            progress.CountRecord();
+            if (IsLastInvoiceLine(lines, i))
+                RecordError(kPurchaseInvoices, {key, {}, {}}, kTransactionDateMissing, true, progress, batch);
+            continue;
+        }
         if (PassesCutover(line)) {
             progress.CountRecord();
             if (!invoiceStarted) {
@@ -103,8 +123,13 @@ void PostingFlows::PostPostings(const QString& table, ModuleProgress& progress, 
     const QList<PostingKey> postings = store_.ListPostingKeys(table);
     progress.SetMaximum(static_cast<int>(postings.size()));
     for (const PostingKey& posting : postings) {
-        const QVariant postingId = suppliers ? QVariant() : store_.PostingId(table, posting);
         progress.CountRecord();
+        // Without a date the aggregation queries find no lines for the posting.
+        if (!suppliers && !posting.transactionDate.isValid()) {
+            RecordError(table, posting, kTransactionDateMissing, true, progress, batch);
+            continue;
+        }
+        const QVariant postingId = suppliers ? QVariant() : store_.PostingId(table, posting);
         if (!suppliers && store_.IsAlreadyPosted(table, posting.keyValue, postingId)) {
             RecordError(table, posting, kRecordExists, false, progress, batch);
             continue;

@@ -12,6 +12,7 @@
 namespace tarvolaqb {
 
 inline const QString kRecordExists = QStringLiteral("Record exists in Reckon");
+inline const QString kTransactionDateMissing = QStringLiteral("Transaction date is missing");
 inline const QString kJournalNotInBalance = QStringLiteral(
     "There was an error when saving a General Journal transaction.  Reckon error message: Transaction not in "
     "balance.");

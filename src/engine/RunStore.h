@@ -19,6 +19,13 @@ struct RejectedRow {
     QString message;
 };
 
+// Accounting ids (TxnIDs) of a batch's postings: those of purchase invoices
+// (bills and vendor credits) and those of every other module (journal entries).
+struct RecordedIds {
+    QStringList billIds;
+    QStringList journalIds;
+};
+
 // What a run needs from the staging database: the batch's registration and
 // staging, the posting queries, the posting history, the statuses and the
 // rejected rows. A posting travels as a PostingKey, whole, from the listing
@@ -37,8 +44,10 @@ public:
     // in that order. A table the loader cannot read is reported by the
     // loader and stops the run (RunStopped).
     virtual QStringList StageBatch(const QString& batchFilePath) = 0;
-    virtual EarliestDates FindEarliestDates(const QStringList& modules) = 0;
-    // The accounting ids the company file holds, from the batch's earliest dates on.
+    // The accounting ids the posting history holds for the postings of these
+    // modules of the staged batch: the only ones the company file is asked about.
+    virtual RecordedIds RecordedIdsOfBatch(const QStringList& modules) = 0;
+    // Those of the recorded ids that the company file still holds.
     virtual void SetExistingIds(const QStringList& billIds, const QStringList& journalIds) = 0;
 
     // Every purchase-invoice line, ordered by invoice batch number.

@@ -1,5 +1,7 @@
 #include "engine/StagingRunStore.h"
 
+#include <QSet>
+
 #include "engine/StatusWriteBack.h"
 
 namespace tarvolaqb {
@@ -17,6 +19,10 @@ QList<StagedRow> ToStagedRows(const SqlRows& rows) {
     return result;
 }
 
+bool IsTable(const QString& table, const char* name) {
+    return table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
 void StagingRunStore::RegisterBatch(const QString& fileName) { tarvolaqb::RegisterBatch(db_.Connection(), fileName); }
@@ -25,6 +31,26 @@ void StagingRunStore::OpenBatch(const QString& path) { tables_ = ReadBatchFile(p
 
 QStringList StagingRunStore::StageBatch(const QString& batchFilePath) {
     return loader_.StageBatch(tables_, batchFilePath);
+}
+
+// Each posting is named exactly as the posting flows will name it when they
+// ask IsAlreadyPosted, so the ids gathered here are all that question can meet.
+RecordedIds StagingRunStore::RecordedIdsOfBatch(const QStringList& modules) {
+    RecordedIds ids;
+    for (const QString& table : modules) {
+        if (IsTable(table, "FINANCIALSUPPLIERS")) continue;
+        if (IsTable(table, "FINANCIALPURCHASEINVOICES")) {
+            QSet<QString> invoices;
+            for (const StagedRow& line : InvoiceLines())
+                invoices.insert(line.Text(QStringLiteral("INVOICEBATCHNO")));
+            for (const QString& key : invoices)
+                ids.billIds.append(history_.RecordedIds(table, key, queries_.InvoicePostingId(key)));
+            continue;
+        }
+        for (const PostingKey& key : ListPostingKeys(table))
+            ids.journalIds.append(history_.RecordedIds(table, key.keyValue, PostingId(table, key)));
+    }
+    return ids;
 }
 
 void StagingRunStore::SetExistingIds(const QStringList& billIds, const QStringList& journalIds) {
@@ -43,7 +69,7 @@ QList<StagedRow> StagingRunStore::CreditLines(const QString& table, const Postin
 }
 
 QVariant StagingRunStore::PostingId(const QString& table, const PostingKey& key) {
-    if (table.compare(QLatin1String("FINANCIALPURCHASEINVOICES"), Qt::CaseInsensitive) == 0)
+    if (IsTable(table, "FINANCIALPURCHASEINVOICES"))
         return queries_.InvoicePostingId(key.keyValue);
     return queries_.PostingId(table, key);
 }

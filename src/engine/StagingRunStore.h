@@ -22,7 +22,7 @@ public:
     void RegisterBatch(const QString& fileName) override;
     void OpenBatch(const QString& path) override;
     QStringList StageBatch(const QString& batchFilePath) override;
-    EarliestDates FindEarliestDates(const QStringList& modules) override { return loader_.FindEarliestDates(modules); }
+    RecordedIds RecordedIdsOfBatch(const QStringList& modules) override;
     void SetExistingIds(const QStringList& billIds, const QStringList& journalIds) override;
 
     QList<StagedRow> InvoiceLines() override;

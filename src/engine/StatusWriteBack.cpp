@@ -34,8 +34,13 @@ StatusStatement TransactionStatusStatement(const QString& table, const PostingKe
     statement.params.insert(QStringLiteral("TRANSACTIONMESSAGE"), message.left(kTransactionMessageLength));
     statement.params.insert(QStringLiteral("KV"), posting.keyValue);
     if (name != QLatin1String("FINANCIALPURCHASEINVOICES") && name != QLatin1String("FINANCIALSUPPLIERS")) {
-        lines.append(QStringLiteral("and TRANSACTIONDATE=:TRANSDATE"));
-        statement.params.insert(QStringLiteral("TRANSDATE"), posting.transactionDate);
+        // A posting without a date is made of the rows whose date is null.
+        if (posting.transactionDate.isValid()) {
+            lines.append(QStringLiteral("and TRANSACTIONDATE=:TRANSDATE"));
+            statement.params.insert(QStringLiteral("TRANSDATE"), posting.transactionDate);
+        } else {
+            lines.append(QStringLiteral("and TRANSACTIONDATE is null"));
+        }
     }
     if (name == QLatin1String("FINANCIALSALESINVOICES")) {
         lines.append(QStringLiteral("and TAXCODE=:TAXCODE"));

@@ -65,11 +65,13 @@ PostResult BillPosting::SendBillOrCredit(bool isCredit) {
     return result;
 }
 
-void BillPosting::LoadExistingBillIDs(const QString& fromDate) {
-    existingBillIds_.clear();
-    const QString date = fromDate.isEmpty() ? EarliestValidationDate() : fromDate;
-    AppendExistingTxnIds(lists_, QStringLiteral("Bill"), date, existingBillIds_);
-    AppendExistingTxnIds(lists_, QStringLiteral("VendorCredit"), date, existingBillIds_);
+void BillPosting::LoadExistingBillIDs(const QStringList& recordedIds) {
+    existingBillIds_ = FindExistingTxnIds(channel_, QStringLiteral("Bill"), recordedIds);
+    // The history does not say which of the two an id is: what is no bill may be a credit.
+    QStringList others;
+    for (const QString& id : recordedIds)
+        if (!ContainsId(existingBillIds_, id)) others.append(id);
+    existingBillIds_.append(FindExistingTxnIds(channel_, QStringLiteral("VendorCredit"), others));
     if (channel_.Mode().fullDebug)
         WriteLogFile(ProgramFile(programFolder_, QStringLiteral("POBill-TxnIDs.txt")), existingBillIds_);
 }

@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include "gateway/ListQuery.h"
 #include "gateway/PostingOptions.h"
 #include "gateway/RequestChannel.h"
 #include "gateway/VendorSync.h"
@@ -15,9 +14,8 @@ namespace tarvolaqb {
 // invoice line, and the ids of those the company file already holds.
 class BillPosting {
 public:
-    BillPosting(RequestChannel& channel, ListQuery& lists, const MappingLookups& mappings,
-                QString programFolder)
-        : channel_(channel), lists_(lists), mappings_(mappings), programFolder_(std::move(programFolder)) {}
+    BillPosting(RequestChannel& channel, const MappingLookups& mappings, QString programFolder)
+        : channel_(channel), mappings_(mappings), programFolder_(std::move(programFolder)) {}
 
     void SetOptions(const PostingOptions& options) { options_ = options; }
 
@@ -34,9 +32,10 @@ public:
     // Sends it; the value is the new TxnID.
     PostResult SendBillOrCredit(bool isCredit);
 
-    // Rebuilds the existing bill ids from the bills and vendor credits dated on
-    // or after fromDate (YYYY-MM-DD; empty means 1901-01-01).
-    void LoadExistingBillIDs(const QString& fromDate);
+    // Rebuilds the existing bill ids: those of the given ids (the ones the
+    // posting history holds for the batch) that are still bills or vendor
+    // credits in the company file. No query for an empty list.
+    void LoadExistingBillIDs(const QStringList& recordedIds);
     QStringList& ExistingBillIds() { return existingBillIds_; }
 
 private:
@@ -45,7 +44,6 @@ private:
                                  const QString& refNumber);
 
     RequestChannel& channel_;
-    ListQuery& lists_;
     const MappingLookups& mappings_;
     QString programFolder_;
     PostingOptions options_;

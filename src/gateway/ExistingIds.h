@@ -3,13 +3,21 @@
 #include <QString>
 #include <QStringList>
 
-#include "gateway/ListQuery.h"
+#include "gateway/RequestChannel.h"
 
 namespace tarvolaqb {
 
-// Appends the TxnID of every transaction of one kind dated on or after the
-// given date (YYYY-MM-DD) to the list.
-void AppendExistingTxnIds(ListQuery& lists, const QString& object, const QString& fromDate, QStringList& ids);
+// The most TxnIDs one existence query names: the request and its answer stay
+// small whatever the number of postings the history knows.
+inline constexpr int kTxnIdsPerQuery = 100;
+
+// Which of these transactions of one kind ("Bill", "VendorCredit",
+// "JournalEntry") the company file still holds: queries naming the ids
+// (kTxnIdsPerQuery at most each, only the TxnID asked back), no query at all
+// for an empty list. An id the package does not hold is simply not among those
+// returned. A query that fails raises LinkError: postings that could not be
+// checked must never be taken for postings to send again.
+QStringList FindExistingTxnIds(RequestChannel& channel, const QString& object, const QStringList& ids);
 
 // Whether an id is among the existing ids, in any letter case.
 bool ContainsId(const QStringList& ids, const QString& id);

@@ -8,8 +8,8 @@ Gateway::Gateway(UserInterface& ui, GatewayMode mode, const QString& programFold
       lists_(channel_, programFolder),
       session_(channel_, lists_, std::move(pause)),
       vendors_(channel_, lists_),
-      bills_(channel_, lists_, mappings, programFolder),
-      journals_(channel_, lists_, mappings, programFolder) {}
+      bills_(channel_, mappings, programFolder),
+      journals_(channel_, mappings, programFolder) {}
 
 void Gateway::SetPostingOptions(const PostingOptions& options) {
     bills_.SetOptions(options);

@@ -102,10 +102,8 @@ PostResult JournalPosting::SendJournal(const QString& /*table*/) {
     return result;
 }
 
-void JournalPosting::LoadExistingJournalIDs(const QString& fromDate) {
-    existingJournalIds_.clear();
-    AppendExistingTxnIds(lists_, QStringLiteral("JournalEntry"),
-                         fromDate.isEmpty() ? EarliestValidationDate() : fromDate, existingJournalIds_);
+void JournalPosting::LoadExistingJournalIDs(const QStringList& recordedIds) {
+    existingJournalIds_ = FindExistingTxnIds(channel_, QStringLiteral("JournalEntry"), recordedIds);
     if (channel_.Mode().fullDebug)
         WriteLogFile(ProgramFile(programFolder_, QStringLiteral("TxnIDs.txt")), existingJournalIds_);
 }

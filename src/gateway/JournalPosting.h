@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include "gateway/ListQuery.h"
 #include "gateway/PostingOptions.h"
 #include "gateway/RequestChannel.h"
 #include "gateway/StagedRow.h"
@@ -17,9 +16,8 @@ namespace tarvolaqb {
 // taxed modules; and the ids of the entries the company file already holds.
 class JournalPosting {
 public:
-    JournalPosting(RequestChannel& channel, ListQuery& lists, const MappingLookups& mappings,
-                   QString programFolder)
-        : channel_(channel), lists_(lists), mappings_(mappings), programFolder_(std::move(programFolder)) {}
+    JournalPosting(RequestChannel& channel, const MappingLookups& mappings, QString programFolder)
+        : channel_(channel), mappings_(mappings), programFolder_(std::move(programFolder)) {}
 
     void SetOptions(const PostingOptions& options) { options_ = options; }
 
@@ -34,9 +32,10 @@ public:
     // no line (every row preceded the cutover) and nothing was sent.
     PostResult SendJournal(const QString& table);
 
-    // Rebuilds the existing journal ids from the entries dated on or after
-    // fromDate (YYYY-MM-DD; empty means 1901-01-01).
-    void LoadExistingJournalIDs(const QString& fromDate);
+    // Rebuilds the existing journal ids: those of the given ids (the ones the
+    // posting history holds for the batch) that are still journal entries in
+    // the company file. No query for an empty list.
+    void LoadExistingJournalIDs(const QStringList& recordedIds);
     QStringList& ExistingJournalIds() { return existingJournalIds_; }
 
 private:
@@ -44,7 +43,6 @@ private:
                  const QString& table, double amount, const QString& memo, const StagedRow& row);
 
     RequestChannel& channel_;
-    ListQuery& lists_;
     const MappingLookups& mappings_;
     QString programFolder_;
     PostingOptions options_;

@@ -10,6 +10,13 @@ Status NoMatch() {
     return {1, QStringLiteral("Info"), QStringLiteral("A query request did not find a matching object in QuickBooks")};
 }
 
+Status ObjectsNotFound(const QString& value) {
+    return {500, QStringLiteral("Warn"),
+            QStringLiteral("The query request has not been fully completed. There was a required element (\"%1\") "
+                           "that could not be found in QuickBooks.")
+                .arg(value)};
+}
+
 Status StringTooLong(const QString& value, const QString& field) {
     return Status::Error(3070, QStringLiteral("The string \"%1\" in the field \"%2\" is too long.").arg(value, field));
 }

@@ -30,6 +30,7 @@ QString ParseErrorMessage();
 
 // The package's status texts, built from its published wording.
 Status NoMatch();                                                            // 1
+Status ObjectsNotFound(const QString& value);  // 500, a warning: what was found is still answered
 Status StringTooLong(const QString& value, const QString& field);            // 3070
 Status NameInUse(const QString& name);                                       // 3100
 Status InvalidReference(const QString& listType, const QString& name, const QString& where);  // 3140

@@ -185,6 +185,23 @@ Status AnswerIdentities(RequestContext& context, const QString& kind, const QStr
     return found ? Status::Ok() : NoMatch();
 }
 
+// A query naming transactions by TxnID is answered with those the file holds;
+// when any of them is not there the package warns with 500, naming the first
+// one missing (in the order asked), whether or not others were found.
+Status TxnIdStatus(RequestContext& context, const pugi::xml_node& request, const Status& found) {
+    const QVariantList asked = Texts(request, "TxnID");
+    if (asked.isEmpty()) return found;
+    Where where;
+    where.Add(QStringLiteral("kind = ?"), {KindOf(request)});
+    where.AddIn(QStringLiteral("txn_id"), asked);
+    QSqlQuery& query = context.file.Run(QStringLiteral("SELECT txn_id FROM txn WHERE %1").arg(where.Sql()), where.values);
+    QSet<QString> held;
+    while (query.next()) held.insert(query.value(0).toString());
+    for (const QVariant& id : asked)
+        if (!held.contains(id.toString())) return ObjectsNotFound(id.toString());
+    return found;
+}
+
 void RemoveLines(pugi::xml_node ret) {
     for (pugi::xml_node child = ret.first_child(); child;) {
         const pugi::xml_node next = child.next_sibling();
@@ -203,7 +220,9 @@ Status HandleTxnQuery(RequestContext& context, const pugi::xml_node& request, pu
     AddTxnFilters(context, request, where);
     const QStringList identities = IdentityOnly(request);
     if (!identities.isEmpty())
-        return AnswerIdentities(context, KindOf(request), identities, where.Sql(), where.values, Limit(request), response);
+        return TxnIdStatus(context, request,
+                           AnswerIdentities(context, KindOf(request), identities, where.Sql(), where.values,
+                                            Limit(request), response));
     const bool withLines = ChildText(request, "IncludeLineItems") == QLatin1String("true");
     QSqlQuery& query = context.file.Run(
         QStringLiteral("SELECT txn_id, kind, txn_date, ref_number, entity_id, txn_number, edit_sequence, "
@@ -221,7 +240,7 @@ Status HandleTxnQuery(RequestContext& context, const pugi::xml_node& request, pu
         found = true;
     }
     ApplyIncludeRetElement(request, response);
-    return found ? Status::Ok() : NoMatch();
+    return TxnIdStatus(context, request, found ? Status::Ok() : NoMatch());
 }
 
 }  // namespace tarvolaqb::sandbox

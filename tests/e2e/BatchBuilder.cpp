@@ -45,9 +45,12 @@ QJsonObject BatchBuilder::Description() const {
             QJsonObject json;
             for (auto it = row.cbegin(); it != row.cend(); ++it) {
                 const QVariant& value = it.value();
-                json.insert(it.key(), value.typeId() == QMetaType::QDate
-                                          ? QJsonValue(value.toDate().toString(Qt::ISODate))
-                                          : QJsonValue::fromVariant(value));
+                if (value.isNull() || (value.typeId() == QMetaType::QDate && !value.toDate().isValid()))
+                    json.insert(it.key(), QJsonValue());
+                else
+                    json.insert(it.key(), value.typeId() == QMetaType::QDate
+                                              ? QJsonValue(value.toDate().toString(Qt::ISODate))
+                                              : QJsonValue::fromVariant(value));
             }
             rows.append(json);
         }

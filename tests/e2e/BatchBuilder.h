@@ -9,7 +9,8 @@ namespace tarvolaqb::e2e {
 
 // Builds a batch file the way the ERP exports one: each table a cached table
 // stream whose columns are the union of its rows' fields. Dates are given as
-// QDate, amounts and ids as double, everything else as text.
+// QDate, amounts and ids as double, everything else as text; a null value
+// (a null QDate, a null QVariant) is stored as null.
 class BatchBuilder {
 public:
     BatchBuilder& Add(const QString& table, const QVariantMap& row);

@@ -173,6 +173,12 @@ bool LinkFolder::TrialBalanceNetsToZero() const {
     return balance.debit == balance.credit;
 }
 
+void LinkFolder::DeleteTransactions(const QString& kind) const {
+    sandbox::CompanyFile company(CompanyFile());
+    company.Run(QStringLiteral("delete from posting where txn_id in (select txn_id from txn where kind=?)"), {kind});
+    company.Run(QStringLiteral("delete from txn where kind=?"), {kind});
+}
+
 int LinkFolder::HistoryRowCount() const {
     firebird::FirebirdConnection db;
     db.Open(folder_ + QStringLiteral("ACLINK.FDB"), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
@@ -180,13 +186,18 @@ int LinkFolder::HistoryRowCount() const {
 }
 
 QStringList LinkFolder::Statuses(const QString& table) const {
+    QStringList statuses;
+    for (const QVariant& status : StagedValues(table, QStringLiteral("TRANSACTIONSTATUS"))) statuses.append(status.toString());
+    return statuses;
+}
+
+QVariantList LinkFolder::StagedValues(const QString& table, const QString& column) const {
     firebird::FirebirdConnection db;
     db.Open(folder_ + QStringLiteral("ACLINK.FDB"), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-    const SqlRows rows = db.Select(QStringLiteral("select TRANSACTIONSTATUS from ") + table +
-                                   QStringLiteral(" order by SYSUNIQUEID"));
-    QStringList statuses;
-    for (qsizetype i = 0; i < rows.size(); ++i) statuses.append(rows.Value(i, QStringLiteral("TRANSACTIONSTATUS")).toString());
-    return statuses;
+    const SqlRows rows = db.Select(QStringLiteral("select %1 as V from %2 order by SYSUNIQUEID").arg(column, table));
+    QVariantList values;
+    for (qsizetype i = 0; i < rows.size(); ++i) values.append(rows.Value(i, QStringLiteral("V")));
+    return values;
 }
 
 }  // namespace tarvolaqb::e2e

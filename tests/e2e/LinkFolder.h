@@ -59,9 +59,13 @@ public:
     QStringList TransactionRefs(const QString& kind) const;
     QStringList VendorNames() const;
     bool TrialBalanceNetsToZero() const;
+    // Removes every transaction of a kind, as a user deleting them in the package.
+    void DeleteTransactions(const QString& kind) const;
     // The staging database: history rows and staged statuses.
     int HistoryRowCount() const;
     QStringList Statuses(const QString& table) const;
+    // One column of a staging table (FINANCIALHISTORY too), ordered by SYSUNIQUEID.
+    QVariantList StagedValues(const QString& table, const QString& column) const;
 
 private:
     QTemporaryDir dir_;

@@ -18,7 +18,8 @@ protected:
         db.Execute(QStringLiteral("insert into FINANCIALSALESINVOICES (SYSUNIQUEID,BATCHFILENO,INVOICENUMBER,"
                                   "TRANSACTIONDATE,TAXCODE) values (:ID,7,:INV,:D,:TAX)"),
                    {{QStringLiteral("ID"), id}, {QStringLiteral("INV"), QLatin1String(invoice)},
-                    {QStringLiteral("D"), date}, {QStringLiteral("TAX"), QLatin1String(taxCode)}});
+                    {QStringLiteral("D"), date.isValid() ? QVariant(date) : QVariant()},
+                    {QStringLiteral("TAX"), QLatin1String(taxCode)}});
     }
     void StagePurchaseLine(double id, const char* batchNo, QDate date) {
         db.Execute(QStringLiteral("insert into FINANCIALPURCHASEINVOICES (SYSUNIQUEID,INVOICEBATCHNO,"
@@ -50,17 +51,24 @@ TEST_F(StatusWriteBack, ARejectionMarksExactlyThePostingsRows) {
     StageInvoiceRow(3, "INV1", day, "FRE");
     StageInvoiceRow(4, "INV1", day.addDays(1), "GST");
     StageInvoiceRow(5, "INV2", day, "GST");
+    StageInvoiceRow(6, "INV1", QDate(), "GST");
     const QString message(350, QLatin1Char('m'));
     SetTransactionStatus(db, QStringLiteral("financialsalesinvoices"), {QStringLiteral("INV1"), day, QStringLiteral("GST")},
                          message);
     EXPECT_EQ(Statuses(QStringLiteral("FINANCIALSALESINVOICES")),
-              (QStringList{kTransactionInvalid, kTransactionInvalid, {}, {}, {}}));
+              (QStringList{kTransactionInvalid, kTransactionInvalid, {}, {}, {}, {}}));
 
     const QList<RejectedRow> rejected = InvalidRows(db, QStringLiteral("FINANCIALSALESINVOICES"));
     ASSERT_EQ(rejected.size(), 2);
     EXPECT_EQ(rejected[0].message, message.left(300));
     EXPECT_EQ(rejected[0].batchFileNo.toDouble(), 7.0);
     EXPECT_EQ(rejected[1].sysUniqueId.toDouble(), 2.0);
+
+    // A posting without a date is made of the rows whose date is null.
+    SetTransactionStatus(db, QStringLiteral("FINANCIALSALESINVOICES"), {QStringLiteral("INV1"), {}, QStringLiteral("GST")},
+                         kTransactionDateMissing);
+    EXPECT_EQ(Statuses(QStringLiteral("FINANCIALSALESINVOICES")).last(), kTransactionInvalid);
+    EXPECT_EQ(InvalidRows(db, QStringLiteral("FINANCIALSALESINVOICES")).size(), 3);
 }
 
 // A purchase invoice is its invoice batch number alone, whatever the lines' dates;

@@ -118,7 +118,9 @@ TEST_F(BillPostingTest, RejectedBillsReturnThePackagesMessage) {
         << "a bill line always names its tax code, even an empty one";
 }
 
-TEST_F(BillPostingTest, ExistingBillIdsHoldBillsAndCreditsFromTheDateOn) {
+// Only the ids asked about are checked, bills first and then, for what is no
+// bill, vendor credits; an id the company file does not hold is just absent.
+TEST_F(BillPostingTest, ExistingBillIdsAreTheAskedIdsStillInTheFile) {
     StartBill();
     Bills().AddBillLine(QStringLiteral("6000"), QStringLiteral("Purchases"), QStringLiteral("x"),
                         QStringLiteral("GST"), 5);
@@ -127,13 +129,23 @@ TEST_F(BillPostingTest, ExistingBillIdsHoldBillsAndCreditsFromTheDateOn) {
     Bills().AddBillLine(QStringLiteral("6000"), QStringLiteral("Purchases"), QStringLiteral("x"),
                         QStringLiteral("GST"), -5);
     const QString creditID = Bills().SendBillOrCredit(true).value;
+    StartBill(QStringLiteral("PI1006"));
+    Bills().AddBillLine(QStringLiteral("6000"), QStringLiteral("Purchases"), QStringLiteral("x"),
+                        QStringLiteral("GST"), 7);
+    const QString notAsked = Bills().SendBillOrCredit(false).value;
     ASSERT_FALSE(billID.isEmpty());
     ASSERT_FALSE(creditID.isEmpty());
+    ASSERT_FALSE(notAsked.isEmpty());
 
-    Bills().LoadExistingBillIDs({});
+    processor.calls.clear();
+    Bills().LoadExistingBillIDs({creditID, QStringLiteral("DEAD-1"), billID, billID.toLower()});
     EXPECT_EQ(Bills().ExistingBillIds(), (QStringList{billID, creditID}));
-    Bills().LoadExistingBillIDs(QStringLiteral("2021-03-08"));
-    EXPECT_EQ(Bills().ExistingBillIds(), QStringList{creditID}) << "the list is rebuilt, not added to";
+    EXPECT_EQ(processor.calls.size(), 2) << "one bill query, one credit query";
+
+    processor.calls.clear();
+    Bills().LoadExistingBillIDs({});
+    EXPECT_EQ(Bills().ExistingBillIds(), QStringList()) << "the list is rebuilt, not added to";
+    EXPECT_TRUE(processor.calls.isEmpty()) << "nothing to check, nothing asked";
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("POBill-TxnIDs.txt")))) << "only in FULLDEBUG";
 }
 
@@ -143,11 +155,10 @@ protected:
 };
 
 TEST_F(FullDebugBills, ExistingBillIdsAreSavedForDiagnosis) {
-    gateway->Bills().LoadExistingBillIDs({});
+    gateway->Bills().LoadExistingBillIDs({QStringLiteral("DEAD-1")});
     QFile file(dir.filePath(QStringLiteral("POBill-TxnIDs.txt")));
     ASSERT_TRUE(file.exists());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray());
-    EXPECT_TRUE(
-        gateway->Channel().XmlLog().last().contains(QLatin1String("<FromTxnDate>1901-01-01</FromTxnDate>")));
+    EXPECT_TRUE(gateway->Channel().XmlLog().last().contains(QLatin1String("<TxnID>DEAD-1</TxnID>")));
 }

@@ -146,7 +146,9 @@ TEST_F(JournalPostingTest, UnbalancedJournalIsRejectedWithThePackagesText) {
               "Transaction not in balance.");
 }
 
-TEST_F(JournalPostingTest, ExistingJournalIdsAreRebuiltFromTheDate) {
+// The ids are asked about at most kTxnIdsPerQuery a request; those the file
+// does not hold (the package warns about them) are simply not there.
+TEST_F(JournalPostingTest, ExistingJournalIdsAreAskedInChunks) {
     const QString table = QStringLiteral("FINANCIALINVENTORY");
     QStringList posted;
     for (const QString& date : {QStringLiteral("2021-03-01"), QStringLiteral("2021-03-05")}) {
@@ -155,11 +157,24 @@ TEST_F(JournalPostingTest, ExistingJournalIdsAreRebuiltFromTheDate) {
         Line(false, table, {{"CREDITCOSTCENTRECODE", "4100"}, {"FINANCIALCOST", 10.0}});
         posted.append(Post(table).value);
     }
-    Journals().LoadExistingJournalIDs({});
+    QStringList asked{posted.first()};
+    for (int i = 0; i < 2 * kTxnIdsPerQuery; ++i) asked.append(QStringLiteral("GONE-%1").arg(i));
+    asked.append(posted.last());
+
+    processor.calls.clear();
+    Journals().LoadExistingJournalIDs(asked);
     EXPECT_EQ(Journals().ExistingJournalIds(), posted);
-    Journals().LoadExistingJournalIDs(QStringLiteral("2021-03-02"));
-    EXPECT_EQ(Journals().ExistingJournalIds(), QStringList{posted.last()});
+    EXPECT_EQ(processor.calls.size(), 3) << "202 ids, 100 a request";
     EXPECT_TRUE(ContainsId(Journals().ExistingJournalIds(), posted.last().toLower()));
+
+    Journals().LoadExistingJournalIDs({QStringLiteral("GONE-1")});
+    EXPECT_EQ(Journals().ExistingJournalIds(), QStringList());
+}
+
+// A check that fails must stop the run rather than let every posting look new.
+TEST_F(JournalPostingTest, AFailedCheckIsAnError) {
+    gateway->SetRequestProcessor(nullptr);
+    EXPECT_THROW(Journals().LoadExistingJournalIDs({QStringLiteral("1-1")}), LinkError);
 }
 
 using ListQuerySandbox = SandboxGateway;

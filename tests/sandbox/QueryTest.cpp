@@ -110,6 +110,43 @@ TEST_F(QueryTest, TxnDateRangeAndLines) {
                  "Cost of Sales");
 }
 
+// A TxnID list is answered with the transactions of that kind the file holds;
+// any id it does not hold makes the status the package's warning 500, naming
+// the first such id, whether the request asks for identities only or more.
+TEST_F(QueryTest, TxnIdListsWarnAboutIdsNotInTheFile) {
+    const QString first = AddJournal("2026-01-01");
+    const QString second = AddJournal("2026-06-01");
+    const QString bill = AddAndRead(QStringLiteral("<BillAddRq><BillAdd><VendorRef><FullName>TarvolaAP</FullName></VendorRef>"
+                                                   "<ExpenseLineAdd><AccountRef><FullName>Inventory</FullName></AccountRef>"
+                                                   "<Amount>1.00</Amount></ExpenseLineAdd></BillAdd></BillAddRq>"),
+                                    "BillRet", "TxnID");
+    struct Case {
+        QStringList asked;
+        QStringList found;
+        const char* code;
+        QString missing;
+    } cases[] = {
+        {{second, first}, {first, second}, "0", {}},
+        {{first, QStringLiteral("99-1"), second, QStringLiteral("98-1")}, {first, second}, "500", QStringLiteral("99-1")},
+        {{QStringLiteral("99-1")}, {}, "500", QStringLiteral("99-1")},
+        {{bill, first}, {first}, "500", bill},
+    };
+    for (const char* include : {"<IncludeRetElement>TxnID</IncludeRetElement>", ""}) {
+        for (const Case& c : cases) {
+            QString ids;
+            for (const QString& id : c.asked) ids += QStringLiteral("<TxnID>%1</TxnID>").arg(id);
+            const Answer answer = Send(QStringLiteral("<JournalEntryQueryRq>%1%2</JournalEntryQueryRq>")
+                                           .arg(ids, QString::fromLatin1(include)));
+            const QString label = c.asked.join(QLatin1Char(',')) + QLatin1Char(' ') + QLatin1String(include);
+            EXPECT_EQ(RetNames(answer, "TxnID"), c.found) << label.toStdString();
+            EXPECT_EQ(answer.code, QLatin1String(c.code)) << label.toStdString();
+            if (c.missing.isEmpty()) continue;
+            EXPECT_EQ(answer.severity, QStringLiteral("Warn"));
+            EXPECT_TRUE(answer.message.contains(QStringLiteral("(\"%1\")").arg(c.missing))) << answer.message.toStdString();
+        }
+    }
+}
+
 TEST_F(QueryTest, EveryModifyGivesANewEditSequence) {
     const Answer found = Send(QStringLiteral("<VendorQueryRq><FullName>TarvolaAP</FullName></VendorQueryRq>"));
     const QString id = found.Value("VendorRet", "ListID");

@@ -43,6 +43,17 @@ TEST_F(History, PostedOnlyWhileTheRecordedIdIsInTheCompanyFile) {
     EXPECT_EQ(Rows().size(), 2) << "without SYSUNIQUEID every recording adds a row";
 }
 
+// A posting whose SYSUNIQUEIDs are all null sums to null: it is recorded and
+// found under 0, never under a NULL that no comparison matches.
+TEST_F(History, ANullPostingIdCountsAsZero) {
+    history.RecordPostingHistory("JE-1", "FINANCIALCUSTDEPOSIT", QVariant(), "D1");
+    EXPECT_EQ(db.Select("select TARVOLAID from FINANCIALHISTORY").Value(0, "TARVOLAID"), QVariant(0.0));
+    EXPECT_TRUE(history.IsAlreadyPosted("FINANCIALCUSTDEPOSIT", "D1", QVariant(), bills, journals));
+    EXPECT_TRUE(Posted("FINANCIALCUSTDEPOSIT", "D1", 0.0));
+    EXPECT_EQ(history.RecordedIds("FINANCIALCUSTDEPOSIT", "D1", QVariant()), QStringList{"JE-1"});
+    EXPECT_EQ(history.RecordedIds("FINANCIALCUSTDEPOSIT", "D1", 1.0), QStringList());
+}
+
 TEST_F(History, InvoicesCompareWithBillIdsAndSuppliersAreNeverPosted) {
     history.RecordPostingHistory("BILL-9", "FINANCIALPURCHASEINVOICES", 7.0, "B1");
     EXPECT_FALSE(Posted("FINANCIALPURCHASEINVOICES", "B1", 7.0)) << "BILL-9 is only among the journal ids";

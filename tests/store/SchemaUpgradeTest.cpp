@@ -139,6 +139,39 @@ TEST(SchemaUpgrade, DeliveredCarriedTablesMatchTheCarriedDefinitions) {
               "KEYVALUE      VARCHAR(50));");
 }
 
+// An index the engine refuses (here its name is taken by an index of another
+// table, as on a customer's own file) is left out and named; the rest of the
+// upgrade, the domain statements included, still runs and the file opens.
+TEST(SchemaUpgrade, RefusedIndexIsLeftOutAndNamed) {
+    DatabaseCopy copy(fixtures::DeliveredDatabase());
+    StagingDatabase db;
+    db.Connect(copy.Path(), "masterkey");  // every index in place
+    db.Disconnect();
+    {
+        firebird::FirebirdConnection raw;
+        raw.Open(copy.Path(), "SYSDBA", "masterkey");
+        raw.Execute("DROP INDEX IX_INVENTORY_POSTING");
+        raw.Execute("DROP INDEX IX_HISTORY_POSTING");
+        raw.Execute("CREATE INDEX IX_INVENTORY_POSTING ON FINANCIALMASTER (BATCHFILENO)");
+    }
+    SentStatements sent(db);
+    ASSERT_NO_THROW(db.Connect(copy.Path(), "masterkey"));
+    EXPECT_TRUE(db.IsConnected());
+    ASSERT_EQ(db.UpgradeNotes().size(), 1) << db.UpgradeNotes().join('\n').toStdString();
+    EXPECT_TRUE(db.UpgradeNotes().first().startsWith(
+        "The index IX_INVENTORY_POSTING on FINANCIALINVENTORY could not be created: "))
+        << db.UpgradeNotes().first().toStdString();
+    EXPECT_TRUE(sent.list.contains(
+        "CREATE INDEX IX_HISTORY_POSTING ON FINANCIALHISTORY (TARVOLAID, TABLENAME, KEYVALUE)"))
+        << "the indexes after the refused one are still made";
+    EXPECT_EQ(sent.list.mid(sent.list.size() - kDomainStatements.size()), kDomainStatements);
+
+    // Every connection meets the same refusal and opens all the same.
+    db.Disconnect();
+    db.Connect(copy.Path(), "masterkey");
+    EXPECT_EQ(db.UpgradeNotes().size(), 1);
+}
+
 TEST(SchemaUpgrade, RejectedStatementFailsTheConnectAndKeepsWhatRan) {
     DatabaseCopy copy(fixtures::FixtureDatabase("older-shape.fdb"));
     {

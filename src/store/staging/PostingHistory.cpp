@@ -11,8 +11,10 @@ AccountingIdSet::AccountingIdSet(const QStringList& ids) {
 
 namespace {
 
+// TVLRECID is read as a double: a posting whose SYSUNIQUEIDs are all null
+// has the id 0, never NULL, which no comparison would ever match.
 QVariantMap PostingParams(const QString& table, const QVariant& tvlRecId, const QString& keyValue) {
-    return {{"TARVOLAID", tvlRecId.isNull() ? QVariant() : QVariant(tvlRecId.toDouble())},
+    return {{"TARVOLAID", tvlRecId.toDouble()},
             {"TABLENAME", table},
             {"KEYVALUE", keyValue}};
 }
@@ -26,13 +28,22 @@ bool PostingHistory::IsAlreadyPosted(const QString& table, const QString& keyVal
     const AccountingIdSet& existing = table.compare("FINANCIALPURCHASEINVOICES", Qt::CaseInsensitive) == 0
                                           ? existingBillIds
                                           : existingJournalIds;
+    for (const QString& id : RecordedIds(table, keyValue, tvlRecId))
+        if (existing.Contains(id)) return true;
+    return false;
+}
+
+QStringList PostingHistory::RecordedIds(const QString& table, const QString& keyValue, const QVariant& tvlRecId) {
     const SqlRows rows = db_.Select(
         "Select QUICKBOOKSID from FINANCIALHISTORY where TARVOLAID=:TARVOLAID\n"
         "and TABLENAME=:TABLENAME and KEYVALUE=:KEYVALUE",
         PostingParams(table, tvlRecId, keyValue));
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        if (existing.Contains(rows.Row(i).value(0).toString())) return true;
-    return false;
+    QStringList ids;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QString id = rows.Row(i).value(0).toString();
+        if (!id.isEmpty()) ids.append(id);
+    }
+    return ids;
 }
 
 void PostingHistory::RecordPostingHistory(const QString& accountingId, const QString& table,

@@ -36,6 +36,10 @@ public:
     bool IsAlreadyPosted(const QString& sTableName, const QString& keyValue, const QVariant& tvlRecId,
                          const AccountingIdSet& existingBillIds, const AccountingIdSet& existingJournalIds);
 
+    // The accounting ids the history holds for one posting (a null TVLRECID
+    // counts as 0), in no particular order.
+    QStringList RecordedIds(const QString& sTableName, const QString& keyValue, const QVariant& tvlRecId);
+
     // Records the accounting id of a posting just sent, each statement committed
     // as it runs: a new history row, or, where the posting's row already counts
     // (a database that fills SYSUNIQUEID), that row rewritten.

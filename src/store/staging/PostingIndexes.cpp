@@ -1,5 +1,6 @@
 #include "store/staging/PostingIndexes.h"
 
+#include "core/LinkError.h"
 #include "core/ModuleCatalogue.h"
 #include "store/staging/StagingDatabase.h"
 
@@ -51,15 +52,25 @@ QList<PostingIndex> PostingIndexes() {
     return indexes;
 }
 
-void CreateMissingPostingIndexes(StagingDatabase& db) {
+QStringList CreateMissingPostingIndexes(StagingDatabase& db) {
+    QStringList refusals;
     for (const PostingIndex& index : PostingIndexes()) {
         const QStringList columns = db.GetColumnNames(index.table);
         bool complete = !columns.isEmpty();
         for (const QString& column : index.columns) complete = complete && columns.contains(column);
         if (!complete || HasIndexStartingWith(IndexColumns(db, index.table), index.columns)) continue;
-        db.Execute("CREATE INDEX " + index.name + " ON " + index.table + " (" + index.columns.join(", ") +
-                   ")");
+        // An index only speeds the look-ups up: one the engine refuses (its
+        // name taken by another object, a key too long) must not keep the
+        // database from opening.
+        try {
+            db.Execute("CREATE INDEX " + index.name + " ON " + index.table + " (" + index.columns.join(", ") +
+                       ")");
+        } catch (const std::exception& error) {
+            refusals.append(QStringLiteral("The index %1 on %2 could not be created: %3")
+                                .arg(index.name, index.table, ErrorText(error)));
+        }
     }
+    return refusals;
 }
 
 }  // namespace tarvolaqb

@@ -22,7 +22,8 @@ struct PostingIndex {
 QList<PostingIndex> PostingIndexes();
 
 // Creates each of them whose table exists with those columns and has no index
-// starting with them (a rebuilt table has lost its index).
-void CreateMissingPostingIndexes(StagingDatabase& db);
+// starting with them (a rebuilt table has lost its index). An index the engine
+// refuses is left out: the value names each refusal with the engine's reason.
+QStringList CreateMissingPostingIndexes(StagingDatabase& db);
 
 }  // namespace tarvolaqb

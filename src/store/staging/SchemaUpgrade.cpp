@@ -82,12 +82,13 @@ void RedefineDomainChecks(StagingDatabase& db) {
 
 }  // namespace
 
-void UpgradeSchema(StagingDatabase& db) {
+QStringList UpgradeSchema(StagingDatabase& db) {
     UpgradeHistory(db);
     UpgradeCarriedTables(db);
     AddCurrencyColumns(db);
-    CreateMissingPostingIndexes(db);
+    const QStringList refusals = CreateMissingPostingIndexes(db);
     RedefineDomainChecks(db);
+    return refusals;
 }
 
 }  // namespace tarvolaqb

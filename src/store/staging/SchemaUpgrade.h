@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 namespace tarvolaqb {
 
 class StagingDatabase;
@@ -9,6 +11,8 @@ class StagingDatabase;
 // tables rebuilt when they lack the currency columns, the currency columns of
 // six tables, the posting indexes, and the domain checks (the last on every
 // connection). On a file that is up to date only the domain statements run.
-void UpgradeSchema(StagingDatabase& db);
+// The indexes are best effort: the value holds a line for each index the
+// engine refused; any other refused statement raises the engine's error.
+QStringList UpgradeSchema(StagingDatabase& db);
 
 }  // namespace tarvolaqb

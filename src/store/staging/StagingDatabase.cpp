@@ -19,7 +19,7 @@ void StagingDatabase::Disconnect() {
 }
 
 void StagingDatabase::FBDatabaseAfterConnect() {
-    UpgradeSchema(*this);
+    upgradeNotes_ = UpgradeSchema(*this);
 }
 
 bool StagingDatabase::TableExists(const QString& table) {

@@ -33,6 +33,9 @@ public:
 
     // The schema upgrade; Connect runs it.
     void FBDatabaseAfterConnect();
+    // What the last upgrade could not do and left out (an index the engine
+    // refused), a line each, for the caller to report.
+    const QStringList& UpgradeNotes() const { return upgradeNotes_; }
 
     // Schema questions; none changes anything. Names compare without regard to letter case.
     bool TableExists(const QString& table);
@@ -58,6 +61,7 @@ public:
 
 private:
     firebird::FirebirdConnection connection_;
+    QStringList upgradeNotes_;
 };
 
 }  // namespace tarvolaqb
