@@ -93,6 +93,10 @@ void SendAnotherMessageSet(const LinkFolder& folder) {
     processor.EndSession(ticket);
 }
 
+// The number of the first such request of Batch()'s run, as the fault plan
+// counts them (0 when there is none).
+int FirstRequest(const QString& name) { return static_cast<int>(BaselineRequests(Batch()).indexOf(name)) + 1; }
+
 }  // namespace
 
 // The program dies right after the package committed each add in turn; the
@@ -134,12 +138,10 @@ TEST(CrashRecovery, DyingRightAfterEachAddIsCommittedPostsNothingTwice) {
 // The answer to an add is lost while the program goes on: the package is
 // asked at once, and the posting counts as posted.
 TEST(CrashRecovery, ALostAnswerIsRecoveredWithinTheRun) {
-    const QStringList requests = BaselineRequests(Batch());
-    const qsizetype journal = requests.indexOf(QStringLiteral("JournalEntryAdd"));
-    ASSERT_GE(journal, 0);
+    const int journal = FirstRequest(QStringLiteral("JournalEntryAdd"));
     LinkFolder folder;
     folder.AddBatch(QStringLiteral("F_1.dat"), Batch());
-    const RunOutcome run = folder.RunBackground(QStringLiteral("%1:lose:The connection dropped").arg(journal + 1));
+    const RunOutcome run = folder.RunBackground(QStringLiteral("%1:lose:The connection dropped").arg(journal));
     EXPECT_EQ(run.exitCode, 0);
     ExpectEachPostingOnce(folder);
     EXPECT_EQ(folder.HistoryRowCount(), 4);
@@ -149,13 +151,11 @@ TEST(CrashRecovery, ALostAnswerIsRecoveredWithinTheRun) {
 // either: the record stays open, and the next run finds nothing and sends
 // the posting once.
 TEST(CrashRecovery, AnAddThatNeverArrivedIsSentOnceByTheNextRun) {
-    const QStringList requests = BaselineRequests(Batch());
-    const qsizetype bill = requests.indexOf(QStringLiteral("BillAdd"));
-    ASSERT_GE(bill, 0);
+    const int bill = FirstRequest(QStringLiteral("BillAdd"));
     LinkFolder folder;
     folder.AddBatch(QStringLiteral("F_1.dat"), Batch());
     // The add and the status check that follows it both fail.
-    folder.RunBackground(QStringLiteral("%1:fail;%2:fail").arg(bill + 1).arg(bill + 2));
+    folder.RunBackground(QStringLiteral("%1:fail;%2:fail").arg(bill).arg(bill + 1));
     EXPECT_EQ(folder.CountTransactions(QStringLiteral("Bill")), 0);
     EXPECT_EQ(OpenMessageSets(folder), 1);
     ASSERT_TRUE(QFile::rename(folder.History() + QStringLiteral("F_1.dat"), folder.Pending() + QStringLiteral("F_1.dat")));

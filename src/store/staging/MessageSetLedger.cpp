@@ -4,10 +4,13 @@
 
 namespace tarvolaqb {
 
+// No key and no index: the table holds a row or two, and a statement that
+// makes an index is the one a process killed on its first start can leave
+// half done (the engine then refuses to make the index again).
 QString MessageSetTableStatement() {
     return QStringLiteral(
         "CREATE TABLE FINANCIALMESSAGESETS (\n"
-        "MESSAGESETID  VARCHAR(23) NOT NULL PRIMARY KEY,\n"
+        "MESSAGESETID  VARCHAR(23) NOT NULL,\n"
         "OPENED        TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL,\n"
         "TABLENAME     VARCHAR(31),\n"
         "KEYVALUE      VARCHAR(50),\n"
