@@ -39,6 +39,20 @@ CREATE TABLE FINANCIALHISTORY (
   KEYVALUE VARCHAR(50)
 );
 
+/* Error recovery: postings whose add may have reached the package without
+   the history knowing (see docs/run.md, "The kill window"). */
+CREATE TABLE FINANCIALMESSAGESETS (
+  MESSAGESETID  VARCHAR(23) NOT NULL,
+  OPENED        TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL,
+  TABLENAME     VARCHAR(31),
+  KEYVALUE      VARCHAR(50),
+  TARVOLAID     DOUBLE PRECISION,
+  OBJECTNAME    VARCHAR(20),
+  TXNDATE       VARCHAR(10),
+  ENTITYNAME    VARCHAR(100),
+  CONTENTDIGEST VARCHAR(40)
+);
+
 /* ---- Credit terms (loaded and cleared only) --------------------------- */
 
 CREATE TABLE CREDITTERMS (

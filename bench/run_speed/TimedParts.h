@@ -62,6 +62,15 @@ public:
     void RecordPostingHistory(const QString& x, const QString& t, const QVariant& id, const QString& k) override {
         watch_.Time("history record", [&] { store_.RecordPostingHistory(x, t, id, k); });
     }
+    void OpenMessageSet(const PendingMessageSet& s) override {
+        watch_.Time("recovery record", [&] { store_.OpenMessageSet(s); });
+    }
+    void CloseMessageSet(const QString& id) override {
+        watch_.Time("recovery record", [&] { store_.CloseMessageSet(id); });
+    }
+    QList<PendingMessageSet> OpenMessageSets() override {
+        return watch_.Time("recovery record", [&] { return store_.OpenMessageSets(); });
+    }
     void SetTransactionStatus(const QString& t, const PostingKey& p, const QString& m) override {
         watch_.Time("status write-back", [&] { store_.SetTransactionStatus(t, p, m); });
     }

@@ -70,6 +70,7 @@ bool BatchRun::ProcessBatches() {
     {
         ClosingSteps closing(hooks_);
         if (!store_ || !flows_) throw LinkError(QStringLiteral("The accounting link database is not open."));
+        flows_->ResolveInterruptedPostings();
         ui_.ClearProgress();
         int rowBase = 0;
         const QString inPath = WithTrailingSeparator(hooks_.inPath());

@@ -1,6 +1,7 @@
 #include "engine/PostingFlows.h"
 
 #include <QSet>
+#include <optional>
 
 #include "core/LogFile.h"
 #include "core/ModuleCatalogue.h"
@@ -111,11 +112,9 @@ void PostingFlows::SendInvoice(const QString& key, bool isCredit, const QVariant
         RecordError(kPurchaseInvoices, posting, kRecordExists, false, progress, batch);
         return;
     }
-    const PostResult result = bills.SendBillOrCredit(isCredit);
-    if (result.ok)
-        store_.RecordPostingHistory(result.value, kPurchaseInvoices, postingId, key);
-    else
-        RecordError(kPurchaseInvoices, posting, result.message, true, progress, batch);
+    const PendingMessageSet set = recovery_.Open(kPurchaseInvoices, key, postingId);
+    const PostResult result = recovery_.Settle(set, bills.SendBillOrCredit(isCredit));
+    if (!result.ok) RecordError(kPurchaseInvoices, posting, result.message, true, progress, batch);
 }
 
 void PostingFlows::PostPostings(const QString& table, ModuleProgress& progress, BatchState& batch) {
@@ -143,13 +142,14 @@ void PostingFlows::PostPostings(const QString& table, ModuleProgress& progress, 
         if (lineRows.isEmpty()) continue;
         // Suppliers post the supplier's first row, journals the built entry.
         const StagedRow& current = suppliers ? lineRows.first() : lineRows.last();
-        const PostResult result = gateway_.PostRecord(batch.batchNumber, table, current);
+        // Vendors go without error recovery: they are found by name and
+        // modified, so sending one again never doubles it.
+        std::optional<PendingMessageSet> set;
+        if (!suppliers && gateway_.Journals().HasLines()) set = recovery_.Open(table, posting.keyValue, postingId);
+        PostResult result = gateway_.PostRecord(batch.batchNumber, table, current);
+        if (set) result = recovery_.Settle(*set, result);
         if (result.ok) {
-            if (suppliers) continue;
-            if (result.value == QLatin1String("cutover"))
-                progress.UncountRecord();
-            else
-                store_.RecordPostingHistory(result.value, table, postingId, posting.keyValue);
+            if (!suppliers && result.value == QLatin1String("cutover")) progress.UncountRecord();
             continue;
         }
         if (result.message == kJournalNotInBalance)

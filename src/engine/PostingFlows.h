@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "engine/ModuleProgress.h"
+#include "engine/PostingRecovery.h"
 #include "engine/RunStore.h"
 #include "gateway/Gateway.h"
 #include "settings/MappingLookups.h"
@@ -28,18 +29,24 @@ struct BatchState {
 // and vendor credits, every other module posting by posting into journal
 // entries or vendors. Each posting is checked against the posting history
 // first; a success is recorded there, a rejection on the grid, in the
-// module's error list and on the staged rows.
+// module's error list and on the staged rows. Bills, vendor credits and
+// journals are sent with error recovery (PostingRecovery).
 class PostingFlows {
 public:
     PostingFlows(RunStore& store, Gateway& gateway, const MappingLookups& mappings, UserInterface& ui,
                  QString programFolder)
-        : store_(store), gateway_(gateway), mappings_(mappings), ui_(ui), programFolder_(std::move(programFolder)) {}
+        : store_(store), gateway_(gateway), mappings_(mappings), ui_(ui), programFolder_(std::move(programFolder)),
+          recovery_(store, gateway) {}
 
     // Records dated before this day are not posted; a null date lets all through.
     void SetCutover(const QDate& cutover) { cutover_ = cutover; }
 
     // Posts module h of the batch (table) and fills its grid row.
     void PostModule(int h, const QString& table, BatchState& batch);
+
+    // Before a run sends anything: the postings an interrupted run may have
+    // left in the company file go into the history (see PostingRecovery).
+    int ResolveInterruptedPostings() { return recovery_.ResolveOpenSets(); }
 
 private:
     void PostPurchaseInvoices(ModuleProgress& progress, BatchState& batch);
@@ -58,6 +65,7 @@ private:
     UserInterface& ui_;
     QString programFolder_;
     QDate cutover_;
+    PostingRecovery recovery_;
 };
 
 }  // namespace tarvolaqb

@@ -7,6 +7,7 @@
 
 #include "gateway/StagedRow.h"
 #include "store/staging/BatchLoader.h"
+#include "store/staging/MessageSetLedger.h"
 #include "store/staging/PostingKey.h"
 
 namespace tarvolaqb {
@@ -66,6 +67,14 @@ public:
     virtual bool IsAlreadyPosted(const QString& table, const QString& keyValue, const QVariant& postingId) = 0;
     virtual void RecordPostingHistory(const QString& txnId, const QString& table, const QVariant& postingId,
                                       const QString& keyValue) = 0;
+
+    // Error recovery: a posting's add is recorded with its message set id
+    // before it leaves, and closed once the history knows the outcome. Each
+    // committed at once.
+    virtual void OpenMessageSet(const PendingMessageSet& set) = 0;
+    virtual void CloseMessageSet(const QString& messageSetId) = 0;
+    // The sets an interrupted run left open, oldest first.
+    virtual QList<PendingMessageSet> OpenMessageSets() = 0;
 
     // Marks every staged row of the posting with the status the message
     // calls for; committed at once.

@@ -17,7 +17,7 @@ namespace tarvolaqb {
 class StagingRunStore : public RunStore {
 public:
     StagingRunStore(StagingDatabase& db, UserInterface& ui)
-        : db_(db), loader_(db, ui), queries_(db), history_(db) {}
+        : db_(db), loader_(db, ui), queries_(db), history_(db), messageSets_(db) {}
 
     void RegisterBatch(const QString& fileName) override;
     void OpenBatch(const QString& path) override;
@@ -39,6 +39,10 @@ public:
         history_.RecordPostingHistory(txnId, table, postingId, keyValue);
     }
 
+    void OpenMessageSet(const PendingMessageSet& set) override { messageSets_.Open(set); }
+    void CloseMessageSet(const QString& messageSetId) override { messageSets_.Close(messageSetId); }
+    QList<PendingMessageSet> OpenMessageSets() override { return messageSets_.Pending(); }
+
     void SetTransactionStatus(const QString& table, const PostingKey& key, const QString& message) override;
     QList<RejectedRow> InvalidRows(const QString& table) override;
 
@@ -47,6 +51,7 @@ private:
     BatchLoader loader_;
     JournalQueries queries_;
     PostingHistory history_;
+    MessageSetLedger messageSets_;
     std::vector<BatchTable> tables_;
     AccountingIdSet billIds_;
     AccountingIdSet journalIds_;

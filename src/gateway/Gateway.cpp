@@ -9,7 +9,8 @@ Gateway::Gateway(UserInterface& ui, GatewayMode mode, const QString& programFold
       session_(channel_, lists_, std::move(pause)),
       vendors_(channel_, lists_),
       bills_(channel_, mappings, programFolder),
-      journals_(channel_, mappings, programFolder) {}
+      journals_(channel_, mappings, programFolder),
+      recovery_(channel_) {}
 
 void Gateway::SetPostingOptions(const PostingOptions& options) {
     bills_.SetOptions(options);

@@ -4,6 +4,7 @@
 
 #include "gateway/BillPosting.h"
 #include "gateway/CompanySession.h"
+#include "gateway/ErrorRecovery.h"
 #include "gateway/JournalPosting.h"
 #include "gateway/ListQuery.h"
 #include "gateway/RequestChannel.h"
@@ -32,6 +33,7 @@ public:
     VendorSync& Vendors() { return vendors_; }
     BillPosting& Bills() { return bills_; }
     JournalPosting& Journals() { return journals_; }
+    ErrorRecovery& Recovery() { return recovery_; }
 
     // The single entry of the posting flows: for FINANCIALSUPPLIERS adds or
     // modifies the vendor of the current supplier row; for any other module
@@ -45,6 +47,7 @@ private:
     VendorSync vendors_;
     BillPosting bills_;
     JournalPosting journals_;
+    ErrorRecovery recovery_;
 };
 
 }  // namespace tarvolaqb

@@ -84,13 +84,17 @@ void JournalPosting::AddLine(const char* element, const QString& costCentreCode,
         AppendRef(line, QStringLiteral("ItemSalesTaxRef"), mappings_.GetSalesTaxItem(taxCode));
 }
 
+bool JournalPosting::HasLines() const {
+    const pugi::xml_node journal =
+        channel_.XMLDoc().Find({"QBXMLMsgsRq", "JournalEntryAddRq", "JournalEntryAdd"});
+    return journal.child("JournalDebitLine") || journal.child("JournalCreditLine");
+}
+
 PostResult JournalPosting::SendJournal(const QString& /*table*/) {
     const QString text = channel_.XMLDoc().Text();
     if (channel_.Mode().fullDebug) channel_.Ui().ShowRequestXml(text, true);
     PostResult result;
-    const pugi::xml_node journal =
-        channel_.XMLDoc().Find({"QBXMLMsgsRq", "JournalEntryAddRq", "JournalEntryAdd"});
-    if (!journal.child("JournalDebitLine") && !journal.child("JournalCreditLine")) {
+    if (!HasLines()) {
         result.ok = true;
         result.value = QStringLiteral("cutover");
         return result;

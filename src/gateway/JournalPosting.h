@@ -28,6 +28,8 @@ public:
                              const QString& table, double amount, const QString& memo, const StagedRow& row);
     void AddJournalCreditLine(const QString& costCentreCode, const QString& accountFullName,
                               const QString& table, double amount, const QString& memo, const StagedRow& row);
+    // Whether the journal being built has a line (one will be sent).
+    bool HasLines() const;
     // Sends the journal; the value is the new TxnID, or "cutover" when it has
     // no line (every row preceded the cutover) and nothing was sent.
     PostResult SendJournal(const QString& table);

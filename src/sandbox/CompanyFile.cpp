@@ -76,6 +76,10 @@ CompanyFile::CompanyFile(const QString& path, bool create)
                                 .arg(version.value(0).toInt()));
         Run(QStringLiteral("PRAGMA journal_mode=WAL"));
         Run(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        // The stored message sets of error recovery, one per application;
+        // files made before it get the table on their first opening.
+        Run(QStringLiteral("CREATE TABLE IF NOT EXISTS message_set (application TEXT PRIMARY KEY,"
+                           " set_id TEXT NOT NULL, responses TEXT NOT NULL)"));
         FinishStatements();
     } catch (...) {
         statements_.clear();

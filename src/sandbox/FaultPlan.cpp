@@ -21,7 +21,7 @@ FaultPlan FaultPlan::Parse(const QString& text) {
         const QStringList parts = entry.trimmed().split(QLatin1Char(':'));
         const auto bad = [&entry]() {
             return LinkError(QStringLiteral("The sandbox fault plan entry \"%1\" cannot be read: write "
-                                            "N:fail[:message] or N:CODE[:message].")
+                                            "N:fail[:message], N:CODE[:message], N:lose[:message] or N:die.")
                                  .arg(entry.trimmed()));
         };
         bool numberOk = false;
@@ -30,10 +30,12 @@ FaultPlan FaultPlan::Parse(const QString& text) {
         const QString action = parts.at(1).trimmed();
         const QString message = parts.size() > 2 ? QStringList(parts.mid(2)).join(QLatin1Char(':')) : QString();
         Fault fault;
-        if (action == QLatin1String("fail")) {
-            fault.failProcessRequest = true;
+        if (action == QLatin1String("fail") || action == QLatin1String("lose")) {
+            fault.kind = action == QLatin1String("fail") ? Fault::Kind::Fail : Fault::Kind::LoseAnswer;
             fault.status.message =
                 message.isEmpty() ? QStringLiteral("The sandbox company failed request %1 as planned.").arg(number) : message;
+        } else if (action == QLatin1String("die")) {
+            fault.kind = Fault::Kind::Die;
         } else {
             bool codeOk = false;
             const int code = action.toInt(&codeOk);

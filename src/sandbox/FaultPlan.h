@@ -8,15 +8,25 @@
 
 namespace tarvolaqb::sandbox {
 
+// The exit status of a process whose sandbox died after committing a request.
+inline constexpr int kDiedAfterCommitExitCode = 86;
+
 // What the sandbox does to one request instead of answering it normally.
 struct Fault {
-    bool failProcessRequest = false;  // ProcessRequest throws `message`
-    Status status;                    // otherwise: every response carries this status
+    enum class Kind {
+        Fail,        // "fail": ProcessRequest throws the message; nothing runs
+        Status,      // "CODE": every response carries the status; nothing runs
+        LoseAnswer,  // "lose": the request runs and commits, then ProcessRequest throws the message
+        Die,         // "die": the request runs and commits, then the process ends at once
+    };
+    Kind kind = Kind::Status;
+    Status status;  // the message of Fail and LoseAnswer; the status of Status
 };
 
 // A plan of faults by request number (1 = the first ProcessRequest call of the
-// processor), written "N:fail[:message]" or "N:CODE[:message]", entries
-// separated by ";". Example: "2:fail;5:3180:Transaction not in balance."
+// processor), written "N:fail[:message]", "N:CODE[:message]",
+// "N:lose[:message]" or "N:die", entries separated by ";". Example:
+// "2:fail;5:3180:Transaction not in balance.;7:die"
 class FaultPlan {
 public:
     FaultPlan() = default;

@@ -3,10 +3,13 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <QSet>
+#include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "core/LinkError.h"
+#include "sandbox/MessageSets.h"
 #include "sandbox/RequestContext.h"
 #include "sandbox/RequestValidator.h"
 #include "sandbox/Xml.h"
@@ -46,7 +49,28 @@ struct ParsedRequest {
     pugi::xml_document document;
     pugi::xml_node messages;  // <QBXMLMsgsRq>
     std::vector<std::pair<pugi::xml_node, std::vector<CheckedLeaf>>> requests;
+    std::optional<QString> newMessageSetId;
+    std::optional<QString> oldMessageSetId;
 };
+
+std::optional<QString> MessageSetAttribute(const pugi::xml_node& messages, const char* name) {
+    const pugi::xml_attribute attribute = messages.attribute(name);
+    if (!attribute) return std::nullopt;
+    return QString::fromUtf8(attribute.value());
+}
+
+// Error recovery ids are 1 to 23 characters; ClearAllMessageSets is the one
+// longer oldMessageSetID.
+void ParseRecoveryAttributes(ParsedRequest& parsed) {
+    parsed.newMessageSetId = MessageSetAttribute(parsed.messages, "newMessageSetID");
+    parsed.oldMessageSetId = MessageSetAttribute(parsed.messages, "oldMessageSetID");
+    const auto valid = [](const std::optional<QString>& id) {
+        return !id || (!id->isEmpty() && id->size() <= kMaxMessageSetIdLength);
+    };
+    if (!valid(parsed.newMessageSetId)) ParseFailure();
+    if (parsed.oldMessageSetId != QLatin1String(kClearAllMessageSets) && !valid(parsed.oldMessageSetId))
+        ParseFailure();
+}
 
 // Envelope and schema checks for the whole document before anything runs.
 void Parse(const QString& text, ParsedRequest& parsed) {
@@ -77,6 +101,7 @@ void Parse(const QString& text, ParsedRequest& parsed) {
     static const QSet<QString> onErrorValues = {QStringLiteral("continueOnError"), QStringLiteral("rollbackOnError"),
                                                 QStringLiteral("stopOnError")};
     if (!onErrorValues.contains(QString::fromUtf8(parsed.messages.attribute("onError").value()))) ParseFailure();
+    ParseRecoveryAttributes(parsed);
     for (pugi::xml_node request : parsed.messages.children()) {
         if (request.type() != pugi::node_element) continue;
         if (!Handlers().count(request.name())) ParseFailure();
@@ -98,10 +123,16 @@ pugi::xml_node AppendRs(pugi::xml_node messages, const pugi::xml_node& request) 
     return rs;
 }
 
+pugi::xml_attribute Attribute(pugi::xml_node node, const char* name) {
+    pugi::xml_attribute attribute = node.attribute(name);
+    return attribute ? attribute : node.append_attribute(name);
+}
+
+// Also sets the status again once it was set before the commit.
 void SetStatus(pugi::xml_node rs, const Status& status) {
-    rs.append_attribute("statusCode") = status.code;
-    rs.append_attribute("statusSeverity") = Utf8(status.severity).c_str();
-    rs.append_attribute("statusMessage") = Utf8(status.message).c_str();
+    Attribute(rs, "statusCode") = status.code;
+    Attribute(rs, "statusSeverity") = Utf8(status.severity).c_str();
+    Attribute(rs, "statusMessage") = Utf8(status.message).c_str();
 }
 
 QString Serialize(const pugi::xml_document& response) {
@@ -110,8 +141,9 @@ QString Serialize(const pugi::xml_document& response) {
     return QString::fromStdString(out.str());
 }
 
+// beforeCommit runs inside an accepted change's transaction, with its status.
 Status Run(RequestContext& context, const pugi::xml_node& request, const std::vector<CheckedLeaf>& leaves,
-           pugi::xml_node rs) {
+           pugi::xml_node rs, const std::function<void(const Status&)>& beforeCommit) {
     const QString requestId = QString::fromUtf8(request.attribute("requestID").value());
     if (requestId.size() > 50) return BadRequestId(requestId);
     Status status = CheckRequestValues(leaves);
@@ -121,34 +153,83 @@ Status Run(RequestContext& context, const pugi::xml_node& request, const std::ve
         if (!handler.changes) return handler.handle(context, request, rs);
         CompanyTransaction transaction(context.file);
         status = handler.handle(context, request, rs);
-        if (!status.IsError()) transaction.Commit();
+        if (!status.IsError()) {
+            beforeCommit(status);
+            transaction.Commit();
+        }
         return status;
     } catch (const StatusError& error) {
         return error.status;
     }
 }
 
+// oldMessageSetID: the stored responses of that set when it is the
+// application's last one, or ClearAllMessageSets. Requests beside it are not run.
+void AnswerStatusCheck(CompanyFile& file, const QString& application, const QString& oldId, pugi::xml_node messages) {
+    if (oldId == QLatin1String(kClearAllMessageSets)) {
+        CompanyTransaction transaction(file);
+        ClearMessageSets(file, application);
+        transaction.Commit();
+        messages.append_attribute("messageSetStatusCode") = 0;
+        return;
+    }
+    const std::optional<StoredMessageSet> stored = LastMessageSet(file, application);
+    if (!stored || stored->id != oldId) {
+        messages.append_attribute("messageSetStatusCode") = kMessageSetNotHeld;
+        return;
+    }
+    messages.append_attribute("messageSetStatusCode") = 0;
+    pugi::xml_document fragment;
+    for (pugi::xml_node rs : ParseFragment(fragment, stored->responses).children()) messages.append_copy(rs);
+}
+
 }  // namespace
 
-QString AnswerRequest(CompanyFile& file, const QString& requestText) {
+QString AnswerRequest(CompanyFile& file, const QString& requestText, const QString& application) {
     ParsedRequest parsed;
     Parse(requestText, parsed);
-    const bool stopOnError =
-        std::string_view(parsed.messages.attribute("onError").value()) != "continueOnError";
     pugi::xml_document response;
     pugi::xml_node messages = StartResponse(response);
-    RequestContext context(file);
     struct Release {
         CompanyFile& file;
         ~Release() { file.FinishStatements(); }
     } release{file};
+    if (parsed.oldMessageSetId) {
+        AnswerStatusCheck(file, application, *parsed.oldMessageSetId, messages);
+        return Serialize(response);
+    }
+    const bool stopOnError =
+        std::string_view(parsed.messages.attribute("onError").value()) != "continueOnError";
+    RequestContext context(file);
+    // With error recovery the set and the responses so far are stored with
+    // each accepted change, in its transaction, and once more at the end.
+    qsizetype storedCount = 0;
+    qsizetype answeredCount = 0;
+    const auto storeSet = [&] {
+        StoreMessageSet(file, application, {*parsed.newMessageSetId, SerializeChildren(messages)});
+        storedCount = answeredCount;
+    };
     for (const auto& [request, leaves] : parsed.requests) {
         pugi::xml_node rs = AppendRs(messages, request);
-        const Status status = Run(context, request, leaves, rs);
+        ++answeredCount;
+        const Status status = Run(context, request, leaves, rs, [&](const Status& accepted) {
+            if (!parsed.newMessageSetId) return;
+            SetStatus(rs, accepted);
+            storeSet();
+        });
         if (status.IsError())
             while (rs.first_child()) rs.remove_child(rs.first_child());
         SetStatus(rs, status);
         if (status.IsError() && stopOnError) break;
+    }
+    if (parsed.newMessageSetId) {
+        if (storedCount != answeredCount || answeredCount == 0) {
+            CompanyTransaction transaction(file);
+            storeSet();
+            transaction.Commit();
+        }
+        messages.append_attribute("newMessageSetID") = Utf8(*parsed.newMessageSetId).c_str();
+        messages.append_attribute("messageSetStatusCode") = 0;
     }
     return Serialize(response);
 }

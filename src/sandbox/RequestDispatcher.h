@@ -11,8 +11,10 @@ namespace tarvolaqb::sandbox {
 // does: a document it cannot parse, or one that breaks the schema, throws
 // LinkError(ParseErrorMessage()); otherwise every request in it gets a
 // response element with its status, and each accepted change is committed
-// before the answer is returned.
-QString AnswerRequest(CompanyFile& file, const QString& requestText);
+// before the answer is returned. Error recovery (newMessageSetID,
+// oldMessageSetID, ClearAllMessageSets) keeps the last message set of
+// `application`; see docs/sandbox.md.
+QString AnswerRequest(CompanyFile& file, const QString& requestText, const QString& application = {});
 
 // The response the package would give had every request in the document
 // come back with `status` (used by the fault plan); parse errors as above.

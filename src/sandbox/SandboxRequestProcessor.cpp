@@ -1,9 +1,11 @@
 #include "sandbox/SandboxRequestProcessor.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QThread>
 #include <QUuid>
 #include <QtGlobal>
+#include <cstdlib>
 
 #include "core/LinkError.h"
 #include "sandbox/CompanyFile.h"
@@ -15,11 +17,14 @@ SandboxOptions SandboxOptions::FromEnvironment() {
     SandboxOptions options;
     const QString latency = qEnvironmentVariable("TARVOLAQB_SANDBOX_LATENCY_MS").trimmed();
     if (!latency.isEmpty()) {
-        bool ok = false;
-        options.latencyMs = latency.toInt(&ok);
-        if (!ok || options.latencyMs < 0)
-            throw LinkError(QStringLiteral("TARVOLAQB_SANDBOX_LATENCY_MS must be a whole number of milliseconds, "
-                                           "not \"%1\".")
+        const QStringList bounds = latency.split(QLatin1Char('-'));
+        bool minOk = false;
+        bool maxOk = true;
+        options.latencyMs = bounds[0].trimmed().toInt(&minOk);
+        options.latencyMaxMs = bounds.size() == 2 ? bounds[1].trimmed().toInt(&maxOk) : options.latencyMs;
+        if (!minOk || !maxOk || bounds.size() > 2 || options.latencyMs < 0 || options.latencyMaxMs < options.latencyMs)
+            throw LinkError(QStringLiteral("TARVOLAQB_SANDBOX_LATENCY_MS must be a whole number of milliseconds or a "
+                                           "range MIN-MAX, not \"%1\".")
                                 .arg(latency));
     }
     options.faults = FaultPlan::Parse(qEnvironmentVariable("TARVOLAQB_SANDBOX_FAULTS"));
@@ -33,8 +38,9 @@ SandboxRequestProcessor::SandboxRequestProcessor(SandboxOptions options) : optio
 
 SandboxRequestProcessor::~SandboxRequestProcessor() = default;
 
-void SandboxRequestProcessor::OpenConnection2(const QString&, const QString&, ConnectionPreference) {
+void SandboxRequestProcessor::OpenConnection2(const QString&, const QString& appName, ConnectionPreference) {
     connected_ = true;
+    application_ = appName;
 }
 
 QString SandboxRequestProcessor::BeginSession(const QString& qbFileName, int) {
@@ -55,18 +61,30 @@ void SandboxRequestProcessor::CheckTicket(const QString& ticket) const {
     if (ticket != ticket_) throw LinkError(QStringLiteral("The session ticket \"%1\" is not valid.").arg(ticket));
 }
 
+void SandboxRequestProcessor::Wait() const {
+    const int ms = options_.latencyMaxMs > options_.latencyMs
+                       ? int(QRandomGenerator::global()->bounded(options_.latencyMs, options_.latencyMaxMs + 1))
+                       : options_.latencyMs;
+    if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
+}
+
 QString SandboxRequestProcessor::ProcessRequest(const QString& ticket, const QString& inputRequest) {
     CheckTicket(ticket);
     const int number = ++requestCount_;
-    if (options_.latencyMs > 0) QThread::msleep(static_cast<unsigned long>(options_.latencyMs));
+    Wait();
     Log(inputRequest);
     QString response;
-    if (const std::optional<Fault> fault = options_.faults.For(number)) {
-        if (fault->failProcessRequest) throw LinkError(fault->status.message);
+    const std::optional<Fault> fault = options_.faults.For(number);
+    if (fault && fault->kind == Fault::Kind::Fail) throw LinkError(fault->status.message);
+    if (fault && fault->kind == Fault::Kind::Status)
         response = AnswerWithStatus(inputRequest, fault->status);
-    } else {
-        response = AnswerRequest(*company_, inputRequest);
-    }
+    else
+        response = AnswerRequest(*company_, inputRequest, application_);
+    // The request's changes are committed: what follows is the window in
+    // which an answer can be lost.
+    if (fault && fault->kind == Fault::Kind::Die) std::_Exit(kDiedAfterCommitExitCode);
+    if (fault && fault->kind == Fault::Kind::LoseAnswer) throw LinkError(fault->status.message);
+    Wait();
     Log(response);
     return response;
 }

@@ -14,7 +14,11 @@ class CompanyFile;
 // environment: TARVOLAQB_SANDBOX_LATENCY_MS, TARVOLAQB_SANDBOX_FAULTS and
 // TARVOLAQB_SANDBOX_REQUEST_LOG (docs/sandbox.md).
 struct SandboxOptions {
+    // Milliseconds each request waits on its way in and again, after its
+    // changes are committed, on the answer's way out: one value, or a range
+    // "MIN-MAX" drawn from at random for each wait.
     int latencyMs = 0;
+    int latencyMaxMs = 0;
     FaultPlan faults;
     QString requestLogPath;
 
@@ -39,9 +43,11 @@ public:
 private:
     void CheckTicket(const QString& ticket) const;
     void Log(const QString& document) const;
+    void Wait() const;
 
     SandboxOptions options_;
     bool connected_ = false;
+    QString application_;  // the name OpenConnection2 gave: error recovery keeps a set per application
     std::unique_ptr<CompanyFile> company_;
     QString ticket_;
     int requestCount_ = 0;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include "LinkFolder.h"
 #include "Postings.h"
+#include "RequestLog.h"
 #include "engine/PostingFlows.h"
 #include "engine/ResultFile.h"
 #include "engine/StatusWriteBack.h"
@@ -41,29 +41,6 @@ const QList<Posting> kPostings = {
     {kInventory, QStringLiteral("JournalEntryAdd"), {5}}, {kInvoices, QStringLiteral("BillAdd"), {2, 3}},
     {kInvoices, QStringLiteral("VendorCreditAdd"), {4}},
 };
-
-// The name of each request the sandbox received, in order (1-based as the
-// fault plan counts them).
-QStringList RequestNames(const QString& logPath) {
-    QFile log(logPath);
-    if (!log.open(QIODevice::ReadOnly)) return {};
-    const QString text = QString::fromUtf8(log.readAll());
-    QStringList names;
-    static const QRegularExpression request(QStringLiteral("<QBXMLMsgsRq[^>]*>\\s*<(\\w+)Rq[\\s>]"));
-    for (auto it = request.globalMatch(text); it.hasNext();) names.append(it.next().captured(1));
-    return names;
-}
-
-// The requests a fault-free run of the batch sends, from the sandbox's log.
-QStringList BaselineRequests(const BatchBuilder& batch) {
-    LinkFolder baseline;
-    baseline.AddBatch(QStringLiteral("F_1.dat"), batch);
-    const QString logPath = baseline.Folder() + QStringLiteral("requests.log");
-    qputenv("TARVOLAQB_SANDBOX_REQUEST_LOG", logPath.toUtf8());
-    baseline.RunBackground();
-    qunsetenv("TARVOLAQB_SANDBOX_REQUEST_LOG");
-    return RequestNames(logPath);
-}
 
 }  // namespace
 

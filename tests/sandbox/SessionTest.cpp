@@ -66,9 +66,13 @@ TEST(SandboxSession, MissingUnreadableOrForeignFilesAreRefused) {
 }
 
 TEST(SandboxFaultPlan, ReadsEntriesAndRefusesWhatItCannotRead) {
-    const FaultPlan plan = FaultPlan::Parse(QStringLiteral("2:fail; 3:3180:Custom: with colon;4:500"));
+    const FaultPlan plan =
+        FaultPlan::Parse(QStringLiteral("2:fail; 3:3180:Custom: with colon;4:500;5:lose:Connection dropped;6:die"));
     EXPECT_FALSE(plan.For(1));
-    EXPECT_TRUE(plan.For(2)->failProcessRequest);
+    EXPECT_EQ(plan.For(2)->kind, Fault::Kind::Fail);
+    EXPECT_EQ(plan.For(5)->kind, Fault::Kind::LoseAnswer);
+    EXPECT_EQ(plan.For(5)->status.message, QStringLiteral("Connection dropped"));
+    EXPECT_EQ(plan.For(6)->kind, Fault::Kind::Die);
     EXPECT_EQ(plan.For(3)->status.code, 3180);
     EXPECT_EQ(plan.For(3)->status.severity, QStringLiteral("Error"));
     EXPECT_EQ(plan.For(3)->status.message, QStringLiteral("Custom: with colon"));
@@ -116,9 +120,15 @@ TEST_F(SandboxOptionsTest, FaultPlanAndRequestLogFromTheEnvironment) {
     EXPECT_EQ(logged.count(QStringLiteral("<?xml")), 5);
 }
 
-TEST_F(SandboxOptionsTest, UnreadableLatencyIsRefused) {
-    qputenv("TARVOLAQB_SANDBOX_LATENCY_MS", "fast");
-    EXPECT_THROW(SandboxOptions::FromEnvironment(), LinkError);
+TEST_F(SandboxOptionsTest, LatencyIsOneValueOrARange) {
+    qputenv("TARVOLAQB_SANDBOX_LATENCY_MS", "20-50");
+    const SandboxOptions range = SandboxOptions::FromEnvironment();
+    EXPECT_EQ(range.latencyMs, 20);
+    EXPECT_EQ(range.latencyMaxMs, 50);
+    for (const char* bad : {"fast", "-1", "50-20", "1-2-3", "5-"}) {
+        qputenv("TARVOLAQB_SANDBOX_LATENCY_MS", bad);
+        EXPECT_THROW(SandboxOptions::FromEnvironment(), LinkError) << bad;
+    }
 }
 
 }  // namespace

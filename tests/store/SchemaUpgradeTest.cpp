@@ -5,6 +5,7 @@
 #include "StagingFixture.h"
 #include "core/LinkError.h"
 #include "store/staging/CarriedTables.h"
+#include "store/staging/MessageSetLedger.h"
 #include "store/staging/PostingIndexes.h"
 #include "store/staging/StagingDatabase.h"
 
@@ -51,6 +52,7 @@ TEST(SchemaUpgrade, OlderShapeGetsEveryStepInOrder) {
     QStringList expected = {
         "ALTER TABLE FINANCIALHISTORY ADD TABLENAME VARCHAR(31)",
         "ALTER TABLE FINANCIALHISTORY ADD KEYVALUE VARCHAR(50)",
+        MessageSetTableStatement(),
         "DROP TABLE FINANCIALPURCHASEINVOICES",
         CreateTableStatement("FINANCIALPURCHASEINVOICES"),
         "CREATE DOMAIN LOCAL_EXCHANGE AS\nVARCHAR(10)\nDEFAULT 'Local'",

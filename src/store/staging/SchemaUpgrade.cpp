@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "store/staging/CarriedTables.h"
+#include "store/staging/MessageSetLedger.h"
 #include "store/staging/PostingIndexes.h"
 #include "store/staging/StagingDatabase.h"
 
@@ -84,6 +85,7 @@ void RedefineDomainChecks(StagingDatabase& db) {
 
 QStringList UpgradeSchema(StagingDatabase& db) {
     UpgradeHistory(db);
+    CreateMessageSetTable(db);
     UpgradeCarriedTables(db);
     AddCurrencyColumns(db);
     const QStringList refusals = CreateMissingPostingIndexes(db);

@@ -7,7 +7,8 @@ namespace tarvolaqb {
 class StagingDatabase;
 
 // Brings an older staging database up to the shape the link expects, each
-// statement committed as it runs: the history columns, the three carried
+// statement committed as it runs: the history columns, the message set
+// table of error recovery, the three carried
 // tables rebuilt when they lack the currency columns, the currency columns of
 // six tables, the posting indexes, and the domain checks (the last on every
 // connection). On a file that is up to date only the domain statements run.

@@ -1,0 +1,62 @@
+#include "engine/PostingRecovery.h"
+
+#include "core/LinkError.h"
+
+namespace tarvolaqb {
+
+PendingMessageSet PostingRecovery::Open(const QString& table, const QString& keyValue, const QVariant& postingId) {
+    const PostingContent content = ContentOfRequest(gateway_.Channel().XMLDoc());
+    const PendingMessageSet set{NewMessageSetId(), table,           keyValue,        postingId,
+                                content.objectName, content.txnDate, content.entityName, content.digest};
+    store_.OpenMessageSet(set);
+    gateway_.Recovery().StampMessageSet(set.messageSetId);
+    return set;
+}
+
+PostResult PostingRecovery::Settle(const PendingMessageSet& set, PostResult result) {
+    if (result.ok) {
+        store_.RecordPostingHistory(result.value, set.tableName, set.tarvolaId, set.keyValue);
+        store_.CloseMessageSet(set.messageSetId);
+        return result;
+    }
+    if (gateway_.Channel().LastRequestReachedProcessor()) {
+        // Refused: the package keeps nothing of it.
+        store_.CloseMessageSet(set.messageSetId);
+        return result;
+    }
+    try {
+        const QString txnId = Resolve(set);
+        if (!txnId.isEmpty()) return {true, QString(), txnId};
+    } catch (const std::exception&) {
+        // The package is still out of reach: the next run resolves the record.
+    }
+    return result;
+}
+
+QString PostingRecovery::Resolve(const PendingMessageSet& set) {
+    ErrorRecovery& recovery = gateway_.Recovery();
+    const MessageSetOutcome outcome = recovery.CheckMessageSet(set.messageSetId, set.objectName);
+    QString txnId;
+    if (outcome.held)
+        txnId = outcome.txnId;
+    else
+        txnId = recovery.FindByContent({set.objectName, set.txnDate, set.entityName, set.contentDigest});
+    if (!txnId.isEmpty()) store_.RecordPostingHistory(txnId, set.tableName, set.tarvolaId, set.keyValue);
+    store_.CloseMessageSet(set.messageSetId);
+    return txnId;
+}
+
+int PostingRecovery::ResolveOpenSets() {
+    int found = 0;
+    for (const PendingMessageSet& set : store_.OpenMessageSets()) {
+        try {
+            if (!Resolve(set).isEmpty()) ++found;
+        } catch (const LinkError& error) {
+            throw LinkError(QStringLiteral("The postings of an interrupted run could not be checked in Reckon: %1")
+                                .arg(error.message()));
+        }
+    }
+    return found;
+}
+
+}  // namespace tarvolaqb

@@ -1,0 +1,117 @@
+#include "gateway/ErrorRecovery.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <cmath>
+
+#include "core/LinkError.h"
+
+namespace tarvolaqb {
+
+namespace {
+
+const QString kJournal = QStringLiteral("JournalEntry");
+
+QString Child(const pugi::xml_node& node, const char* name) { return NodeText(node.child(name)); }
+
+// Amounts compare as cents: "12.5" and "12.50" are one amount.
+QString Cents(const QString& amount) { return QString::number(std::llround(amount.toDouble() * 100)); }
+
+QString SendAndCheck(RequestChannel& channel, const QString& object, const QString& operation,
+                     QString valuePath = {}) {
+    QString message;
+    channel.SendRequest(object, operation, channel.XMLDoc().Text(), message, valuePath);
+    if (!channel.LastRequestReachedProcessor())
+        throw LinkError(QStringLiteral("Reckon did not answer the error recovery request: %1").arg(message));
+    return valuePath;
+}
+
+}  // namespace
+
+QString NewMessageSetId() {
+    // 9 characters of milliseconds in base 36, a dash, 12 random hex digits.
+    const QString time = QString::number(QDateTime::currentMSecsSinceEpoch(), 36);
+    const QString random = QString::number(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFFFull, 16);
+    return (time + QLatin1Char('-') + random.rightJustified(12, QLatin1Char('0'))).toUpper();
+}
+
+QString ContentDigest(const QString& objectName, const pugi::xml_node& transaction) {
+    QStringList parts{objectName, Child(transaction, "TxnDate"), Child(transaction, "RefNumber")};
+    if (objectName == kJournal) {
+        QStringList lines;
+        for (const pugi::xml_node line : transaction.children()) {
+            const std::string_view name = line.name();
+            if (name != "JournalDebitLine" && name != "JournalCreditLine") continue;
+            lines.append(QString::fromUtf8(line.name()) + QLatin1Char('\x1f') + Child(line, "Memo") +
+                         QLatin1Char('\x1f') + Cents(Child(line, "Amount")));
+        }
+        lines.sort();  // the package need not give the lines back in the order sent
+        parts << lines;
+    } else {
+        parts << NodeText(transaction.child("VendorRef").child("FullName")) << Child(transaction, "Memo");
+    }
+    return QString::fromLatin1(
+        QCryptographicHash::hash(parts.join(QLatin1Char('\x1e')).toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+PostingContent ContentOfRequest(const RequestDocument& request) {
+    for (const char* object : {"JournalEntry", "Bill", "VendorCredit"}) {
+        const QString name = QString::fromLatin1(object);
+        const QByteArray rq = (name + QStringLiteral("AddRq")).toLatin1();
+        const QByteArray add = (name + QStringLiteral("Add")).toLatin1();
+        const pugi::xml_node transaction = request.Find({"QBXMLMsgsRq", rq.constData(), add.constData()});
+        if (!transaction) continue;
+        return {name, Child(transaction, "TxnDate"), NodeText(transaction.child("VendorRef").child("FullName")),
+                ContentDigest(name, transaction)};
+    }
+    return {};
+}
+
+void ErrorRecovery::StampMessageSet(const QString& messageSetId) {
+    pugi::xml_node messages = channel_.XMLDoc().Find({"QBXMLMsgsRq"});
+    if (!messages) return;
+    pugi::xml_attribute id = messages.attribute("newMessageSetID");
+    if (!id) id = messages.append_attribute("newMessageSetID");
+    id.set_value(messageSetId.toUtf8().constData());
+}
+
+MessageSetOutcome ErrorRecovery::CheckMessageSet(const QString& messageSetId, const QString& objectName) {
+    channel_.StartRequest(QString::fromLatin1(RequestChannel::kVersion));
+    pugi::xml_node messages = AppendElement(channel_.XMLDoc().Root(), QStringLiteral("QBXMLMsgsRq"));
+    messages.append_attribute("onError").set_value("stopOnError");
+    messages.append_attribute("oldMessageSetID").set_value(messageSetId.toUtf8().constData());
+    const QString txnId = SendAndCheck(channel_, objectName, QStringLiteral("Add"), objectName + QStringLiteral("Ret;TxnID"));
+
+    const pugi::xml_node answer = channel_.XMLResponse().Root().child("QBXMLMsgsRs");
+    const pugi::xml_node rs = channel_.XMLResponse().ResponseElement(objectName + QStringLiteral("AddRs"));
+    MessageSetOutcome outcome;
+    outcome.held = QString::fromUtf8(answer.attribute("messageSetStatusCode").value()) == QLatin1String("0") && rs;
+    outcome.added = outcome.held && QString::fromUtf8(rs.attribute("statusSeverity").value()) != QLatin1String("Error") &&
+                    !txnId.isEmpty();
+    if (outcome.added) outcome.txnId = txnId;
+    return outcome;
+}
+
+QString ErrorRecovery::FindByContent(const PostingContent& content) {
+    pugi::xml_node query = channel_.StartMessage(content.objectName, QStringLiteral("Query"), channel_.CounterRequestId());
+    if (!content.txnDate.isEmpty()) {
+        pugi::xml_node range = AppendElement(query, QStringLiteral("TxnDateRangeFilter"));
+        AppendElement(range, QStringLiteral("FromTxnDate"), content.txnDate);
+        AppendElement(range, QStringLiteral("ToTxnDate"), content.txnDate);
+    }
+    if (content.objectName != kJournal)
+        AppendElement(AppendElement(query, QStringLiteral("EntityFilter")), QStringLiteral("FullName"), content.entityName);
+    else
+        AppendElement(query, QStringLiteral("IncludeLineItems"), QStringLiteral("true"));
+    SendAndCheck(channel_, content.objectName, QStringLiteral("Query"));
+
+    const QByteArray ret = (content.objectName + QStringLiteral("Ret")).toLatin1();
+    const pugi::xml_node rs = channel_.XMLResponse().ResponseElement(content.objectName + QStringLiteral("QueryRs"));
+    for (const pugi::xml_node transaction : rs.children(ret.constData()))
+        if (ContentDigest(content.objectName, transaction) == content.digest) return Child(transaction, "TxnID");
+    return {};
+}
+
+}  // namespace tarvolaqb

@@ -1,0 +1,92 @@
+// Error recovery through the gateway against the sandbox company: the
+// message set id on an add, the status check, and the search by content.
+#include <QSet>
+
+#include "SandboxGateway.h"
+
+using namespace tarvolaqb;
+using namespace tarvolaqb::fakes;
+
+class ErrorRecoveryTest : public SandboxGateway {
+protected:
+    ErrorRecovery& Recovery() { return gateway->Recovery(); }
+
+    void BuildJournal(const QString& date, const QString& creditAmount) {
+        JournalPosting& journals = gateway->Journals();
+        journals.StartJournal(date, QStringLiteral("Tarvola"));
+        journals.AddJournalDebitLine(QStringLiteral("1300"), QStringLiteral("Inventory"), QStringLiteral("FINANCIALINVENTORY"),
+                                     10.5, QStringLiteral("Source: W1"), StagedRow{});
+        journals.AddJournalCreditLine(QStringLiteral("5000"), QStringLiteral("Cost of Sales"),
+                                      QStringLiteral("FINANCIALINVENTORY"), creditAmount.toDouble(),
+                                      QStringLiteral("Source: W1"), StagedRow{});
+    }
+    void BuildBill(const QString& memo) {
+        BillPosting& bills = gateway->Bills();
+        bills.StartBill(QStringLiteral("TarvolaAP"), QStringLiteral("2026-12-03"), QStringLiteral("2026-12-03"),
+                        QStringLiteral("S-B1"), QStringLiteral("Net 30"), memo, QStringLiteral("False"),
+                        QStringLiteral("GST"));
+        bills.AddBillLine(QStringLiteral("6000"), QStringLiteral("Purchases"), QStringLiteral("line"),
+                          QStringLiteral("GST"), 40);
+    }
+};
+
+TEST_F(ErrorRecoveryTest, MessageSetIdsAreShortAndNeverRepeat) {
+    QSet<QString> ids;
+    for (int i = 0; i < 2000; ++i) {
+        const QString id = NewMessageSetId();
+        ASSERT_LE(id.size(), 23) << id.toStdString();
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), 2000);
+}
+
+TEST_F(ErrorRecoveryTest, TheStoredAnswerGivesTheTxnIdOfTheLastSetOnly) {
+    BuildJournal(QStringLiteral("2026-12-04"), QStringLiteral("10.5"));
+    Recovery().StampMessageSet(QStringLiteral("FIRST"));
+    EXPECT_TRUE(gateway->Channel().XMLDoc().Text().contains(QStringLiteral("newMessageSetID=\"FIRST\"")));
+    const PostResult first = gateway->Journals().SendJournal(QStringLiteral("FINANCIALINVENTORY"));
+    ASSERT_TRUE(first.ok) << first.message.toStdString();
+
+    const MessageSetOutcome stored = Recovery().CheckMessageSet(QStringLiteral("FIRST"), QStringLiteral("JournalEntry"));
+    EXPECT_TRUE(stored.held);
+    EXPECT_TRUE(stored.added);
+    EXPECT_EQ(stored.txnId, first.value);
+
+    BuildBill(QStringLiteral("B1"));
+    Recovery().StampMessageSet(QStringLiteral("SECOND"));
+    ASSERT_TRUE(gateway->Bills().SendBillOrCredit(false).ok);
+    EXPECT_FALSE(Recovery().CheckMessageSet(QStringLiteral("FIRST"), QStringLiteral("JournalEntry")).held);
+    EXPECT_TRUE(Recovery().CheckMessageSet(QStringLiteral("SECOND"), QStringLiteral("Bill")).added);
+}
+
+TEST_F(ErrorRecoveryTest, ATransactionIsFoundByItsContentAndOnlyByIt) {
+    BuildJournal(QStringLiteral("2026-12-04"), QStringLiteral("10.5"));
+    const PostingContent journal = ContentOfRequest(gateway->Channel().XMLDoc());
+    const PostResult posted = gateway->Journals().SendJournal(QStringLiteral("FINANCIALINVENTORY"));
+    ASSERT_TRUE(posted.ok) << posted.message.toStdString();
+    BuildBill(QStringLiteral("B1"));
+    const PostingContent bill = ContentOfRequest(gateway->Channel().XMLDoc());
+    const PostResult billed = gateway->Bills().SendBillOrCredit(false);
+    ASSERT_TRUE(billed.ok) << billed.message.toStdString();
+
+    EXPECT_EQ(journal.objectName, QStringLiteral("JournalEntry"));
+    EXPECT_EQ(Recovery().FindByContent(journal), posted.value);
+    EXPECT_EQ(bill.entityName, QStringLiteral("TarvolaAP"));
+    EXPECT_EQ(Recovery().FindByContent(bill), billed.value);
+
+    // A cent, a day or another invoice makes another transaction.
+    BuildJournal(QStringLiteral("2026-12-04"), QStringLiteral("10.51"));
+    EXPECT_TRUE(Recovery().FindByContent(ContentOfRequest(gateway->Channel().XMLDoc())).isEmpty());
+    BuildJournal(QStringLiteral("2026-12-05"), QStringLiteral("10.5"));
+    EXPECT_TRUE(Recovery().FindByContent(ContentOfRequest(gateway->Channel().XMLDoc())).isEmpty());
+    BuildBill(QStringLiteral("B2"));
+    EXPECT_TRUE(Recovery().FindByContent(ContentOfRequest(gateway->Channel().XMLDoc())).isEmpty());
+}
+
+TEST_F(ErrorRecoveryTest, APackageThatDoesNotAnswerIsAnError) {
+    gateway->SetRequestProcessor(nullptr);
+    EXPECT_THROW(Recovery().CheckMessageSet(QStringLiteral("ANY"), QStringLiteral("JournalEntry")), LinkError);
+    EXPECT_THROW(Recovery().FindByContent({QStringLiteral("Bill"), QStringLiteral("2026-12-03"),
+                                           QStringLiteral("TarvolaAP"), QStringLiteral("digest")}),
+                 LinkError);
+}
