@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -54,10 +55,13 @@ CompanyState StateOf(const QString& companyFile) {
         for (int i = 0; i < 6; ++i) row << postings.value(i).toString();
         state.transactions << row.join(QLatin1Char('|'));
     }
+    // ListIDs carry the time the company file was made.
+    static const QRegularExpression listId(QStringLiteral("<ListID>[^<]*</ListID>"));
     QSqlQuery& lists = company.Run(QStringLiteral("select kind, full_name, is_active, fields from list_element order by kind, full_name"));
     while (lists.next())
         state.lists << QStringLiteral("%1|%2|%3|%4").arg(lists.value(0).toString(), lists.value(1).toString(),
-                                                         lists.value(2).toString(), lists.value(3).toString());
+                                                         lists.value(2).toString(),
+                                                         lists.value(3).toString().remove(listId));
     return state;
 }
 

@@ -1,8 +1,14 @@
 #include "gateway/com/BrokerProcess.h"
 
 #include <QProcess>
+#include <algorithm>
 
 #include "core/LinkError.h"
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace tarvolaqb::com {
 
@@ -25,6 +31,18 @@ void BrokerRoute::Start() {
     process_ = std::make_unique<QProcess>();
     // The broker's own diagnostics go where the link's go.
     process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+#ifdef Q_OS_UNIX
+    // Files of the link not marked close-on-exec (the staging database's, with
+    // its lock) would stay open in the broker and in whatever it leaves
+    // running (Wine's server); the child closes them before exec.
+    const int last = static_cast<int>(std::min(sysconf(_SC_OPEN_MAX), 65536L));
+    process_->setChildProcessModifier([last] {
+        for (int fd = 3; fd < last; ++fd) {
+            const int flags = fcntl(fd, F_GETFD);
+            if (flags >= 0 && !(flags & FD_CLOEXEC)) close(fd);
+        }
+    });
+#endif
     process_->start(program, arguments);
     if (!process_->waitForStarted(30000)) {
         const QString why = process_->errorString();
