@@ -19,7 +19,12 @@ if [ -z "$wine64" ] || ! command -v x86_64-w64-mingw32-g++ >/dev/null; then
   exit 77
 fi
 
-"$source_dir/scripts/build-com-windows.sh" "$out"
+# scripts/test.sh has usually built them into the same folder already.
+newest=$(cd "$source_dir" && find scripts/build-com-windows.sh tools/tarvolaqb-rpbroker src/gateway/com \
+  tests/windows/testrp -type f -newer "$out/testrp64.dll" 2>/dev/null | head -1 || true)
+if [ ! -f "$out/testrp64.dll" ] || [ ! -f "$out/tarvolaqb-rpbroker64.exe" ] || [ -n "$newest" ]; then
+  "$source_dir/scripts/build-com-windows.sh" "$out"
+fi
 
 export WINEPREFIX="$out/prefix" WINEDEBUG=-all WINEARCH=win64
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
