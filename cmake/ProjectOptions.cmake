@@ -32,8 +32,9 @@ function(tarvolaqb_ui_library name)
 endfunction()
 
 # A GoogleTest executable registered with ctest; tests run from the build folder.
+# FIXTURES names a ctest fixture whose setup must run first.
 function(tarvolaqb_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "FIXTURES" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
@@ -41,6 +42,10 @@ function(tarvolaqb_add_test name)
   target_compile_definitions(${name} PRIVATE
     TARVOLAQB_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TARVOLAQB_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  set(fixtures)
+  if(T_FIXTURES)
+    set(fixtures FIXTURES_REQUIRED ${T_FIXTURES})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${fixtures})
 endfunction()

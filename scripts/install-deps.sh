@@ -10,7 +10,8 @@ packages=(
   firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2
   libpugixml-dev jq
   libgtest-dev libgmock-dev libbenchmark-dev
-  g++-mingw-w64-x86-64
+  g++-mingw-w64-x86-64 g++-mingw-w64-i686
+  wine wine64 wine32:i386
   clang libclang-rt-dev
 )
 
@@ -25,6 +26,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  # Wine's 32-bit half (the 32-bit COM path) comes from the i386 architecture.
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo_cmd[@]}" dpkg --add-architecture i386
+  fi
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi

@@ -1,10 +1,10 @@
 #include "gateway/RequestProcessorFactory.h"
 
+#include <QCoreApplication>
+
 #include "core/LinkError.h"
-#include "sandbox/SandboxRequestProcessor.h"
-#ifdef Q_OS_WIN
 #include "gateway/com/ComRequestProcessor.h"
-#endif
+#include "sandbox/SandboxRequestProcessor.h"
 
 namespace tarvolaqb {
 
@@ -13,17 +13,15 @@ bool IsReckonCompanyFile(const QString& companyFile) {
 }
 
 std::unique_ptr<RequestProcessor> CreateRequestProcessor(const QString& companyFile) {
-    if (IsReckonCompanyFile(companyFile)) {
-#ifdef Q_OS_WIN
-        return std::make_unique<com::ComRequestProcessor>();
-#else
+    if (!IsReckonCompanyFile(companyFile)) return std::make_unique<sandbox::SandboxRequestProcessor>();
+    std::vector<std::unique_ptr<com::ProcessorRoute>> routes =
+        com::RoutesOfThisMachine(QCoreApplication::applicationDirPath());
+    if (routes.empty())
         throw LinkError(QStringLiteral(
             "The Reckon company file %1 can only be opened on Windows, where Reckon and its request "
             "processor are installed. On this machine choose a sandbox company file.")
                             .arg(companyFile));
-#endif
-    }
-    return std::make_unique<sandbox::SandboxRequestProcessor>();
+    return std::make_unique<com::ComRequestProcessor>(std::move(routes));
 }
 
 }  // namespace tarvolaqb

@@ -12,8 +12,9 @@ namespace tarvolaqb {
 bool IsReckonCompanyFile(const QString& companyFile);
 
 // The request processor for the company file setting: a Reckon company file
-// goes to the COM server (Windows only; elsewhere a clear error), anything else
-// to the sandbox company.
+// goes to the COM server (on Windows; elsewhere only through a broker named by
+// TARVOLAQB_RP_BROKER, else a clear error), anything else to the sandbox
+// company.
 std::unique_ptr<RequestProcessor> CreateRequestProcessor(const QString& companyFile);
 
 }  // namespace tarvolaqb

@@ -28,6 +28,16 @@ void AppendJsonField(pugi::xml_node parent, const QString& key, const QJsonValue
     }
 }
 
+// A company file cannot hold a sales tax item without the account its tax
+// posts to: every posting with such an item would fail later.
+void CheckSalesTaxItem(const QJsonObject& fields) {
+    const QJsonValue account = fields.value(QStringLiteral("AccountRef"));
+    if (account.isString() && !account.toString().trimmed().isEmpty()) return;
+    throw LinkError(QStringLiteral("The sales tax item \"%1\" has no AccountRef: a sales tax item needs the account "
+                                   "its tax posts to.")
+                        .arg(fields.value(QStringLiteral("Name")).toString()));
+}
+
 }  // namespace
 
 void ImportLists(CompanyFile& file, const QJsonObject& lists) {
@@ -42,6 +52,7 @@ void ImportLists(CompanyFile& file, const QJsonObject& lists) {
             pugi::xml_document doc;
             pugi::xml_node add = doc.append_child(Utf8(kind + QStringLiteral("Add")).c_str());
             const QJsonObject fields = value.toObject();
+            if (kind == QLatin1String("ItemSalesTax")) CheckSalesTaxItem(fields);
             for (auto field = fields.begin(); field != fields.end(); ++field)
                 AppendJsonField(add, field.key(), field.value());
             try {

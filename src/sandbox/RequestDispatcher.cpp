@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <QSet>
+#include <QXmlStreamReader>
 #include <functional>
 #include <map>
 #include <optional>
@@ -72,8 +73,18 @@ void ParseRecoveryAttributes(ParsedRequest& parsed) {
         ParseFailure();
 }
 
+// The package's parser accepts only well-formed XML. pugixml is lenient (a
+// bare "&" or an undeclared entity passes as text), so a strict reader goes
+// over the document first.
+bool WellFormed(const QString& text) {
+    QXmlStreamReader reader(text);
+    while (!reader.atEnd()) reader.readNext();
+    return !reader.hasError();
+}
+
 // Envelope and schema checks for the whole document before anything runs.
 void Parse(const QString& text, ParsedRequest& parsed) {
+    if (!WellFormed(text)) ParseFailure();
     const std::string bytes = Utf8(text);
     if (!parsed.document.load_buffer(bytes.data(), bytes.size(),
                                      pugi::parse_default | pugi::parse_declaration | pugi::parse_pi,

@@ -8,6 +8,7 @@
 
 #include "BatchDescription.h"
 #include "ProgramFolderSetup.h"
+#include "ScopedEnvironment.h"
 #include "core/BackgroundUserInterface.h"
 #include "engine/Link.h"
 #include "engine/ResultFile.h"
@@ -32,27 +33,6 @@ void Copy(const QString& from, const QString& to) {
     QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-// Sets an environment variable for as long as it lives.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const QString& value)
-        : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), earlier_(qgetenv(name)) {
-        if (!value.isEmpty()) qputenv(name_, value.toUtf8());
-    }
-    // Gives back the value the variable had before, or unsets it if it had none.
-    ~ScopedEnvironment() {
-        if (wasSet_) qputenv(name_, earlier_);
-        else qunsetenv(name_);
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    bool wasSet_;
-    QByteArray earlier_;
-};
-
 }  // namespace
 
 int BatchResult::RejectedRowCount() const {
@@ -68,7 +48,6 @@ LinkFolder::LinkFolder(const QJsonObject& setupChanges) : folder_(dir_.path() + 
         Copy(definitions.filePath(name), folder_ + name);
     QDir(folder_).mkpath(QStringLiteral("Pending/History"));
     QDir(folder_).mkpath(QStringLiteral("Processed"));
-    sandbox::CreateCompany(CompanyFile(), true);
 
     QJsonObject setup = ReadJson(QStringLiteral(TARVOLAQB_SOURCE_DIR "/data/demo/setup.json"));
     for (auto it = setupChanges.begin(); it != setupChanges.end(); ++it) {
@@ -82,6 +61,9 @@ LinkFolder::LinkFolder(const QJsonObject& setupChanges) : folder_(dir_.path() + 
             setup.insert(it.key(), it.value());
         }
     }
+    companyFile_ = QDir(folder_).absoluteFilePath(
+        setup.value(QStringLiteral("settings")).toObject().value(QStringLiteral("CompanyFile")).toString());
+    sandbox::CreateCompany(companyFile_, true);
     WriteProgramSetup(setup, folder_);
 }
 

@@ -37,7 +37,9 @@ public:
     QString Pending() const { return folder_ + QStringLiteral("Pending/"); }
     QString History() const { return Pending() + QStringLiteral("History/"); }
     QString Processed() const { return folder_ + QStringLiteral("Processed/"); }
-    QString CompanyFile() const { return folder_ + QStringLiteral("DemoCompany.qbs"); }
+    // The sandbox company the settings name ("DemoCompany.qbs" unless the
+    // setup changes say otherwise; a ".qbw" name selects the COM path).
+    QString CompanyFile() const { return companyFile_; }
 
     void AddBatch(const QString& fileName, const BatchBuilder& batch) const;
     void AddDemoBatch(const QString& name) const;  // data/demo/<name>.json as <name>.dat
@@ -70,6 +72,7 @@ public:
 private:
     QTemporaryDir dir_;
     QString folder_;
+    QString companyFile_;
 };
 
 }  // namespace tarvolaqb::e2e

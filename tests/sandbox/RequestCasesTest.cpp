@@ -179,6 +179,12 @@ TEST_F(SandboxTest, DocumentsThePackageCannotParseFailProcessRequest) {
         QStringLiteral("<?xml version=\"1.0\" ?><?qbxml version=\"6.1\"?><QBXML><QBXMLMsgsRq>%1</QBXMLMsgsRq></QBXML>").arg(query),
         QStringLiteral("<?xml version=\"1.0\" ?><?qbxml version=\"6.1\"?><QBXML><QBXMLMsgsRq onError=\"keepGoing\">%1</QBXMLMsgsRq></QBXML>").arg(query),
         QStringLiteral("<?xml version=\"1.0\" ?><?qbxml version=\"6.1\"?><QBXMLX><QBXMLMsgsRq onError=\"stopOnError\">%1</QBXMLMsgsRq></QBXMLX>").arg(query),
+        // Not well-formed: a bare "&", an undeclared entity, a "<" in text, crossed tags.
+        Envelope(QStringLiteral("<VendorAddRq requestID=\"1\"><VendorAdd><Name>Baker & Sons</Name></VendorAdd></VendorAddRq>")),
+        Envelope(QStringLiteral("<VendorAddRq requestID=\"1\"><VendorAdd><Name>Baker &amp Sons</Name></VendorAdd></VendorAddRq>")),
+        Envelope(QStringLiteral("<VendorAddRq requestID=\"1\"><VendorAdd><Name>Baker &eacute;</Name></VendorAdd></VendorAddRq>")),
+        Envelope(QStringLiteral("<VendorAddRq requestID=\"1\"><VendorAdd><Name>a < b</Name></VendorAdd></VendorAddRq>")),
+        Envelope(QStringLiteral("<VendorAddRq requestID=\"1\"><VendorAdd><Name>Zed</VendorAdd></Name></VendorAddRq>")),
     };
     for (const QString& document : documents) {
         try {

@@ -67,6 +67,28 @@ TEST(SandboxTool, ImportProcessAndTrialBalance) {
     EXPECT_EQ(QJsonDocument::fromJson(balance.out).object(), expected) << balance.out.toStdString();
 }
 
+// A sales tax item must name the account its tax posts to; the refusal names
+// the item and adds nothing of the file.
+TEST(SandboxTool, ImportRefusesASalesTaxItemWithoutItsAccount) {
+    QTemporaryDir dir;
+    const QString company = dir.filePath(QStringLiteral("c.sbx"));
+    ASSERT_EQ(Tool({QStringLiteral("create"), company}).status, 0);
+    const char* const withoutAccount[] = {
+        R"({"Account":[{"Name":"GST Collected","AccountType":"OtherCurrentLiability"}],
+            "ItemSalesTax":[{"Name":"GST","TaxRate":"10","AccountRef":"GST Collected"},{"Name":"WET","TaxRate":"29"}]})",
+        R"({"ItemSalesTax":[{"Name":"WET","TaxRate":"29","AccountRef":" "}]})",
+    };
+    for (const char* lists : withoutAccount) {
+        const ToolRun refused = Tool({QStringLiteral("import"), company, Write(dir, "tax.json", lists)});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err.trimmed(),
+                  QByteArray("The sales tax item \"WET\" has no AccountRef: a sales tax item needs the account its "
+                             "tax posts to."));
+    }
+    const ToolRun accounts = Tool({QStringLiteral("list"), company, QStringLiteral("Account")});
+    EXPECT_TRUE(accounts.out.isEmpty()) << accounts.out.toStdString();
+}
+
 TEST(SandboxTool, ProcessReportsAParseFailureOnStandardError) {
     QTemporaryDir dir;
     const QString company = dir.filePath(QStringLiteral("c.sbx"));

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "SandboxCommands.h"
+#include "SandboxServer.h"
 #include "core/LinkError.h"
 
 namespace {
@@ -15,7 +16,8 @@ const char* const kUsage =
     "  list FILE OBJECT [--json]       list an object's elements (Account, Vendor, JournalEntry, ...)\n"
     "  show FILE TXNID                 show one transaction and what it posted\n"
     "  trial-balance FILE [--json]     debits, credits and balance per account\n"
-    "  process FILE REQUEST.xml        answer one qbXML request and print the response\n";
+    "  process FILE REQUEST.xml        answer one qbXML request and print the response\n"
+    "  serve PORT [--drop-on TEXT]     answer the request processor's frame protocol on 127.0.0.1\n";
 
 }  // namespace
 
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
         if (command == QLatin1String("show")) return ShowCommand(args, out);
         if (command == QLatin1String("trial-balance")) return TrialBalanceCommand(args, out);
         if (command == QLatin1String("process")) return ProcessCommand(args, out);
+        if (command == QLatin1String("serve")) return ServeCommand(args, out);
     } catch (const tarvolaqb::LinkError& error) {
         out.flush();
         err << error.message() << Qt::endl;

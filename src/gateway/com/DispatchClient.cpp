@@ -1,5 +1,7 @@
 #include "gateway/com/DispatchClient.h"
 
+#include "gateway/com/WideText.h"
+
 #include <objbase.h>
 #include <oleauto.h>
 #include <windows.h>
@@ -13,16 +15,6 @@ namespace {
 // CLSID of QBXMLRP2Lib.RequestProcessor2.
 constexpr wchar_t kRequestProcessorClassId[] = L"{45F5708E-3B43-4FA8-BE7E-A5F1849214CB}";
 
-std::string ToUtf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr,
-                        nullptr);
-    return out;
-}
-
 std::wstring SystemText(HRESULT hr) {
     wchar_t* buffer = nullptr;
     const DWORD length = FormatMessageW(
@@ -34,13 +26,17 @@ std::wstring SystemText(HRESULT hr) {
     return text;
 }
 
+// The server's own text is what the package says to the user ("QuickBooks
+// found an error when parsing the provided XML text stream."), passed on
+// unchanged; without one, what failed and the system's text for the HRESULT.
 [[noreturn]] void Fail(const std::wstring& what, HRESULT hr, const std::wstring& serverText = {}) {
+    if (!serverText.empty()) throw DispatchError(ToUtf8(serverText), hr);
     wchar_t code[16];
     swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(hr));
-    std::wstring message = what + L": ";
-    message += serverText.empty() ? SystemText(hr) : serverText;
-    message += L" (" + std::wstring(code) + L")";
-    throw DispatchError(ToUtf8(message));
+    std::wstring systemText = SystemText(hr);
+    // Not every system has a text for it (Wine has none).
+    if (systemText.empty()) systemText = hr == REGDB_E_CLASSNOTREG ? L"Class not registered" : L"error";
+    throw DispatchError(ToUtf8(what + L": " + systemText + L" (" + code + L")"), hr);
 }
 
 // Owns the BSTR and VARIANT arguments of one call.

@@ -11,10 +11,15 @@ struct IDispatch;
 
 namespace tarvolaqb::com {
 
-// A failed COM call: the HRESULT and, where the server gave one, its own text.
+// A failed COM call: the server's own text where it gave one (the message
+// the user sees), else what failed and the system's text; and the HRESULT.
 class DispatchError : public std::runtime_error {
 public:
-    explicit DispatchError(const std::string& utf8Message) : std::runtime_error(utf8Message) {}
+    DispatchError(const std::string& utf8Message, long hresult) : std::runtime_error(utf8Message), hresult_(hresult) {}
+    long hresult() const { return hresult_; }
+
+private:
+    long hresult_;
 };
 
 // Class RequestProcessor2, created on first use by its class id.

@@ -1,0 +1,120 @@
+#include "gateway/com/BrokerProtocol.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace tarvolaqb::com {
+namespace {
+
+// Frames carry one request or response document; anything near this size is
+// a stream out of step, not a message.
+constexpr std::uint32_t kMaxTextBytes = 256u * 1024 * 1024;
+constexpr std::uint32_t kMaxTexts = 16;
+
+void PutNumber(std::string& out, std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+std::uint32_t NumberAt(const std::string& in, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(in[at + static_cast<std::size_t>(i)]);
+    return value;
+}
+
+std::string HresultText(std::uint32_t hresult) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(hresult));
+    return text;
+}
+
+int Integer(const std::string& text) {
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0') throw ProtocolError("not a number: " + text);
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+std::string EncodeFrame(const Frame& frame) {
+    std::string out;
+    PutNumber(out, static_cast<std::uint32_t>(frame.size()));
+    for (const std::string& text : frame) {
+        PutNumber(out, static_cast<std::uint32_t>(text.size()));
+        out += text;
+    }
+    return out;
+}
+
+std::optional<Frame> FrameDecoder::Take() {
+    if (buffer_.size() < 4) return std::nullopt;
+    const std::uint32_t count = NumberAt(buffer_, 0);
+    if (count == 0 || count > kMaxTexts) throw ProtocolError("a frame of " + std::to_string(count) + " texts");
+    Frame frame;
+    std::size_t at = 4;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (buffer_.size() < at + 4) return std::nullopt;
+        const std::uint32_t length = NumberAt(buffer_, at);
+        if (length > kMaxTextBytes) throw ProtocolError("a text of " + std::to_string(length) + " bytes");
+        at += 4;
+        if (buffer_.size() < at + length) return std::nullopt;
+        frame.push_back(buffer_.substr(at, length));
+        at += length;
+    }
+    buffer_.erase(0, at);
+    return frame;
+}
+
+Frame AnswerFrame(const Frame& request, ProcessorOperations& operations) {
+    try {
+        const std::string& operation = request.at(0);
+        if (operation == "OpenConnection2" && request.size() == 4) {
+            operations.OpenConnection2(request[1], request[2], Integer(request[3]));
+            return {"ok", ""};
+        }
+        if (operation == "BeginSession" && request.size() == 3)
+            return {"ok", operations.BeginSession(request[1], Integer(request[2]))};
+        if (operation == "ProcessRequest" && request.size() == 3)
+            return {"ok", operations.ProcessRequest(request[1], request[2])};
+        if (operation == "EndSession" && request.size() == 2) {
+            operations.EndSession(request[1]);
+            return {"ok", ""};
+        }
+        if (operation == "CloseConnection" && request.size() == 1) {
+            operations.CloseConnection();
+            return {"ok", ""};
+        }
+        return {"error", "The request processor has no operation " + operation + " with " +
+                             std::to_string(request.size() - 1) + " arguments.",
+                HresultText(kUnspecifiedFailure)};
+    } catch (const OperationError& error) {
+        return {"error", error.what(), HresultText(error.hresult())};
+    } catch (const std::exception& error) {
+        return {"error", error.what(), HresultText(kUnspecifiedFailure)};
+    }
+}
+
+std::string ReplyResult(const Frame& reply) {
+    if (reply.size() == 2 && reply[0] == "ok") return reply[1];
+    if (reply.size() == 3 && reply[0] == "error")
+        throw OperationError(reply[1], static_cast<std::uint32_t>(std::strtoul(reply[2].c_str(), nullptr, 16)));
+    throw ProtocolError("the request processor gave a reply that is not one");
+}
+
+void FrameClient::OpenConnection2(const std::string& appID, const std::string& appName, int connPref) {
+    Call({"OpenConnection2", appID, appName, std::to_string(connPref)});
+}
+
+std::string FrameClient::BeginSession(const std::string& qbFileName, int reqFileMode) {
+    return Call({"BeginSession", qbFileName, std::to_string(reqFileMode)});
+}
+
+std::string FrameClient::ProcessRequest(const std::string& ticket, const std::string& inputRequest) {
+    return Call({"ProcessRequest", ticket, inputRequest});
+}
+
+void FrameClient::EndSession(const std::string& ticket) { Call({"EndSession", ticket}); }
+
+void FrameClient::CloseConnection() { Call({"CloseConnection"}); }
+
+}  // namespace tarvolaqb::com

@@ -1,0 +1,259 @@
+// The link's COM path run for real: ComRequestProcessor → the broker under
+// Wine → Wine's COM runtime → the test request processor → the sandbox.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "LinkFolder.h"
+#include "Postings.h"
+#include "WineCom.h"
+#include "core/LinkError.h"
+#include "engine/ResultFile.h"
+#include "gateway/RequestProcessorFactory.h"
+#include "sandbox/CompanyFile.h"
+#include "sandbox/ListImport.h"
+#include "sandbox/QbxmlStatus.h"
+#include "sandbox/TrialBalance.h"
+
+using namespace tarvolaqb;
+using namespace tarvolaqb::e2e;
+using namespace tarvolaqb::wine;
+
+namespace {
+
+const QJsonObject kComCompany{{QStringLiteral("settings"), QJsonObject{{QStringLiteral("CompanyFile"), QStringLiteral("DemoCompany.qbw")}}}};
+const QStringList kDemoBatches = {QStringLiteral("TVL_1001"), QStringLiteral("TVL_1002"), QStringLiteral("TVL_1003")};
+
+QString Envelope(const QString& request) {
+    return QStringLiteral("<?xml version=\"1.0\" ?>\n<?qbxml version=\"6.1\"?>\n<QBXML>\n<QBXMLMsgsRq "
+                          "onError=\"stopOnError\">\n%1\n</QBXMLMsgsRq>\n</QBXML>\n")
+        .arg(request);
+}
+
+// What a company file holds, in a form two files can be compared by: the
+// trial balance, every transaction with what it posted, every list element.
+struct CompanyState {
+    QByteArray trialBalance;
+    QStringList transactions;
+    QStringList lists;
+};
+
+CompanyState StateOf(const QString& companyFile) {
+    sandbox::CompanyFile company(companyFile);
+    CompanyState state;
+    state.trialBalance = QJsonDocument(sandbox::TrialBalanceJson(sandbox::ComputeTrialBalance(company))).toJson();
+    QSqlQuery& postings = company.Run(QStringLiteral(
+        "select t.kind, t.txn_date, coalesce(t.ref_number,''), a.full_name, p.debit, p.credit from txn t "
+        "join posting p on p.txn_id = t.txn_id join list_element a on a.list_id = p.account_id "
+        "order by t.txn_number, a.full_name, p.debit, p.credit"));
+    while (postings.next()) {
+        QStringList row;
+        for (int i = 0; i < 6; ++i) row << postings.value(i).toString();
+        state.transactions << row.join(QLatin1Char('|'));
+    }
+    // ListIDs carry the time the company file was made.
+    static const QRegularExpression listId(QStringLiteral("<ListID>[^<]*</ListID>"));
+    QSqlQuery& lists = company.Run(QStringLiteral("select kind, full_name, is_active, fields from list_element order by kind, full_name"));
+    while (lists.next())
+        state.lists << QStringLiteral("%1|%2|%3|%4").arg(lists.value(0).toString(), lists.value(1).toString(),
+                                                         lists.value(2).toString(),
+                                                         lists.value(3).toString().remove(listId));
+    return state;
+}
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A sandbox company file named as a Reckon one, so the factory picks the COM
+// path for it.
+struct ComCompany {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("Company.qbw"));
+    ComCompany() { sandbox::CreateCompany(path, true); }
+};
+
+}  // namespace
+
+// Names, addresses and amounts in other scripts reach the company file and
+// come back unchanged through the BSTRs, and a document the package cannot
+// parse fails ProcessRequest with the package's own message.
+TEST(ComUnderWine, TextCrossesTheServerBothWaysAndParseFailuresKeepTheirMessage) {
+    TARVOLAQB_REQUIRE_WINE(wine);
+    ComCompany company;
+    SandboxServe serve;
+    ComEnvironment environment(*wine, wine->Broker(64), serve.Port());
+    const std::unique_ptr<RequestProcessor> processor = CreateRequestProcessor(company.path);
+    processor->OpenConnection2(QString(), QStringLiteral("Tarvola - Quickbooks Accounting Link"), ConnectionPreference::Local);
+    const QString ticket = processor->BeginSession(company.path, 2);
+
+    const QString added = processor->ProcessRequest(
+        ticket, Envelope(QStringLiteral("<VendorAddRq requestID=\"1\"><VendorAdd><Name>Zoë € 5</Name><VendorAddress>"
+                                        "<Addr1>1 Crème Lane</Addr1></VendorAddress></VendorAdd></VendorAddRq>")));
+    EXPECT_TRUE(added.contains(QStringLiteral("<Name>Zoë € 5</Name>"))) << added.toStdString();
+    const QString found = processor->ProcessRequest(
+        ticket, Envelope(QStringLiteral("<VendorQueryRq requestID=\"2\"><FullName>Zoë € 5</FullName></VendorQueryRq>")));
+    EXPECT_TRUE(found.contains(QStringLiteral("<Addr1>1 Crème Lane</Addr1>"))) << found.toStdString();
+
+    try {
+        processor->ProcessRequest(ticket, Envelope(QStringLiteral("<VendorAddRq requestID=\"3\"><VendorAdd><Name>Baker & "
+                                                                  "Sons</Name></VendorAdd></VendorAddRq>")));
+        ADD_FAILURE() << "a bare & was answered";
+    } catch (const LinkError& error) {
+        EXPECT_EQ(error.message(), sandbox::ParseErrorMessage());
+    }
+    processor->EndSession(ticket);
+    processor->CloseConnection();
+
+    sandbox::CompanyFile file(company.path);
+    QSqlQuery& vendors = file.Run(QStringLiteral("select full_name from list_element where kind = 'Vendor' order by full_name"));
+    QStringList names;
+    while (vendors.next()) names << vendors.value(0).toString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("TarvolaAP"), QStringLiteral("Zoë € 5")}));
+}
+
+// The demo's three batches posted through the COM path leave the company file,
+// the result files and the run's log as the direct sandbox path leaves them.
+TEST(ComUnderWine, DemoBatchesLeaveWhatTheDirectPathLeaves) {
+    TARVOLAQB_REQUIRE_WINE(wine);
+    LinkFolder direct;
+    LinkFolder com(kComCompany);
+    for (const QString& batch : kDemoBatches) {
+        direct.AddDemoBatch(batch);
+        com.AddDemoBatch(batch);
+    }
+    const RunOutcome expected = direct.RunBackground();
+    RunOutcome outcome;
+    {
+        SandboxServe serve;
+        ComEnvironment environment(*wine, wine->Broker(64), serve.Port());
+        outcome = com.RunBackground();
+    }
+    EXPECT_EQ(outcome.exitCode, expected.exitCode);
+    // The first and last lines carry the time of the run.
+    ASSERT_GE(outcome.log.size(), 2) << outcome.log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(outcome.log.mid(1, outcome.log.size() - 2), expected.log.mid(1, expected.log.size() - 2));
+
+    const CompanyState want = StateOf(direct.CompanyFile());
+    const CompanyState got = StateOf(com.CompanyFile());
+    EXPECT_EQ(got.trialBalance, want.trialBalance);
+    EXPECT_EQ(got.transactions, want.transactions);
+    EXPECT_EQ(got.lists, want.lists);
+    EXPECT_EQ(com.CountTransactions(QStringLiteral("JournalEntry")), 7);
+
+    for (const QString& batch : kDemoBatches) {
+        const QString result = batch + QStringLiteral(".dat");
+        EXPECT_EQ(com.Result(result).status, direct.Result(result).status) << result.toStdString();
+        EXPECT_EQ(com.Result(result).rejectedMessages, direct.Result(result).rejectedMessages) << result.toStdString();
+        EXPECT_EQ(Bytes(com.Processed() + result), Bytes(direct.Processed() + result)) << result.toStdString();
+    }
+    EXPECT_EQ(com.HistoryFiles(), direct.HistoryFiles());
+    EXPECT_EQ(com.HistoryRowCount(), direct.HistoryRowCount());
+}
+
+// The package missing or the company file taken: the connect fails with the
+// processor's message, nothing is posted and the batch stays pending.
+struct ConnectFault {
+    const char* name;
+    const char* fault;
+    const char* message;
+};
+
+class ConnectFaults : public ::testing::TestWithParam<ConnectFault> {};
+
+TEST_P(ConnectFaults, ReachTheUserAndPostNothing) {
+    TARVOLAQB_REQUIRE_WINE(wine);
+    const ConnectFault& c = GetParam();
+    LinkFolder com(kComCompany);
+    com.AddDemoBatch(QStringLiteral("TVL_1001"));
+    SandboxServe serve;
+    ComEnvironment environment(*wine, wine->Broker(64, QString::fromUtf8(c.fault)), serve.Port());
+    const RunOutcome outcome = com.RunBackground();
+
+    const QString log = outcome.log.join(QLatin1Char('\n'));
+    EXPECT_TRUE(log.contains(QString::fromUtf8(c.message))) << log.toStdString();
+    EXPECT_EQ(com.PendingFiles(), QStringList{QStringLiteral("TVL_1001.dat")});
+    EXPECT_EQ(com.CountTransactions(QStringLiteral("Bill")), 0);
+    EXPECT_FALSE(com.Result(QStringLiteral("TVL_1001.dat")).exists);
+}
+
+const ConnectFault kConnectFaults[] = {
+    {"NoPackage", "not-installed",
+     "Cannot start the QuickBooks XML Request Processor (is Reckon installed?): Class not registered (0x80040154)"},
+    {"CompanyFileInUse", "file-in-use",
+     "The QuickBooks company data file is currently open in a mode other than the one specified by your application."},
+};
+INSTANTIATE_TEST_SUITE_P(ComUnderWine, ConnectFaults, ::testing::ValuesIn(kConnectFaults),
+                         [](const ::testing::TestParamInfo<ConnectFault>& param) { return std::string(param.param.name); });
+
+// The connection drops while the first journal is on its way: that posting is
+// marked with the processor's message, the next request reconnects, and every
+// other posting is posted once.
+TEST(ComUnderWine, AConnectionDroppedMidBatchRejectsOnlyThePostingItHit) {
+    TARVOLAQB_REQUIRE_WINE(wine);
+    LinkFolder com(kComCompany);
+    BatchBuilder batch;
+    batch.Add(kSuppliers, Supplier(1, QStringLiteral("Zoë Crème Supplies")));
+    batch.Add(kPayments, JournalRow(kPayments, 2, QStringLiteral("P1"), Day(4), 99, QStringLiteral("1100"),
+                                    QStringLiteral("1200")));
+    batch.Add(kInventory, JournalRow(kInventory, 3, QStringLiteral("W1"), Day(4), 12.5));
+    com.AddBatch(QStringLiteral("F_1.dat"), batch);
+    {
+        SandboxServe serve({QStringLiteral("--drop-on"), QStringLiteral("<JournalEntryAddRq")});
+        ComEnvironment environment(*wine, wine->Broker(64), serve.Port());
+        com.RunBackground();
+    }
+    const BatchResult result = com.Result(QStringLiteral("F_1.dat"));
+    EXPECT_EQ(result.status, kBatchFailed);
+    EXPECT_EQ(result.RejectedRowCount(), 1);
+    EXPECT_EQ(result.rejectedIds.value(kPayments), QList<double>{2});
+    EXPECT_EQ(result.rejectedMessages.value(kPayments),
+              QStringList{QStringLiteral("The connection to QuickBooks was lost before it answered the request.")});
+    EXPECT_EQ(com.CountTransactions(QStringLiteral("JournalEntry")), 1);
+    EXPECT_EQ(com.VendorNames(), (QStringList{QStringLiteral("TarvolaAP"), QStringLiteral("Zoë Crème Supplies")}));
+    EXPECT_EQ(com.HistoryRowCount(), 1);
+}
+
+// A route whose COM runtime does not know the class (a server of the other
+// bitness) hands over to the next one before anything is sent.
+struct RouteCase {
+    const char* name;
+    int firstBits;
+    const char* firstFault;
+    int secondBits;
+};
+
+class Routes : public ::testing::TestWithParam<RouteCase> {};
+
+TEST_P(Routes, FallBackToTheNextRouteWhenTheClassIsNotRegistered) {
+    TARVOLAQB_REQUIRE_WINE(wine);
+    const RouteCase& c = GetParam();
+    if ((c.firstBits == 32 || c.secondBits == 32) && wine->wine32.isEmpty())
+        GTEST_SKIP() << "this machine cannot run 32-bit Windows programs (no 32-bit Wine loader, or a kernel "
+                        "without 32-bit support)";
+    ComCompany company;
+    SandboxServe serve;
+    ComEnvironment environment(
+        *wine, wine->Broker(c.firstBits, QString::fromUtf8(c.firstFault)) + QLatin1Char(';') + wine->Broker(c.secondBits),
+        serve.Port());
+    const std::unique_ptr<RequestProcessor> processor = CreateRequestProcessor(company.path);
+    processor->OpenConnection2(QString(), QStringLiteral("Tarvola - Quickbooks Accounting Link"), ConnectionPreference::Local);
+    const QString ticket = processor->BeginSession(company.path, 2);
+    const QString accounts = processor->ProcessRequest(ticket, Envelope(QStringLiteral("<AccountQueryRq requestID=\"1\"/>")));
+    EXPECT_TRUE(accounts.contains(QStringLiteral("<FullName>Cheque Account</FullName>"))) << accounts.toStdString();
+    processor->EndSession(ticket);
+    processor->CloseConnection();
+}
+
+const RouteCase kRoutes[] = {
+    {"RefusedThenSameBitness", 64, "not-installed", 64},
+    {"Refused64BitThen32BitBroker", 64, "not-installed-64bit", 32},
+    {"Only32Bit", 32, "", 32},
+};
+INSTANTIATE_TEST_SUITE_P(ComUnderWine, Routes, ::testing::ValuesIn(kRoutes),
+                         [](const ::testing::TestParamInfo<RouteCase>& param) { return std::string(param.param.name); });
