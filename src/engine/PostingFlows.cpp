@@ -26,6 +26,7 @@ bool IsLastInvoiceLine(const QList<StagedRow>& lines, qsizetype index) {
 
 void PostingFlows::PostModule(int h, const QString& table, BatchState& batch) {
     ModuleProgress progress(ui_, batch.rowBase + h);
+    tally_ = PostingTally(batch.outcome, table);
     if (SameTable(table, kPurchaseInvoices))
         PostPurchaseInvoices(progress, batch);
     else
@@ -58,6 +59,7 @@ void PostingFlows::PostPurchaseInvoices(ModuleProgress& progress, BatchState& ba
             progress.CountRecord();
             if (!invoiceStarted) {
                 invoiceStarted = true;
+                tally_.Begin(key);
                 postingId = store_.PostingId(kPurchaseInvoices, {key, {}, {}});
                 isCredit = IsSupplierCredit(key);
                 const QString date = TxnDate(line);
@@ -75,10 +77,14 @@ void PostingFlows::PostPurchaseInvoices(ModuleProgress& progress, BatchState& ba
                               line.Text(QStringLiteral("LINEDESCRIPTION")),
                               mappings_.GetTaxCode(line.Text(QStringLiteral("TAXCODE"))),
                               RoundAmount(line.Number(QStringLiteral("FINANCIALCOST")), 2));
+            tally_.AddInvoiceLine(RoundAmount(line.Number(QStringLiteral("FINANCIALCOST")), 2), isCredit);
         }
         if (invoiceStarted && IsLastInvoiceLine(lines, i)) {
             invoiceStarted = false;
             SendInvoice(key, isCredit, postingId, progress, batch);
+        } else if (IsLastInvoiceLine(lines, i)) {
+            tally_.Begin(key);
+            tally_.BeforeCutover();
         }
     }
 }
@@ -92,9 +98,11 @@ void PostingFlows::SendInvoice(const QString& key, bool isCredit, const QVariant
         return;
     }
     const PostResult result = bills.SendBillOrCredit(isCredit);
-    if (result.ok)
+    tally_.Sent(gateway_.Channel());
+    if (result.ok) {
         store_.RecordPostingHistory(result.value, kPurchaseInvoices, postingId, key);
-    else
+        tally_.Posted();
+    } else
         RecordError(kPurchaseInvoices, posting, result.message, true, progress, batch);
 }
 
@@ -105,7 +113,9 @@ void PostingFlows::PostPostings(const QString& table, ModuleProgress& progress, 
     for (const PostingKey& posting : postings) {
         const QVariant postingId = suppliers ? QVariant() : store_.PostingId(table, posting);
         progress.CountRecord();
+        tally_.Begin(posting.keyValue);
         if (!suppliers && store_.IsAlreadyPosted(table, posting.keyValue, postingId)) {
+            TallyJournalRows(table, posting);
             RecordError(table, posting, kRecordExists, false, progress, batch);
             continue;
         }
@@ -119,12 +129,16 @@ void PostingFlows::PostPostings(const QString& table, ModuleProgress& progress, 
         // Suppliers post the supplier's first row, journals the built entry.
         const StagedRow& current = suppliers ? lineRows.first() : lineRows.last();
         const PostResult result = gateway_.PostRecord(batch.batchNumber, table, current);
+        const bool beforeCutover = result.ok && !suppliers && result.value == QLatin1String("cutover");
+        if (!beforeCutover) tally_.Sent(gateway_.Channel());
         if (result.ok) {
-            if (suppliers) continue;
-            if (result.value == QLatin1String("cutover"))
+            if (beforeCutover) {
                 progress.UncountRecord();
-            else
-                store_.RecordPostingHistory(result.value, table, postingId, posting.keyValue);
+                tally_.BeforeCutover();
+                continue;
+            }
+            if (!suppliers) store_.RecordPostingHistory(result.value, table, postingId, posting.keyValue);
+            tally_.Posted();
             continue;
         }
         if (result.message == kJournalNotInBalance)
@@ -139,6 +153,7 @@ void PostingFlows::BuildJournal(const QString& table, const QList<StagedRow>& de
     if (!debitLines.isEmpty()) journals.StartJournal(TxnDate(debitLines.first()), QStringLiteral("Tarvola"));
     for (const StagedRow& row : debitLines) {
         if (!PassesCutover(row)) continue;
+        tally_.AddJournalRow(row, true);
         const QString costCentre = row.Text(QStringLiteral("DEBITCOSTCENTRECODE"));
         journals.AddJournalDebitLine(costCentre, mappings_.GetAccountCode(costCentre), table,
                                      GetJournalValue(table, row), BuildJournalMemo(table, batch.batchNumber, row),
@@ -146,6 +161,7 @@ void PostingFlows::BuildJournal(const QString& table, const QList<StagedRow>& de
     }
     for (const StagedRow& row : creditLines) {
         if (!PassesCutover(row)) continue;
+        tally_.AddJournalRow(row, false);
         const QString costCentre = row.Text(QStringLiteral("CREDITCOSTCENTRECODE"));
         journals.AddJournalCreditLine(costCentre, mappings_.GetAccountCode(costCentre), table,
                                       GetJournalValue(table, row), BuildJournalMemo(table, batch.batchNumber, row),
@@ -153,10 +169,23 @@ void PostingFlows::BuildJournal(const QString& table, const QList<StagedRow>& de
     }
 }
 
+// A posting found in the company file is not built again; its rows are still
+// counted in the ERP's control totals.
+void PostingFlows::TallyJournalRows(const QString& table, const PostingKey& posting) {
+    for (const StagedRow& row : store_.DebitLines(table, posting))
+        if (PassesCutover(row)) tally_.AddJournalRow(row, true);
+    for (const StagedRow& row : store_.CreditLines(table, posting))
+        if (PassesCutover(row)) tally_.AddJournalRow(row, false);
+}
+
 void PostingFlows::RecordError(const QString& table, const PostingKey& posting, const QString& message,
                                bool rejection, ModuleProgress& progress, BatchState& batch) {
     progress.ShowError(message);
     if (rejection) batch.failed = true;
+    if (rejection)
+        tally_.Rejected(message);
+    else
+        tally_.AlreadyThere();
     store_.SetTransactionStatus(table, posting, message);
 }
 

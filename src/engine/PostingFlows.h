@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "engine/ModuleProgress.h"
+#include "engine/PostingTally.h"
 #include "engine/RunStore.h"
 #include "gateway/Gateway.h"
 #include "settings/MappingLookups.h"
@@ -21,6 +22,9 @@ struct BatchState {
     QString batchNumber;
     int rowBase = 0;
     bool failed = false;
+    // The batch's outcome record, tallied posting by posting; none in a test
+    // that does not look at it.
+    BatchOutcome* outcome = nullptr;
 };
 
 // Posts the modules of one batch: purchase invoices line by line into bills
@@ -50,6 +54,7 @@ private:
     void RecordError(const QString& table, const PostingKey& posting, const QString& message,
                      bool rejection, ModuleProgress& progress, BatchState& batch);
     bool PassesCutover(const StagedRow& row) const;
+    void TallyJournalRows(const QString& table, const PostingKey& posting);
 
     RunStore& store_;
     Gateway& gateway_;
@@ -57,6 +62,7 @@ private:
     UserInterface& ui_;
     QString programFolder_;
     QDate cutover_;
+    PostingTally tally_;
 };
 
 }  // namespace tarvolaqb

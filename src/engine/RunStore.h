@@ -17,6 +17,7 @@ struct RejectedRow {
     QVariant sysUniqueId;
     QString status;
     QString message;
+    QString keyValue;  // the module's key field: which posting the row belongs to
 };
 
 // What a run needs from the staging database: the batch's registration and
