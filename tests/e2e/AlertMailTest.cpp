@@ -101,27 +101,22 @@ TEST(AlertMail, AFailedRunSendsOneMessageWithTheReportAttached) {
 // was not sent, within the time-out, and the run's exit status stays 3.
 TEST(AlertMail, AFailedSendIsLoggedAndChangesNothingElse) {
     SKIP_WITHOUT_AIOSMTPD();
-    {
-        LocalSmtpServer server(QStringLiteral("refuse"));
-        ASSERT_GT(server.Port(), 0);
+    struct FailedSend {
+        const char* mode;
+        const char* password;
+        int timeoutSeconds;
+    };
+    for (const FailedSend& send : {FailedSend{"refuse", "wrong-secret", 20}, FailedSend{"silent", "secret", 3}}) {
+        LocalSmtpServer server(QLatin1String(send.mode));
+        ASSERT_GT(server.Port(), 0) << send.mode;
         LinkFolder folder;
-        AddDemoWithAlert(folder, server.Port(), QStringLiteral("wrong-secret"));
+        AddDemoWithAlert(folder, server.Port(), QLatin1String(send.password), send.timeoutSeconds);
         const ProgramRun run = RunProgram(folder);
-        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_EQ(run.exitCode, 3) << send.mode;
         EXPECT_TRUE(run.log.last().startsWith(QStringLiteral("The alert e-mail could not be sent: ")))
-            << run.Joined().toStdString();
-        EXPECT_FALSE(run.Joined().contains(QStringLiteral("wrong-secret")));
-        EXPECT_TRUE(server.Mail().isEmpty());
-    }
-    {
-        LocalSmtpServer server(QStringLiteral("silent"));
-        ASSERT_GT(server.Port(), 0);
-        LinkFolder folder;
-        AddDemoWithAlert(folder, server.Port(), QStringLiteral("secret"), 3);
-        const ProgramRun run = RunProgram(folder);
-        EXPECT_EQ(run.exitCode, 3);
-        EXPECT_TRUE(run.log.last().startsWith(QStringLiteral("The alert e-mail could not be sent: ")))
-            << run.Joined().toStdString();
+            << send.mode << "\n" << run.Joined().toStdString();
+        EXPECT_FALSE(run.Joined().contains(QLatin1String(send.password))) << send.mode;
+        EXPECT_TRUE(server.Mail().isEmpty()) << send.mode;
     }
 }
 
