@@ -3,8 +3,10 @@
 # folder under build/demo (the program, its staging database, transformation
 # definitions, settings with a cutover, code mappings, a sandbox company and
 # three pending batches from the ERP), run one unattended run there, and show
-# what it did: the background log, each result file's status and rejected
-# rows, and the company file's trial balance.
+# what it did: the background log, the program's exit status, the run report,
+# each result file's status and rejected rows, and the company file's trial
+# balance. The demo's batch TVL_1002 fails on purpose, so the program exits
+# with 3; this script exits with 0 when the run went exactly so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -25,10 +27,14 @@ done
 echo "== tarvolaqb BACKGROUND in $demo"
 status=0
 (cd "$demo" && ./tarvolaqb BACKGROUND) || status=$?
-echo "== exit status: $status"
+echo "== exit status of tarvolaqb: $status (0 every batch succeeded, 1 stopped, 2 log not written, 3 completed with a failed or pending batch)"
 echo "== background log"
 for log in "$demo"/Background_Logs/*.log; do
   tr -d '\r' < "$log"
+done
+echo "== run report (open it in a browser; the same facts as JSON beside it)"
+for report in "$demo"/Background_Logs/*.html; do
+  echo "$(cd "$(dirname "$report")" && pwd)/$(basename "$report")"
 done
 
 echo "== result files in Processed (status, then each rejected row)"
@@ -48,4 +54,9 @@ if [ -f "$demo/log1.txt" ]; then
 fi
 echo "== trial balance of the sandbox company"
 "$release/tools/tarvolaqb-sandbox/tarvolaqb-sandbox" trial-balance "$demo/DemoCompany.qbs"
-exit "$status"
+if [ "$status" -eq 3 ]; then
+  echo "== the demo went as intended: TVL_1002 failed (exit status 3), everything else was posted"
+  exit 0
+fi
+echo "== unexpected: the demo expects exit status 3 (TVL_1002 fails), the program gave $status" >&2
+exit 1

@@ -14,6 +14,7 @@
 #include "app/DebugPage.h"
 #include "app/DeveloperTools.h"
 #include "app/ProcessPage.h"
+#include "app/RunReportAction.h"
 #include "app/ReckonLists.h"
 #include "core/LinkError.h"
 #include "engine/Link.h"
@@ -110,6 +111,7 @@ void TfrmAccLink::BuildActions() {
         connect(action, &QAction::triggered, this, [this, which] { RunRecordAction(which); });
         addAction(action);
     }
+    AddOpenRunReportAction(*this, link_);
 }
 
 void TfrmAccLink::ConnectButtons() {

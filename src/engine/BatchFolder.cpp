@@ -30,13 +30,28 @@ bool BatchAlreadyProcessed(const QString& inPath, const QString& fileName) {
     return QFileInfo(HistoryFolder(inPath) + fileName).isFile();
 }
 
-bool MoveToHistory(const QString& inPath, const QString& fileName) {
+bool MoveToHistory(const QString& inPath, const QString& fileName, QString* reason) {
     const QString source = WithTrailingSeparator(inPath) + fileName;
     const QString target = HistoryFolder(inPath) + fileName;
-    if (!QFileInfo(source).isFile()) return false;
-    if (!QDir().mkpath(HistoryFolder(inPath))) return false;
-    if (QFileInfo::exists(target) && !QFile::remove(target)) return false;
-    return QFile::rename(source, target);
+    const auto fail = [reason](const QString& why) {
+        if (reason) *reason = why;
+        return false;
+    };
+    if (!QFileInfo(source).isFile()) return fail(QStringLiteral("the batch file is no longer there"));
+    if (!QDir().mkpath(HistoryFolder(inPath))) return fail(QStringLiteral("the History folder cannot be made"));
+    QFile old(target);
+    if (old.exists() && !old.remove()) return fail(old.errorString());
+    QFile file(source);
+    return file.rename(target) || fail(file.errorString());
+}
+
+QString PendingFolderProblem(const QString& inPath) {
+    const QString folder = WithTrailingSeparator(inPath);
+    if (folder.isEmpty()) return QStringLiteral("no Pending folder is set");
+    const QFileInfo info(folder);
+    if (!info.isDir()) return QStringLiteral("the folder does not exist");
+    if (!info.isReadable() || !info.isExecutable()) return QStringLiteral("permission denied");
+    return {};
 }
 
 }  // namespace tarvolaqb

@@ -17,9 +17,12 @@ bool BatchAlreadyProcessed(const QString& inPath, const QString& fileName);
 
 // Moves the processed batch file, under its own name, into History, creating
 // History when it is missing and replacing an older copy. Returns whether the
-// file is now in History; a failure is not an error (the next run takes the
-// batch again and finds its postings already posted).
-bool MoveToHistory(const QString& inPath, const QString& fileName);
+// file is now in History, and otherwise why not in reason (the next run takes
+// the batch again and finds its postings already posted).
+bool MoveToHistory(const QString& inPath, const QString& fileName, QString* reason = nullptr);
+
+// Why the Pending folder cannot be listed, or empty when it can.
+QString PendingFolderProblem(const QString& inPath);
 
 // A folder with a trailing separator.
 QString WithTrailingSeparator(const QString& folder);

@@ -1,6 +1,7 @@
 #include "engine/BatchRun.h"
 
 #include <QFile>
+#include <QHash>
 
 #include "core/LinkError.h"
 #include "core/ModuleCatalogue.h"
@@ -9,6 +10,8 @@
 #include "engine/BatchFolder.h"
 #include "engine/ResultFile.h"
 #include "engine/RunMessages.h"
+#include "report/FixHints.h"
+#include "report/OutcomeLines.h"
 
 namespace tarvolaqb {
 
@@ -33,27 +36,32 @@ private:
     const RunHooks& hooks_;
 };
 
+void LeaveInPending(BatchOutcome& outcome, const QString& problem) {
+    outcome.status = BatchStatus::LeftInPending;
+    outcome.problems.append(problem);
+}
+
 }  // namespace
 
 void BatchRun::AddLogLine(const QString& line) {
     if (log_) log_->append(line);
 }
 
+// A problem that keeps the run from finishing its work: a box interactively,
+// a log line in the background.
+void BatchRun::ReportProblem(const QString& text) { ui_.ShowMessage({MessageKind::Error, text, text}); }
+
 bool BatchRun::PreRunChecks() {
+    const auto stop = [this](const QString& message) {
+        record_->stopped = true;
+        record_->stopReason = message;
+        ui_.Inform(message, QStringLiteral("Error: ") + message);
+        return false;
+    };
     try {
-        if (!hooks_.taxCodesMapped()) {
-            ui_.Inform(RunMessages::kMapTaxCodes, QStringLiteral("Error: ") + RunMessages::kMapTaxCodes);
-            return false;
-        }
-        if (!hooks_.termsMapped()) {
-            ui_.Inform(RunMessages::kMapTerms, QStringLiteral("Error: ") + RunMessages::kMapTerms);
-            return false;
-        }
-        if (!hooks_.checkLinkCustomer()) {
-            ui_.Inform(RunMessages::kLinkCustomerMissing,
-                       QStringLiteral("Error: ") + RunMessages::kLinkCustomerMissing);
-            return false;
-        }
+        if (!hooks_.taxCodesMapped()) return stop(RunMessages::kMapTaxCodes);
+        if (!hooks_.termsMapped()) return stop(RunMessages::kMapTerms);
+        if (!hooks_.checkLinkCustomer()) return stop(RunMessages::kLinkCustomerMissing);
     } catch (...) {
         hooks_.showPendingCount();
         throw;
@@ -62,7 +70,8 @@ bool BatchRun::PreRunChecks() {
 }
 
 bool BatchRun::ProcessBatches() {
-    AddLogLine(RunMessages::RunStartLine(clock_()));
+    record_->started = clock_();
+    AddLogLine(RunMessages::RunStartLine(record_->started));
     if (!PreRunChecks()) {
         hooks_.showPendingCount();
         return false;
@@ -72,24 +81,37 @@ bool BatchRun::ProcessBatches() {
         if (!store_ || !flows_) throw LinkError(QStringLiteral("The accounting link database is not open."));
         flows_->ResolveInterruptedPostings();
         ui_.ClearProgress();
-        int rowBase = 0;
-        const QString inPath = WithTrailingSeparator(hooks_.inPath());
-        for (const QString& fileName : PendingBatchFiles(inPath)) ProcessBatch(fileName, rowBase);
+        ProcessPendingFolder(WithTrailingSeparator(hooks_.inPath()));
         if (!ui_.IsBackground()) ui_.Inform(RunMessages::kProcessingCompleted);
         if (log_ && log_->size() == 1) AddLogLine(RunMessages::kNothingProcessed);
-        AddLogLine(RunMessages::RunEndLine(clock_()));
+        record_->ended = clock_();
+        AddLogLine(RunMessages::RunEndLine(record_->ended));
     }
     return true;
 }
 
-bool BatchRun::OpenBatch(const QString& path, const QString& batchNumber) {
+void BatchRun::ProcessPendingFolder(const QString& inPath) {
+    const QString problem = PendingFolderProblem(inPath);
+    if (!problem.isEmpty()) {
+        const QString text = RunMessages::PendingFolderNotRead(inPath, problem);
+        record_->problems.append(text);
+        ReportProblem(text);
+        return;
+    }
+    int rowBase = 0;
+    for (const QString& fileName : PendingBatchFiles(inPath)) ProcessBatch(fileName, rowBase);
+}
+
+bool BatchRun::OpenBatch(const QString& path, const QString& batchNumber, BatchOutcome& outcome) {
     try {
         store_->OpenBatch(path);
         return true;
     } catch (const LinkError& error) {
-        if (ui_.AskYesNo(RunMessages::UnreadableBatchQuestion(error.message(), batchNumber),
-                         RunMessages::UnreadableBatchLine(error.message(), batchNumber)))
-            QFile::remove(path);
+        const bool deleted = ui_.AskYesNo(RunMessages::UnreadableBatchQuestion(error.message(), batchNumber),
+                                          RunMessages::UnreadableBatchLine(error.message(), batchNumber)) &&
+                             QFile::remove(path);
+        LeaveInPending(outcome, QStringLiteral("The batch file could not be read: ") + error.message() +
+                                    (deleted ? QStringLiteral(" (deleted)") : QString()));
         return false;
     }
 }
@@ -103,37 +125,91 @@ void BatchRun::ProcessBatch(const QString& fileName, int& rowBase) {
         return;
     }
     store_->RegisterBatch(fileName);
-    BatchState batch{batchNumber, rowBase, false};
+    BatchOutcome outcome;
+    outcome.batchNumber = batchNumber;
+    outcome.fileName = fileName;
+    BatchState batch{batchNumber, rowBase, false, &outcome};
     AddLogLine(RunMessages::BatchStartLine(batchNumber));
-    if (!OpenBatch(inPath + fileName, batchNumber)) return;
+    try {
+        if (!OpenBatch(inPath + fileName, batchNumber, outcome)) return FinishBatch(outcome);
 
-    QStringList modules;
-    {
-        WorkingDialog working(ui_, RunMessages::kLoadingBatch);
-        modules = store_->StageBatch(inPath + fileName);
-    }
-    {
-        WorkingDialog working(ui_, RunMessages::kLoadingValidation);
-        const ExistingIds ids = hooks_.loadExistingIds(store_->RecordedIdsOfBatch(modules));
-        store_->SetExistingIds(ids.billIds, ids.journalIds);
-    }
-    QStringList captions;
-    for (const QString& table : modules) captions.append(ModuleCaption(table));
-    ui_.AddBatchRows(batchNumber, captions);
+        QStringList modules;
+        {
+            WorkingDialog working(ui_, RunMessages::kLoadingBatch);
+            modules = store_->StageBatch(inPath + fileName);
+        }
+        {
+            WorkingDialog working(ui_, RunMessages::kLoadingValidation);
+            const ExistingIds ids = hooks_.loadExistingIds(store_->RecordedIdsOfBatch(modules));
+            store_->SetExistingIds(ids.billIds, ids.journalIds);
+        }
+        QStringList captions;
+        for (const QString& table : modules) captions.append(ModuleCaption(table));
+        ui_.AddBatchRows(batchNumber, captions);
 
-    flows_->SetCutover(hooks_.cutover());
-    for (int h = 0; h < modules.size(); ++h) flows_->PostModule(h, modules[h], batch);
-    rowBase += static_cast<int>(modules.size());
-    WriteBatchResult(fileName, batch);
+        flows_->SetCutover(hooks_.cutover());
+        for (int h = 0; h < modules.size(); ++h) flows_->PostModule(h, modules[h], batch);
+        rowBase += static_cast<int>(modules.size());
+        if (batch.failed) outcome.status = BatchStatus::Failed;
+        WriteBatchResult(fileName, batch, outcome);
+    } catch (...) {
+        // The run stops; the report still shows how far this batch got.
+        LeaveInPending(outcome, QStringLiteral("The run stopped while this batch was processed."));
+        record_->batches.append(outcome);
+        throw;
+    }
+    FinishBatch(outcome);
+}
+
+void BatchRun::FinishBatch(BatchOutcome& outcome) {
+    record_->batches.append(outcome);
+    for (const QString& line : OutcomeLines::BatchLines(outcome)) AddLogLine(line);
 }
 
 // The result file keeps the prefix_number name the ERP expects; the batch
 // file moves to History under its own name, so a name without "_" or in
-// another letter case is moved too and never taken again.
-void BatchRun::WriteBatchResult(const QString& fileName, const BatchState& batch) {
-    MemTable result = BuildBatchResult(batch.failed, [this](const QString& table) { return store_->InvalidRows(table); });
-    SaveBatchResult(result, hooks_.outPath(), ResultFileName(BatchPrefixFromFileName(fileName), batch.batchNumber));
-    MoveToHistory(hooks_.inPath(), fileName);
+// another letter case is moved too and never taken again. A result the ERP
+// would never see keeps the batch in Pending: the next run finds its
+// postings in the history and writes the result.
+void BatchRun::WriteBatchResult(const QString& fileName, const BatchState& batch, BatchOutcome& outcome) {
+    const QHash<QString, QList<RejectedRow>> rows = CollectRejectedRows(outcome);
+    MemTable result = BuildBatchResult(batch.failed, [this, &rows](const QString& table) {
+        return rows.contains(table) ? rows.value(table) : store_->InvalidRows(table);
+    });
+    try {
+        outcome.resultFile = SaveBatchResult(result, hooks_.outPath(),
+                                             ResultFileName(BatchPrefixFromFileName(fileName), batch.batchNumber));
+    } catch (const LinkError& error) {
+        LeaveInPending(outcome, error.message());
+        return ReportProblem(error.message());
+    }
+    QString reason;
+    if (!MoveToHistory(hooks_.inPath(), fileName, &reason)) {
+        const QString text = RunMessages::NotMovedToHistory(WithTrailingSeparator(hooks_.inPath()) + fileName, reason);
+        LeaveInPending(outcome, text);
+        ReportProblem(text);
+    }
+}
+
+QHash<QString, QList<RejectedRow>> BatchRun::CollectRejectedRows(BatchOutcome& outcome) {
+    const HintContext context{hooks_.costCentreOfAccount};
+    QHash<QString, QString> statusCodes;  // table + key -> the package's status code
+    for (RejectedEntry& posting : outcome.rejectedPostings) {
+        posting.hint = FixHint(posting.statusCode, posting.message, context);
+        statusCodes.insert(posting.table + QLatin1Char('\n') + posting.key, posting.statusCode);
+    }
+    QHash<QString, QList<RejectedRow>> rowsByTable;
+    for (ModuleOutcome& module : outcome.modules) {
+        const QList<RejectedRow> rows = store_->InvalidRows(module.table);
+        rowsByTable.insert(module.table, rows);
+        module.rowsRejected = static_cast<int>(rows.size());
+        for (const RejectedRow& row : rows) {
+            const QString code = statusCodes.value(module.table + QLatin1Char('\n') + row.keyValue);
+            outcome.rejectedRows.append({module.table, module.caption, row.keyValue, row.sysUniqueId.toDouble(),
+                                         row.message, code, FixHint(code, row.message, context)});
+        }
+    }
+    return rowsByTable;
 }
 
 }  // namespace tarvolaqb

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -8,6 +9,7 @@
 #include "core/UserInterface.h"
 #include "engine/PostingFlows.h"
 #include "engine/RunStore.h"
+#include "report/RunRecord.h"
 
 namespace tarvolaqb {
 
@@ -31,12 +33,17 @@ struct RunHooks {
     std::function<ExistingIds(const RecordedIds&)> loadExistingIds;
     std::function<void()> showPendingCount;
     std::function<void()> stampLastRun;
+    // The ERP cost centre mapped to a Reckon account, for what-to-do hints;
+    // may be empty.
+    std::function<QString(const QString& accountName)> costCentreOfAccount;
 };
 
 // One run over the Pending folder: the pre-run checks, then every batch file
 // in name order (register, stage, validation data, post every module, result
 // file, move to History), then the completion report. The closing steps (the
-// pending count and the LastRun stamp) run however the run ends.
+// pending count and the LastRun stamp) run however the run ends. What became
+// of every batch goes into the run record; the background log gets its
+// outcome lines after each batch.
 class BatchRun {
 public:
     using Clock = std::function<QDateTime()>;
@@ -44,9 +51,9 @@ public:
     // The store and the flows may be missing (a staging database that did
     // not open): the pre-run checks still run, and the run then stops.
     BatchRun(RunStore* store, PostingFlows* flows, UserInterface& ui, RunHooks hooks, QStringList* backgroundLog,
-             Clock clock)
+             Clock clock, RunRecord* record = nullptr)
         : store_(store), flows_(flows), ui_(ui), hooks_(std::move(hooks)), log_(backgroundLog),
-          clock_(std::move(clock)) {}
+          clock_(std::move(clock)), record_(record ? record : &ownRecord_) {}
 
     // Returns false when a pre-run check stopped the run. Errors of the run
     // (a staging error, an unreadable table: RunStopped) propagate after the
@@ -55,11 +62,19 @@ public:
 
 private:
     bool PreRunChecks();
+    void ProcessPendingFolder(const QString& inPath);
     void ProcessBatch(const QString& fileName, int& rowBase);
     // Reads the batch file; false when it cannot be read (reported, and on
     // the user's Yes deleted).
-    bool OpenBatch(const QString& path, const QString& batchNumber);
-    void WriteBatchResult(const QString& fileName, const BatchState& batch);
+    bool OpenBatch(const QString& path, const QString& batchNumber, BatchOutcome& outcome);
+    // Result file and move to History; a step that fails is reported and
+    // leaves the batch in Pending.
+    void WriteBatchResult(const QString& fileName, const BatchState& batch, BatchOutcome& outcome);
+    // The rejected rows the result file returns, by module, noted in the
+    // outcome each with what to do.
+    QHash<QString, QList<RejectedRow>> CollectRejectedRows(BatchOutcome& outcome);
+    void FinishBatch(BatchOutcome& outcome);
+    void ReportProblem(const QString& text);
     void AddLogLine(const QString& line);
 
     RunStore* store_;
@@ -68,6 +83,8 @@ private:
     RunHooks hooks_;
     QStringList* log_;
     Clock clock_;
+    RunRecord ownRecord_;
+    RunRecord* record_;
 };
 
 }  // namespace tarvolaqb

@@ -10,6 +10,9 @@
 #include "engine/BatchRun.h"
 #include "engine/PostingFlows.h"
 #include "engine/StagingRunStore.h"
+#include "report/AlertMail.h"
+#include "report/OutcomeLines.h"
+#include "report/RunReport.h"
 #include "gateway/RequestProcessorFactory.h"
 
 namespace tarvolaqb {
@@ -113,14 +116,33 @@ bool Link::FormShow() {
 
 void Link::SilentTimerTimer() {
     bool completed = false;
+    bool ran = false;
     try {
         FormShow();
+        ran = true;
         completed = ProcessBatches();
     } catch (const std::exception& error) {
         const QString text = ErrorText(error);
         if (!text.isEmpty() && backgroundLog_) backgroundLog_->append(text);
+        if (!ran) {
+            lastRun_ = RunRecord();
+            lastRun_.stopped = true;
+            lastRun_.stopReason = text;
+        }
     }
-    if (!completed) exitCode_ = 1;
+    exitCode_ = completed ? lastRun_.ExitStatus() : 1;
+    if (ran && backgroundLog_) backgroundLog_->append(OutcomeLines::Summary(lastRun_));
+    SendAlert();
+}
+
+// The administrator's alert after an unattended run; a failed send is
+// logged and changes nothing of the run's outcome.
+void Link::SendAlert() {
+    if (!backgroundLog_) return;
+    const AlertSettings alert = AlertSettings::Load(programFolder_);
+    if (!alert.Wanted(exitCode_)) return;
+    const QString problem = SendAlertMail(alert, lastRun_, exitCode_, lastRunReportPath_);
+    if (!problem.isEmpty()) backgroundLog_->append(problem);
 }
 
 bool Link::ProcessBatches() {
@@ -142,10 +164,53 @@ bool Link::ProcessBatches() {
     };
     hooks.showPendingCount = [this] { settings_.ShowPendingCount(); };
     hooks.stampLastRun = [this] { settings_.StampLastRun(Now()); };
+    hooks.costCentreOfAccount = [this](const QString& account) { return CostCentreOfAccount(account); };
     std::optional<PostingFlows> flows;
     if (runStore_) flows.emplace(*runStore_, *gateway_, settings_.Mappings(), *ui_, programFolder_);
-    BatchRun run(runStore_.get(), flows ? &*flows : nullptr, *ui_, std::move(hooks), BackgroundLog(), clock_);
-    return run.ProcessBatches();
+    lastRun_ = RunRecord();
+    lastRun_.companyFile = values.CompanyFile;
+    lastRun_.cutover = values.Cutover;
+    lastRun_.pendingFolder = values.InPath;
+    lastRun_.processedFolder = values.OutPath;
+    BatchRun run(runStore_.get(), flows ? &*flows : nullptr, *ui_, std::move(hooks), BackgroundLog(), clock_,
+                 &lastRun_);
+    bool completed = false;
+    try {
+        completed = run.ProcessBatches();
+    } catch (const std::exception& error) {
+        lastRun_.stopped = true;
+        lastRun_.stopReason = ErrorText(error);
+        if (lastRun_.stopReason.isEmpty()) lastRun_.stopReason = QStringLiteral("a batch table could not be read");
+        WriteRunReport();
+        throw;
+    }
+    WriteRunReport();
+    return completed;
+}
+
+// Background_Logs/DDMMYYYY_HHMM.html and .json, beside the background logs.
+void Link::WriteRunReport() {
+    if (!lastRun_.ended.isValid()) lastRun_.ended = Now();
+    lastRunReportPath_.clear();
+    try {
+        if (!QDir().mkpath(programFolder_ + QStringLiteral("Background_Logs")))
+            throw LinkError(QStringLiteral("Cannot create the folder %1Background_Logs").arg(programFolder_));
+        QString stem = BackgroundLogPath(lastRun_.ended);
+        stem.chop(4);  // ".log"
+        lastRunReportPath_ = tarvolaqb::WriteRunReport(lastRun_, stem);
+    } catch (const LinkError& error) {
+        ui_->ShowMessage({MessageKind::Warning, error.message(), error.message()});
+    }
+}
+
+// Every cost centre mapped to the account, for hints that name it.
+QString Link::CostCentreOfAccount(const QString& accountName) const {
+    const TextTable& accounts = settings_.Mappings().Accounts();
+    QStringList codes;
+    for (int row = 0; row < accounts.RowCount(); ++row)
+        if (accounts.Value(row, QStringLiteral("QBCode")).compare(accountName, Qt::CaseInsensitive) == 0)
+            codes.append(accounts.Value(row, QStringLiteral("TarvolaCode")));
+    return codes.join(QStringLiteral(", "));
 }
 
 void Link::LoadSettings() { settings_.LoadSettings(); }

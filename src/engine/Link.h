@@ -13,6 +13,7 @@
 #include "engine/RunMode.h"
 #include "engine/RunStore.h"
 #include "gateway/Gateway.h"
+#include "report/RunRecord.h"
 #include "settings/SettingsStore.h"
 #include "store/staging/StagingDatabase.h"
 
@@ -69,9 +70,16 @@ public:
     bool RequestLog() const { return requestLog_; }
     bool Background() const { return backgroundLog_.has_value(); }
     bool RunInProgress() const { return runInProgress_; }
-    // Exit status for schedulers: 0 after a run that completed, 1 when start-up
-    // or the run was stopped, 2 when the background log could not be written.
+    // Exit status for schedulers: 0 after a run in which every batch
+    // succeeded, 1 when start-up or the run was stopped, 2 when the background
+    // log could not be written, 3 when the run completed but a batch failed,
+    // was left in Pending or the Pending folder could not be read.
     int ExitCode() const { return exitCode_; }
+
+    // What the last run did, and the HTML report written for it (empty before
+    // the first run, or when it could not be written).
+    const RunRecord& LastRun() const { return lastRun_; }
+    QString LastRunReportPath() const { return lastRunReportPath_; }
 
     // The background log; only in background mode.
     QStringList* BackgroundLog() { return backgroundLog_ ? &*backgroundLog_ : nullptr; }
@@ -92,6 +100,9 @@ public:
 
 private:
     void WriteLogsAtClose();
+    void WriteRunReport();
+    void SendAlert();
+    QString CostCentreOfAccount(const QString& accountName) const;
     void ConnectApplySteps();
     void OpenCompanySession(const QString& companyFile, bool remote);
     void ReportUpgradeNotes();
@@ -111,6 +122,8 @@ private:
     bool runInProgress_ = false;
     bool closed_ = false;
     int exitCode_ = 0;
+    RunRecord lastRun_;
+    QString lastRunReportPath_;
     std::unique_ptr<RequestProcessor> processor_;
     SettingsStore settings_;
     CompanySession::Pause sessionPause_;

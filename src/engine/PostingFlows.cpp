@@ -40,6 +40,7 @@ bool IsLastInvoiceLine(const QList<StagedRow>& lines, qsizetype index) {
 
 void PostingFlows::PostModule(int h, const QString& table, BatchState& batch) {
     ModuleProgress progress(ui_, batch.rowBase + h);
+    tally_ = PostingTally(batch.outcome, table);
     if (SameTable(table, kPurchaseInvoices))
         PostPurchaseInvoices(progress, batch);
     else
@@ -79,6 +80,7 @@ void PostingFlows::PostPurchaseInvoices(ModuleProgress& progress, BatchState& ba
             progress.CountRecord();
             if (!invoiceStarted) {
                 invoiceStarted = true;
+                tally_.Begin(key);
                 postingId = store_.PostingId(kPurchaseInvoices, {key, {}, {}});
                 isCredit = IsSupplierCredit(key);
                 const QString date = TxnDate(line);
@@ -96,10 +98,14 @@ void PostingFlows::PostPurchaseInvoices(ModuleProgress& progress, BatchState& ba
                               line.Text(QStringLiteral("LINEDESCRIPTION")),
                               mappings_.GetTaxCode(line.Text(QStringLiteral("TAXCODE"))),
                               RoundAmount(line.Number(QStringLiteral("FINANCIALCOST")), 2));
+            tally_.AddInvoiceLine(RoundAmount(line.Number(QStringLiteral("FINANCIALCOST")), 2), isCredit);
         }
         if (invoiceStarted && IsLastInvoiceLine(lines, i)) {
             invoiceStarted = false;
             SendInvoice(key, isCredit, postingId, progress, batch);
+        } else if (IsLastInvoiceLine(lines, i)) {
+            tally_.Begin(key);
+            tally_.BeforeCutover();
         }
     }
 }
@@ -113,8 +119,13 @@ void PostingFlows::SendInvoice(const QString& key, bool isCredit, const QVariant
         return;
     }
     const PendingMessageSet set = recovery_.Open(kPurchaseInvoices, key, postingId);
-    const PostResult result = recovery_.Settle(set, bills.SendBillOrCredit(isCredit));
-    if (!result.ok) RecordError(kPurchaseInvoices, posting, result.message, true, progress, batch);
+    PostResult result = bills.SendBillOrCredit(isCredit);
+    tally_.Sent(gateway_.Channel());
+    result = recovery_.Settle(set, result);
+    if (result.ok)
+        tally_.Posted();
+    else
+        RecordError(kPurchaseInvoices, posting, result.message, true, progress, batch);
 }
 
 void PostingFlows::PostPostings(const QString& table, ModuleProgress& progress, BatchState& batch) {
@@ -123,6 +134,7 @@ void PostingFlows::PostPostings(const QString& table, ModuleProgress& progress, 
     progress.SetMaximum(static_cast<int>(postings.size()));
     for (const PostingKey& posting : postings) {
         progress.CountRecord();
+        tally_.Begin(posting.keyValue);
         // Without a date the aggregation queries find no lines for the posting.
         if (!suppliers && !posting.transactionDate.isValid()) {
             RecordError(table, posting, kTransactionDateMissing, true, progress, batch);
@@ -130,6 +142,7 @@ void PostingFlows::PostPostings(const QString& table, ModuleProgress& progress, 
         }
         const QVariant postingId = suppliers ? QVariant() : store_.PostingId(table, posting);
         if (!suppliers && store_.IsAlreadyPosted(table, posting.keyValue, postingId)) {
+            TallyJournalRows(table, posting);
             RecordError(table, posting, kRecordExists, false, progress, batch);
             continue;
         }
@@ -147,9 +160,17 @@ void PostingFlows::PostPostings(const QString& table, ModuleProgress& progress, 
         std::optional<PendingMessageSet> set;
         if (!suppliers && gateway_.Journals().HasLines()) set = recovery_.Open(table, posting.keyValue, postingId);
         PostResult result = gateway_.PostRecord(batch.batchNumber, table, current);
+        const bool beforeCutover = result.ok && !suppliers && result.value == QLatin1String("cutover");
+        // The tally reads the request just sent, before recovery may send another.
+        if (!beforeCutover) tally_.Sent(gateway_.Channel());
         if (set) result = recovery_.Settle(*set, result);
         if (result.ok) {
-            if (!suppliers && result.value == QLatin1String("cutover")) progress.UncountRecord();
+            if (beforeCutover) {
+                progress.UncountRecord();
+                tally_.BeforeCutover();
+                continue;
+            }
+            tally_.Posted();
             continue;
         }
         if (result.message == kJournalNotInBalance)
@@ -164,6 +185,7 @@ void PostingFlows::BuildJournal(const QString& table, const QList<StagedRow>& de
     if (!debitLines.isEmpty()) journals.StartJournal(TxnDate(debitLines.first()), QStringLiteral("Tarvola"));
     for (const StagedRow& row : debitLines) {
         if (!PassesCutover(row)) continue;
+        tally_.AddJournalRow(row, true);
         const QString costCentre = row.Text(QStringLiteral("DEBITCOSTCENTRECODE"));
         journals.AddJournalDebitLine(costCentre, mappings_.GetAccountCode(costCentre), table,
                                      GetJournalValue(table, row), BuildJournalMemo(table, batch.batchNumber, row),
@@ -171,6 +193,7 @@ void PostingFlows::BuildJournal(const QString& table, const QList<StagedRow>& de
     }
     for (const StagedRow& row : creditLines) {
         if (!PassesCutover(row)) continue;
+        tally_.AddJournalRow(row, false);
         const QString costCentre = row.Text(QStringLiteral("CREDITCOSTCENTRECODE"));
         journals.AddJournalCreditLine(costCentre, mappings_.GetAccountCode(costCentre), table,
                                       GetJournalValue(table, row), BuildJournalMemo(table, batch.batchNumber, row),
@@ -178,10 +201,23 @@ void PostingFlows::BuildJournal(const QString& table, const QList<StagedRow>& de
     }
 }
 
+// A posting found in the company file is not built again; its rows are still
+// counted in the ERP's control totals.
+void PostingFlows::TallyJournalRows(const QString& table, const PostingKey& posting) {
+    for (const StagedRow& row : store_.DebitLines(table, posting))
+        if (PassesCutover(row)) tally_.AddJournalRow(row, true);
+    for (const StagedRow& row : store_.CreditLines(table, posting))
+        if (PassesCutover(row)) tally_.AddJournalRow(row, false);
+}
+
 void PostingFlows::RecordError(const QString& table, const PostingKey& posting, const QString& message,
                                bool rejection, ModuleProgress& progress, BatchState& batch) {
     progress.ShowError(message);
     if (rejection) batch.failed = true;
+    if (rejection)
+        tally_.Rejected(message);
+    else
+        tally_.AlreadyThere();
     store_.SetTransactionStatus(table, posting, message);
 }
 

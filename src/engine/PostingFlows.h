@@ -6,6 +6,7 @@
 
 #include "engine/ModuleProgress.h"
 #include "engine/PostingRecovery.h"
+#include "engine/PostingTally.h"
 #include "engine/RunStore.h"
 #include "gateway/Gateway.h"
 #include "settings/MappingLookups.h"
@@ -23,6 +24,9 @@ struct BatchState {
     QString batchNumber;
     int rowBase = 0;
     bool failed = false;
+    // The batch's outcome record, tallied posting by posting; none in a test
+    // that does not look at it.
+    BatchOutcome* outcome = nullptr;
 };
 
 // Posts the modules of one batch: purchase invoices line by line into bills
@@ -58,6 +62,7 @@ private:
     void RecordError(const QString& table, const PostingKey& posting, const QString& message,
                      bool rejection, ModuleProgress& progress, BatchState& batch);
     bool PassesCutover(const StagedRow& row) const;
+    void TallyJournalRows(const QString& table, const PostingKey& posting);
 
     RunStore& store_;
     Gateway& gateway_;
@@ -66,6 +71,7 @@ private:
     QString programFolder_;
     QDate cutover_;
     PostingRecovery recovery_;
+    PostingTally tally_;
 };
 
 }  // namespace tarvolaqb

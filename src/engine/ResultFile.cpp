@@ -1,9 +1,13 @@
 #include "engine/ResultFile.h"
 
 #include <QFileInfo>
+#include <QSaveFile>
+
+#include "core/LinkError.h"
 
 #include "core/ModuleCatalogue.h"
 #include "engine/BatchFolder.h"
+#include "engine/RunMessages.h"
 
 namespace tarvolaqb {
 
@@ -70,9 +74,15 @@ QString ResultFileName(const QString& batchPrefix, const QString& batchNumber) {
 
 QString SaveBatchResult(MemTable& result, const QString& outPath, const QString& fileName) {
     const QString folder = WithTrailingSeparator(outPath);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return {};
     const QString path = folder + fileName;
-    result.SaveToBinaryFile(path);
+    if (folder.isEmpty())
+        throw LinkError(RunMessages::ResultFileNotWritten(path, QStringLiteral("no Processed folder is set")));
+    if (!QFileInfo(folder).isDir())
+        throw LinkError(RunMessages::ResultFileNotWritten(path, QStringLiteral("the folder does not exist")));
+    const QByteArray bytes = result.SaveToBytes();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw LinkError(RunMessages::ResultFileNotWritten(path, file.errorString()));
     return path;
 }
 

@@ -23,9 +23,10 @@ MemTable RejectedRowsTable(const QList<RejectedRow>& rows);
 // Result file name: prefix + "_" + batch number + ".dat".
 QString ResultFileName(const QString& batchPrefix, const QString& batchNumber);
 
-// Writes the batch's result file to outPath (replaced atomically) when that
-// folder exists; nothing otherwise. Returns the path written, or empty.
-// A file that cannot be written raises LinkError.
+// Writes the batch's result file to outPath, replaced atomically, and returns
+// its path. A missing folder or a file that cannot be written raises
+// LinkError ("The result file ... could not be written: <reason>"): the ERP
+// must learn its batch's outcome, so the caller keeps the batch pending.
 QString SaveBatchResult(MemTable& result, const QString& outPath, const QString& fileName);
 
 }  // namespace tarvolaqb

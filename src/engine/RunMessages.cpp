@@ -31,4 +31,16 @@ QString UnreadableBatchQuestion(const QString& error, const QString& batchNumber
            QStringLiteral(", do you wish to delete this batch file");
 }
 
+QString ResultFileNotWritten(const QString& path, const QString& reason) {
+    return QStringLiteral("The result file %1 could not be written: %2").arg(path, reason);
+}
+
+QString NotMovedToHistory(const QString& path, const QString& reason) {
+    return QStringLiteral("The batch file %1 could not be moved to History: %2").arg(path, reason);
+}
+
+QString PendingFolderNotRead(const QString& path, const QString& reason) {
+    return QStringLiteral("The Pending folder %1 could not be read: %2").arg(path, reason);
+}
+
 }  // namespace tarvolaqb::RunMessages

@@ -18,6 +18,7 @@ struct RejectedRow {
     QVariant sysUniqueId;
     QString status;
     QString message;
+    QString keyValue;  // the module's key field: which posting the row belongs to
 };
 
 // Accounting ids (TxnIDs) of a batch's postings: those of purchase invoices

@@ -57,14 +57,18 @@ void SetTransactionStatus(firebird::FirebirdConnection& db, const QString& table
 }
 
 QList<RejectedRow> InvalidRows(firebird::FirebirdConnection& db, const QString& table) {
-    const SqlRows rows = db.Select(QStringLiteral("select BATCHFILENO,SYSUNIQUEID,TRANSACTIONSTATUS,TRANSACTIONMESSAGE from ") +
-                                   CatalogueTable(table) +
+    const QString name = CatalogueTable(table);
+    // The key field comes from the catalogue, never from the caller's text.
+    const QString keyField = ModuleKeyField(name);
+    const SqlRows rows = db.Select(QStringLiteral("select BATCHFILENO,SYSUNIQUEID,TRANSACTIONSTATUS,TRANSACTIONMESSAGE,") +
+                                   keyField + QStringLiteral(" from ") + name +
                                    QStringLiteral("\nwhere TRANSACTIONSTATUS='Transaction Invalid'"));
     QList<RejectedRow> result;
     for (qsizetype i = 0; i < rows.size(); ++i)
         result.append({rows.Value(i, QStringLiteral("BATCHFILENO")), rows.Value(i, QStringLiteral("SYSUNIQUEID")),
                        rows.Value(i, QStringLiteral("TRANSACTIONSTATUS")).toString(),
-                       rows.Value(i, QStringLiteral("TRANSACTIONMESSAGE")).toString()});
+                       rows.Value(i, QStringLiteral("TRANSACTIONMESSAGE")).toString(),
+                       rows.Value(i, keyField).toString()});
     return result;
 }
 

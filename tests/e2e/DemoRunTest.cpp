@@ -14,7 +14,8 @@ TEST(DemoRun, PostsTheDemoBatchesAndReturnsExactlyTheRejectedRows) {
     LinkFolder folder;
     for (const char* name : {"TVL_1001", "TVL_1002", "TVL_1003"}) folder.AddDemoBatch(QLatin1String(name));
     const RunOutcome outcome = folder.RunBackground();
-    EXPECT_EQ(outcome.exitCode, 0) << outcome.log.join(QLatin1Char('\n')).toStdString();
+    // The write-off fails batch 1002: the run completed, with a failure.
+    EXPECT_EQ(outcome.exitCode, 3) << outcome.log.join(QLatin1Char('\n')).toStdString();
 
     EXPECT_EQ(folder.PendingFiles(), QStringList());
     EXPECT_EQ(folder.HistoryFiles(),
@@ -40,8 +41,9 @@ TEST(DemoRun, PostsTheDemoBatchesAndReturnsExactlyTheRejectedRows) {
     const QStringList& log = outcome.log;
     ASSERT_GE(log.size(), 5);
     EXPECT_TRUE(log.first().startsWith(QStringLiteral("Started processing at: ")));
-    EXPECT_EQ(log.mid(1, 3), (QStringList{QStringLiteral("Processing Batch No: 1001"),
-                                          QStringLiteral("Processing Batch No: 1002"),
-                                          QStringLiteral("Processing Batch No: 1003")}));
-    EXPECT_TRUE(log.last().startsWith(QStringLiteral("Processing Completed at: ")));
+    EXPECT_EQ(log.filter(QStringLiteral("Processing Batch No: ")),
+              (QStringList{QStringLiteral("Processing Batch No: 1001"), QStringLiteral("Processing Batch No: 1002"),
+                           QStringLiteral("Processing Batch No: 1003")}));
+    EXPECT_TRUE(log[log.size() - 2].startsWith(QStringLiteral("Processing Completed at: ")));
+    EXPECT_TRUE(log.last().startsWith(QStringLiteral("Run completed with failures: 3 batches: 2 succeeded, 1 failed")));
 }

@@ -184,12 +184,11 @@ TEST(RunCases, ABatchOfOnlyCreditTermsStillFinishes) {
     EXPECT_EQ(folder.HistoryFiles(), QStringList{QStringLiteral("A_1.dat")});
 }
 
-// Without the Processed folder no result file is written, and the batch still
-// counts as processed; without History the folder is made. A name without an
-// underscore or in capitals moves under its own name.
-TEST(RunCases, MissingFoldersAndUnusualNames) {
+// Without History the folder is made. A name without an underscore or in
+// capitals moves under its own name. (Without the Processed folder the batch
+// stays pending: see the unattended-run tests.)
+TEST(RunCases, MissingHistoryAndUnusualNames) {
     LinkFolder folder;
-    ASSERT_TRUE(QDir(folder.Processed()).removeRecursively());
     ASSERT_TRUE(QDir(folder.History()).removeRecursively());
     BatchBuilder batch;
     batch.Add(kInventory, JournalRow(kInventory, 1, QStringLiteral("W1"), Day(5), 10));
@@ -199,7 +198,8 @@ TEST(RunCases, MissingFoldersAndUnusualNames) {
     EXPECT_EQ(outcome.exitCode, 0) << Joined(outcome).toStdString();
     EXPECT_EQ(folder.PendingFiles(), QStringList());
     EXPECT_EQ(folder.HistoryFiles(), (QStringList{QStringLiteral("1234.dat"), QStringLiteral("ABC_9.DAT")}));
-    EXPECT_FALSE(QDir(folder.Processed()).exists());
+    EXPECT_EQ(folder.Result(QStringLiteral("_1234.dat")).status, kBatchSucceeded);
+    EXPECT_EQ(folder.Result(QStringLiteral("ABC_9.dat")).status, kBatchSucceeded);
 
     // A second run finds nothing to do.
     const RunOutcome again = folder.RunBackground();
@@ -240,13 +240,17 @@ TEST(RunCases, ASecondRunOfTheSameBatchPostsNothingTwice) {
     EXPECT_EQ(result.RejectedRowCount(), 0);
 }
 
-// The background log's shape: an empty Pending folder, and a run stopped by
-// a pre-run check (terms mapped to nothing), which also exits with 1.
+// The background log's shape: an empty Pending folder (start, nothing
+// processed, end, the run's summary), and a run stopped by a pre-run check
+// (terms mapped to nothing), which also exits with 1.
 TEST(RunCases, BackgroundLogOfAnEmptyRunAndOfAStoppedRun) {
     LinkFolder empty;
     const RunOutcome nothing = empty.RunBackground();
-    ASSERT_EQ(nothing.log.size(), 3) << Joined(nothing).toStdString();
+    ASSERT_EQ(nothing.log.size(), 4) << Joined(nothing).toStdString();
     EXPECT_EQ(nothing.log[1], QStringLiteral("No accounting batch files were processed"));
+    EXPECT_EQ(nothing.log[3], QStringLiteral("Run completed: 0 batches: 0 succeeded, 0 failed, 0 left in Pending; 0 "
+                                             "postings posted, 0 already in the company file, 0 rejected; 0 rows "
+                                             "rejected"));
     EXPECT_EQ(nothing.exitCode, 0);
 
     LinkFolder unmapped({{"terms", QJsonArray{QJsonArray{"30DAYS", ""}}}});
@@ -254,7 +258,7 @@ TEST(RunCases, BackgroundLogOfAnEmptyRunAndOfAStoppedRun) {
     batch.Add(kInventory, JournalRow(kInventory, 1, QStringLiteral("W1"), Day(5), 10));
     unmapped.AddBatch(QStringLiteral("A_1.dat"), batch);
     const RunOutcome stopped = unmapped.RunBackground();
-    EXPECT_EQ(stopped.log.last(), QStringLiteral("Error: Please map Terms before processing"));
+    EXPECT_EQ(stopped.log[stopped.log.size() - 2], QStringLiteral("Error: Please map Terms before processing"));
     EXPECT_EQ(stopped.exitCode, 1);
     EXPECT_EQ(unmapped.PendingFiles(), QStringList{QStringLiteral("A_1.dat")});
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/LinkError.h"
 #include "core/ModuleCatalogue.h"
 #include "engine/BatchFolder.h"
 #include "engine/ResultFile.h"
@@ -60,11 +61,26 @@ TEST(ResultFile, EveryModuleColumnHoldsATableAndOnlyRejectedRowsAreReturned) {
     EXPECT_EQ(invoices.AsFloat(QStringLiteral("SYSUNIQUEID")), 1002.0);
 }
 
-TEST(ResultFile, NothingIsWrittenWithoutTheProcessedFolder) {
+// The ERP must learn its batch's outcome: a result that cannot be written
+// is an error naming the file and the reason, never a silent skip.
+TEST(ResultFile, AResultThatCannotBeWrittenIsAnErrorWithItsReason) {
     QTemporaryDir dir;
     MemTable result = BuildBatchResult(false, [](const QString&) { return QList<RejectedRow>(); });
-    EXPECT_EQ(SaveBatchResult(result, dir.path() + QStringLiteral("/missing"), QStringLiteral("A_1.dat")), QString());
-    EXPECT_EQ(SaveBatchResult(result, QString(), QStringLiteral("A_1.dat")), QString());
+    const auto failure = [&result](const QString& outPath) {
+        try {
+            SaveBatchResult(result, outPath, QStringLiteral("A_1.dat"));
+        } catch (const LinkError& error) {
+            return error.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(failure(dir.path() + QStringLiteral("/missing")),
+              QStringLiteral("The result file %1/missing/A_1.dat could not be written: the folder does not exist")
+                  .arg(dir.path()));
+    EXPECT_EQ(failure(QString()), QStringLiteral("The result file A_1.dat could not be written: no Processed folder is set"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("A_1.dat")));  // a folder where the file should go
+    EXPECT_TRUE(failure(dir.path()).startsWith(
+        QStringLiteral("The result file %1/A_1.dat could not be written: ").arg(dir.path())));
     EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/missing/A_1.dat")));
 }
 

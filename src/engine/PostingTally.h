@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include "gateway/RequestChannel.h"
+#include "gateway/StagedRow.h"
+#include "report/RunRecord.h"
+
+namespace tarvolaqb {
+
+// Tallies the postings of one module into the batch's outcome record while
+// the flows post them: what became of each posting, the ERP's totals of its
+// rows eligible after the cutover, and the totals of the request the package
+// accepted. The two sides are taken from different places (the staged rows,
+// the request sent) so that a posting the link built wrongly shows up as a
+// difference. Does nothing without an outcome record.
+class PostingTally {
+public:
+    PostingTally() = default;
+    PostingTally(BatchOutcome* outcome, const QString& table);
+
+    // A new posting: its totals and status start from nothing.
+    void Begin(const QString& key);
+    // An eligible staged row of the posting: journal rows by side, a purchase
+    // invoice line on both sides (expense and payable), as a credit note's
+    // line when isCredit.
+    void AddJournalRow(const StagedRow& row, bool debit);
+    void AddInvoiceLine(double amount, bool isCredit);
+    // After a send: the request's totals and the package's status code.
+    void Sent(RequestChannel& channel);
+
+    void Posted();
+    void AlreadyThere();
+    void BeforeCutover();
+    // The hint is the run's to add: it knows the mappings.
+    void Rejected(const QString& message);
+
+    // The last status code the package answered for the posting in hand.
+    const QString& StatusCode() const { return statusCode_; }
+
+private:
+    ModuleOutcome* Module() const;
+
+    BatchOutcome* outcome_ = nullptr;
+    QString table_;
+    QString caption_;
+    QString key_;
+    Amounts erp_;
+    Amounts request_;
+    QString statusCode_;
+};
+
+// The debit and credit totals of the add request in the document: journal
+// lines by side with their tax, expense lines on both sides.
+Amounts RequestTotals(const RequestDocument& document);
+
+// The status code of the first response in the document; empty without one.
+QString ResponseStatusCode(const ResponseDocument& document);
+
+}  // namespace tarvolaqb

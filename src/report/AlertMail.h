@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "report/RunRecord.h"
+
+namespace tarvolaqb {
+
+// The optional alert after an unattended run, read from the [Alert] group of
+// "aclink.ini" next to the program:
+//   Host, Port, Tls (none | starttls | implicit), User, Password, From,
+//   To (addresses separated by commas), When (failure | always),
+//   TimeoutSeconds.
+// No alert is sent without a host, a sender and a recipient. The password is
+// only ever handed to the mail library, never logged or shown.
+struct AlertSettings {
+    enum class Tls { None, StartTls, Implicit };
+
+    QString host;
+    int port = 25;
+    Tls tls = Tls::StartTls;
+    QString user;
+    QString password;
+    QString from;
+    QStringList to;
+    bool always = false;
+    int timeoutSeconds = 30;
+
+    static AlertSettings Load(const QString& programFolder);
+    bool Configured() const { return !host.isEmpty() && !from.isEmpty() && !to.isEmpty(); }
+    // Whether a run that ended with this exit status calls for the alert.
+    bool Wanted(int exitStatus) const { return Configured() && (always || exitStatus != 0); }
+};
+
+// Subject and text of the alert: the company file and the outcome; the
+// summary, every batch's outcome and the rejected rows with what to do.
+QString AlertSubject(const RunRecord& record, int exitStatus);
+QString AlertBody(const RunRecord& record, int exitStatus);
+
+// Sends one message with the HTML report attached (when it exists) through
+// the SMTP server of the settings, within their time-out. Returns empty on
+// success, otherwise the log line that says why it was not sent.
+QString SendAlertMail(const AlertSettings& settings, const RunRecord& record, int exitStatus,
+                      const QString& reportPath);
+
+}  // namespace tarvolaqb

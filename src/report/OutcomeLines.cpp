@@ -1,0 +1,74 @@
+#include "report/OutcomeLines.h"
+
+namespace tarvolaqb::OutcomeLines {
+
+namespace {
+
+QString Counts(int posted, int alreadyThere, int rejected, int rowsRejected) {
+    return QStringLiteral("%1 postings posted, %2 already in the company file, %3 rejected; %4 rows rejected")
+        .arg(posted)
+        .arg(alreadyThere)
+        .arg(rejected)
+        .arg(rowsRejected);
+}
+
+QString Side(const char* name, double erp, double reckon, double already, double rejected) {
+    QString text = QLatin1String(name) + QStringLiteral(" ERP ") + FormatMoney(erp) + QStringLiteral(" = Reckon ") +
+                   FormatMoney(reckon);
+    if (already != 0) text += QStringLiteral(" + already there ") + FormatMoney(already);
+    return text + QStringLiteral(" + rejected ") + FormatMoney(rejected);
+}
+
+}  // namespace
+
+QString RejectedPosting(const QString& caption, const QString& key, const QString& message) {
+    return QStringLiteral("Rejected posting: ") + caption + QLatin1Char(' ') + key + QStringLiteral(": ") + message;
+}
+
+QString ControlTotals(const ModuleOutcome& module) {
+    return Side("debit", module.erp.debit, module.reckon.debit, module.already.debit, module.rejectedTotals.debit) +
+           QStringLiteral("; ") +
+           Side("credit", module.erp.credit, module.reckon.credit, module.already.credit,
+                module.rejectedTotals.credit);
+}
+
+QStringList BatchLines(const BatchOutcome& batch) {
+    QStringList lines;
+    QString outcome = QStringLiteral("Batch No: ") + batch.batchNumber + QLatin1Char(' ') + batch.StatusText() +
+                      QStringLiteral(": ") +
+                      Counts(batch.Posted(), batch.AlreadyThere(), batch.Rejected(), batch.RowsRejected());
+    lines.append(outcome);
+    for (const RejectedEntry& posting : batch.rejectedPostings)
+        lines.append(RejectedPosting(posting.caption, posting.key, posting.message));
+    for (const ModuleOutcome& module : batch.modules) {
+        if (!module.TotalsDiffer()) continue;
+        const Amounts gap = module.Unexplained();
+        lines.append(QStringLiteral("Control totals differ for Batch No: ") + batch.batchNumber + QLatin1Char(' ') +
+                     module.caption + QStringLiteral(": ") + ControlTotals(module) +
+                     QStringLiteral(" (unexplained: debit %1, credit %2)")
+                         .arg(FormatMoney(gap.debit), FormatMoney(gap.credit)));
+    }
+    return lines;
+}
+
+QString Summary(const RunRecord& record) {
+    QString line = QStringLiteral("Run ") + record.OutcomeText();
+    if (record.stopped && !record.stopReason.isEmpty()) line += QStringLiteral(" (") + record.stopReason + QLatin1Char(')');
+    int posted = 0, alreadyThere = 0, rejected = 0, rows = 0;
+    for (const BatchOutcome& batch : record.batches) {
+        posted += batch.Posted();
+        alreadyThere += batch.AlreadyThere();
+        rejected += batch.Rejected();
+        rows += batch.RowsRejected();
+    }
+    line += QStringLiteral(": %1 batches: %2 succeeded, %3 failed, %4 left in Pending; ")
+                .arg(record.batches.size())
+                .arg(record.Count(BatchStatus::Succeeded))
+                .arg(record.Count(BatchStatus::Failed))
+                .arg(record.Count(BatchStatus::LeftInPending)) +
+            Counts(posted, alreadyThere, rejected, rows);
+    for (const QString& problem : record.problems) line += QStringLiteral("; ") + problem;
+    return line;
+}
+
+}  // namespace tarvolaqb::OutcomeLines

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "report/RunRecord.h"
+
+namespace tarvolaqb {
+
+// The background log's account of a run's outcome, made from the run record.
+namespace OutcomeLines {
+
+// After each batch: its outcome line, one line per rejected posting, and a
+// line per module whose control totals do not balance.
+QStringList BatchLines(const BatchOutcome& batch);
+// "Rejected posting: <module> <key>: <message>".
+QString RejectedPosting(const QString& caption, const QString& key, const QString& message);
+// The control totals of one module side by side:
+// "debit ERP 12,345.67 = Reckon 12,300.17 + rejected 45.50; credit ...".
+QString ControlTotals(const ModuleOutcome& module);
+// The last line of the run.
+QString Summary(const RunRecord& record);
+
+}  // namespace OutcomeLines
+
+}  // namespace tarvolaqb

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tarvolaqb {
+
+// Debit and credit totals of a set of postings, in the company's currency.
+struct Amounts {
+    double debit = 0;
+    double credit = 0;
+
+    Amounts& operator+=(const Amounts& other) {
+        debit += other.debit;
+        credit += other.credit;
+        return *this;
+    }
+    bool IsZero() const;
+};
+
+// One module of one batch: what became of its postings, and its control
+// totals. The ERP's totals of the rows eligible after the cutover must equal
+// what the package accepted, plus what it already held, plus what it rejected.
+struct ModuleOutcome {
+    QString table;
+    QString caption;
+    int posted = 0;        // sent and accepted by the package
+    int alreadyThere = 0;  // found in the company file, not sent again
+    int rejected = 0;      // refused by the package, or not sent for a fault of the posting
+    int beforeCutover = 0; // every row dated before the cutover: nothing sent
+    int rowsRejected = 0;  // staged rows the result file returns as "Transaction Invalid"
+    Amounts erp;           // the ERP's rows eligible after the cutover
+    Amounts reckon;        // the requests the package accepted in this run
+    Amounts already;       // the ERP's rows of postings found in the company file
+    Amounts rejectedTotals;
+
+    // ERP minus everything that explains it; zero when the totals balance.
+    Amounts Unexplained() const;
+    bool TotalsDiffer() const { return !Unexplained().IsZero(); }
+};
+
+// A rejected posting, or one staged row of it as the result file returns
+// it, with what to do.
+struct RejectedEntry {
+    QString table;
+    QString caption;
+    QString key;          // the posting's key value (invoice number, supplier, ...)
+    double sysUniqueId = 0;  // rows only
+    QString message;      // the package's message (or the link's own reason)
+    QString statusCode;   // the package's status code; empty when it did not answer
+    QString hint;         // what to do, in a bookkeeper's words
+};
+
+enum class BatchStatus { Succeeded, Failed, LeftInPending };
+
+struct BatchOutcome {
+    QString batchNumber;
+    QString fileName;
+    BatchStatus status = BatchStatus::Succeeded;
+    // Why the batch was left in Pending, or what went wrong after it was posted.
+    QStringList problems;
+    QList<ModuleOutcome> modules;
+    QList<RejectedEntry> rejectedPostings;
+    QList<RejectedEntry> rejectedRows;
+    QString resultFile;   // the result file written, empty when none was
+
+    ModuleOutcome& Module(const QString& table, const QString& caption);
+    int Posted() const;
+    int AlreadyThere() const;
+    int Rejected() const;
+    int BeforeCutover() const;
+    int RowsRejected() const;
+    QString StatusText() const;  // "succeeded", "failed", "left in Pending"
+};
+
+// Everything one run did, gathered once while it runs; the log lines, the
+// exit status, the run report and the alert are all made from it.
+struct RunRecord {
+    QDateTime started;
+    QDateTime ended;
+    QString companyFile;
+    QDate cutover;
+    QString pendingFolder;
+    QString processedFolder;
+    QList<BatchOutcome> batches;
+    // Problems of the run outside any batch (a Pending folder that cannot be
+    // read); a run with one did not do all its work.
+    QStringList problems;
+    // Findings of checks made before or around the run, shown in the report.
+    QStringList findings;
+    bool stopped = false;     // a pre-run check or an error ended the run early
+    QString stopReason;
+
+    int Count(BatchStatus status) const;
+    // Every batch succeeded and nothing was left unread or unreported.
+    bool AllSucceeded() const;
+    // The outcome in a few words: "completed", "completed with failures", "stopped".
+    QString OutcomeText() const;
+    // For schedulers: 0 every batch succeeded, 1 stopped, 3 completed with a
+    // failed batch, a batch left in Pending or a folder that could not be read.
+    int ExitStatus() const;
+};
+
+// An amount as accountants read it: thousands separated, two decimals.
+QString FormatMoney(double amount);
+
+}  // namespace tarvolaqb

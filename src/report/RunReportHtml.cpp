@@ -1,0 +1,135 @@
+#include <QSaveFile>
+
+#include "core/LinkError.h"
+#include "report/OutcomeLines.h"
+#include "report/RunReport.h"
+
+namespace tarvolaqb {
+
+namespace {
+
+// Screen and print in one sheet; rows are never split across pages.
+const char* const kStyle = R"(
+body{font-family:"DejaVu Sans",Arial,sans-serif;font-size:10pt;color:#111;margin:1.5em;max-width:60em}
+h1{font-size:15pt;margin:0 0 .3em}h2{font-size:12pt;margin:1.4em 0 .4em;border-bottom:1px solid #999}
+table{border-collapse:collapse;width:100%;margin:.3em 0 .8em}
+th,td{border:1px solid #bbb;padding:.25em .45em;text-align:left;vertical-align:top}
+th{background:#eee}td.n{text-align:right;white-space:nowrap}
+.outcome{font-weight:bold;padding:.3em .6em;display:inline-block;border:2px solid}
+.succeeded{color:#14532d;border-color:#14532d}.failed,.stopped{color:#991b1b;border-color:#991b1b}
+.pending,.with-failures{color:#92400e;border-color:#92400e}
+.flag{color:#991b1b;font-weight:bold}.hint{background:#fffbe6}
+dl{display:grid;grid-template-columns:max-content auto;gap:.2em 1em;margin:.5em 0}dt{font-weight:bold}dd{margin:0}
+@media print{body{margin:0;max-width:none;font-size:9pt}tr,li{page-break-inside:avoid}h2{page-break-after:avoid}
+.outcome{border-width:1px}}
+)";
+
+QString E(const QString& text) { return text.toHtmlEscaped(); }
+
+QString Cell(const QString& text, bool number = false) {
+    return (number ? QStringLiteral("<td class=\"n\">") : QStringLiteral("<td>")) + E(text) + QStringLiteral("</td>");
+}
+
+QString StatusClass(const BatchOutcome& batch) {
+    switch (batch.status) {
+        case BatchStatus::Succeeded: return QStringLiteral("succeeded");
+        case BatchStatus::Failed: return QStringLiteral("failed");
+        case BatchStatus::LeftInPending: return QStringLiteral("pending");
+    }
+    return {};
+}
+
+QString RunClass(const RunRecord& record) {
+    if (record.stopped) return QStringLiteral("stopped");
+    return record.AllSucceeded() ? QStringLiteral("succeeded") : QStringLiteral("with-failures");
+}
+
+QString List(const QStringList& items) {
+    if (items.isEmpty()) return {};
+    QString html = QStringLiteral("<ul>");
+    for (const QString& item : items) html += QStringLiteral("<li>") + E(item) + QStringLiteral("</li>");
+    return html + QStringLiteral("</ul>");
+}
+
+QString ModulesTable(const BatchOutcome& batch) {
+    QString html = QStringLiteral(
+        "<table><tr><th>Module</th><th>Posted</th><th>Already in the company file</th><th>Rejected</th>"
+        "<th>Before the cutover</th><th>Rows rejected</th><th>Control totals</th></tr>");
+    for (const ModuleOutcome& module : batch.modules) {
+        html += QStringLiteral("<tr>") + Cell(module.caption) + Cell(QString::number(module.posted), true) +
+                Cell(QString::number(module.alreadyThere), true) + Cell(QString::number(module.rejected), true) +
+                Cell(QString::number(module.beforeCutover), true) + Cell(QString::number(module.rowsRejected), true);
+        html += module.TotalsDiffer() ? QStringLiteral("<td class=\"flag\">") + E(OutcomeLines::ControlTotals(module)) +
+                                            QStringLiteral("<br>Difference not explained by rejected rows") +
+                                            QStringLiteral("</td>")
+                                      : Cell(OutcomeLines::ControlTotals(module));
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+QString RejectedTable(const BatchOutcome& batch) {
+    if (batch.rejectedRows.isEmpty()) return {};
+    QString html = QStringLiteral(
+        "<table><tr><th>Module</th><th>Key</th><th>Row</th><th>Message from Reckon</th><th>What to do</th></tr>");
+    for (const RejectedEntry& row : batch.rejectedRows)
+        html += QStringLiteral("<tr>") + Cell(row.caption) + Cell(row.key) +
+                Cell(QString::number(row.sysUniqueId, 'f', 0), true) + Cell(row.message) +
+                QStringLiteral("<td class=\"hint\">") + E(row.hint) + QStringLiteral("</td></tr>");
+    return html + QStringLiteral("</table>");
+}
+
+QString BatchSection(const BatchOutcome& batch) {
+    QString html = QStringLiteral("<h2>Batch No: ") + E(batch.batchNumber) + QStringLiteral(" (") + E(batch.fileName) +
+                   QStringLiteral(") <span class=\"outcome ") + StatusClass(batch) + QStringLiteral("\">") +
+                   E(batch.StatusText()) + QStringLiteral("</span></h2>");
+    html += List(batch.problems);
+    if (!batch.resultFile.isEmpty())
+        html += QStringLiteral("<p>Result file: ") + E(batch.resultFile) + QStringLiteral("</p>");
+    return html + ModulesTable(batch) + RejectedTable(batch);
+}
+
+}  // namespace
+
+QByteArray RunReportHtml(const RunRecord& record) {
+    const QString title = QStringLiteral("Tarvola - Reckon run report ") +
+                          record.started.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>") + E(title) +
+                   QStringLiteral("</title><style>") + QLatin1String(kStyle) + QStringLiteral("</style></head><body>");
+    html += QStringLiteral("<h1>") + E(title) + QStringLiteral("</h1><p class=\"outcome ") + RunClass(record) +
+            QStringLiteral("\">") + E(OutcomeLines::Summary(record)) + QStringLiteral("</p>");
+    html += QStringLiteral("<dl><dt>Started</dt><dd>") + E(record.started.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))) +
+            QStringLiteral("</dd><dt>Ended</dt><dd>") + E(record.ended.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))) +
+            QStringLiteral("</dd><dt>Company file</dt><dd>") + E(record.companyFile) +
+            QStringLiteral("</dd><dt>Cutover</dt><dd>") +
+            E(record.cutover.isValid() ? record.cutover.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("none")) +
+            QStringLiteral("</dd><dt>Pending folder</dt><dd>") + E(record.pendingFolder) +
+            QStringLiteral("</dd><dt>Processed folder</dt><dd>") + E(record.processedFolder) +
+            QStringLiteral("</dd><dt>Exit status</dt><dd>") + QString::number(record.ExitStatus()) +
+            QStringLiteral("</dd></dl>");
+    if (!record.problems.isEmpty()) html += QStringLiteral("<h2>Problems</h2>") + List(record.problems);
+    if (!record.findings.isEmpty()) html += QStringLiteral("<h2>Findings</h2>") + List(record.findings);
+    if (record.batches.isEmpty()) html += QStringLiteral("<p>No accounting batch files were processed.</p>");
+    for (const BatchOutcome& batch : record.batches) html += BatchSection(batch);
+    html += QStringLiteral("</body></html>\n");
+    return html.toUtf8();
+}
+
+namespace {
+
+void WriteAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()))
+        throw LinkError(QStringLiteral("The run report %1 could not be written: %2").arg(path, file.errorString()));
+}
+
+}  // namespace
+
+QString WriteRunReport(const RunRecord& record, const QString& stem) {
+    WriteAtomically(stem + QStringLiteral(".json"), RunReportJson(record));
+    const QString html = stem + QStringLiteral(".html");
+    WriteAtomically(html, RunReportHtml(record));
+    return html;
+}
+
+}  // namespace tarvolaqb

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "LinkFolder.h"
+#include "ProgramRun.h"
+
+// The alert e-mail after an unattended run that did not end with 0, sent by
+// the real program to a local SMTP server that this test starts.
+using namespace tarvolaqb;
+using namespace tarvolaqb::e2e;
+
+namespace {
+
+// The Python with the distribution's aiosmtpd: the system's own.
+QString SmtpPython() {
+    for (const QString& python : {QStringLiteral("/usr/bin/python3"), FindTool({QStringLiteral("python3")})}) {
+        if (python.isEmpty()) continue;
+        QProcess probe;
+        probe.start(python, {QStringLiteral("-c"), QStringLiteral("import aiosmtpd")});
+        if (probe.waitForFinished(30000) && probe.exitCode() == 0) return python;
+    }
+    return {};
+}
+
+// smtp_server.py in one mode, for as long as it lives.
+class LocalSmtpServer {
+public:
+    explicit LocalSmtpServer(const QString& mode) {
+        process_.start(SmtpPython(), {QStringLiteral(TARVOLAQB_SOURCE_DIR "/tests/e2e/smtp_server.py"), mode,
+                                      dir_.filePath(QStringLiteral("port")), MailFile()});
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 30000 && !QFile::exists(dir_.filePath(QStringLiteral("port")))) QThread::msleep(50);
+        QFile file(dir_.filePath(QStringLiteral("port")));
+        if (file.open(QIODevice::ReadOnly)) port_ = file.readAll().toInt();
+    }
+    ~LocalSmtpServer() {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+    int Port() const { return port_; }
+    QString MailFile() const { return dir_.filePath(QStringLiteral("mail.eml")); }
+    QByteArray Mail() const {
+        QFile file(MailFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    QTemporaryDir dir_;
+    QProcess process_;
+    int port_ = 0;
+};
+
+// The demo folder (batch TVL_1002 fails) with an alert to the local server.
+void AddDemoWithAlert(const LinkFolder& folder, int port, const QString& password, int timeoutSeconds = 20) {
+    for (const char* name : {"TVL_1001", "TVL_1002", "TVL_1003"}) folder.AddDemoBatch(QLatin1String(name));
+    WriteIniGroup(folder, QStringLiteral("Alert"),
+                  {{QStringLiteral("Host"), QStringLiteral("127.0.0.1")},
+                   {QStringLiteral("Port"), QString::number(port)},
+                   {QStringLiteral("Tls"), QStringLiteral("none")},
+                   {QStringLiteral("User"), QStringLiteral("alert")},
+                   {QStringLiteral("Password"), password},
+                   {QStringLiteral("From"), QStringLiteral("link@example.com")},
+                   {QStringLiteral("To"), QStringLiteral("admin@example.com, books@example.com")},
+                   {QStringLiteral("TimeoutSeconds"), QString::number(timeoutSeconds)}});
+}
+
+#define SKIP_WITHOUT_AIOSMTPD()                                                                         \
+    if (SmtpPython().isEmpty()) GTEST_SKIP() << "python3-aiosmtpd is not installed (scripts/install-deps.sh)"
+
+}  // namespace
+
+TEST(AlertMail, AFailedRunSendsOneMessageWithTheReportAttached) {
+    SKIP_WITHOUT_AIOSMTPD();
+    LocalSmtpServer server(QStringLiteral("accept"));
+    ASSERT_GT(server.Port(), 0);
+    LinkFolder folder;
+    AddDemoWithAlert(folder, server.Port(), QStringLiteral("secret"));
+    const ProgramRun run = RunProgram(folder);
+    EXPECT_EQ(run.exitCode, 3) << run.Joined().toStdString();
+    EXPECT_FALSE(run.Joined().contains(QStringLiteral("secret")));
+
+    const QByteArray mail = server.Mail();
+    EXPECT_EQ(mail.count("X-Envelope-From:"), 1) << mail.toStdString();
+    EXPECT_TRUE(mail.contains("X-Envelope-To: admin@example.com,books@example.com"));
+    EXPECT_TRUE(mail.contains("Subject: Tarvola - Reckon link: DemoCompany.qbs: completed with failures (exit status 3)"))
+        << mail.left(2000).toStdString();
+    EXPECT_TRUE(mail.contains("Content-Type: text/html"));
+    EXPECT_TRUE(mail.contains(".html\"")) << "the report goes as a named attachment";
+    EXPECT_TRUE(mail.contains("Content-Transfer-Encoding: base64"));
+    EXPECT_TRUE(mail.contains("ADJ-0042"));
+    EXPECT_TRUE(mail.contains("What to do: Map cost centre 9990"));
+}
+
+// A refused login and a server that never answers: the log says the alert
+// was not sent, within the time-out, and the run's exit status stays 3.
+TEST(AlertMail, AFailedSendIsLoggedAndChangesNothingElse) {
+    SKIP_WITHOUT_AIOSMTPD();
+    struct FailedSend {
+        const char* mode;
+        const char* password;
+        int timeoutSeconds;
+    };
+    for (const FailedSend& send : {FailedSend{"refuse", "wrong-secret", 20}, FailedSend{"silent", "secret", 3}}) {
+        LocalSmtpServer server(QLatin1String(send.mode));
+        ASSERT_GT(server.Port(), 0) << send.mode;
+        LinkFolder folder;
+        AddDemoWithAlert(folder, server.Port(), QLatin1String(send.password), send.timeoutSeconds);
+        const ProgramRun run = RunProgram(folder);
+        EXPECT_EQ(run.exitCode, 3) << send.mode;
+        EXPECT_TRUE(run.log.last().startsWith(QStringLiteral("The alert e-mail could not be sent: ")))
+            << send.mode << "\n" << run.Joined().toStdString();
+        EXPECT_FALSE(run.Joined().contains(QLatin1String(send.password))) << send.mode;
+        EXPECT_TRUE(server.Mail().isEmpty()) << send.mode;
+    }
+}
+
+// A run that ended with 0 sends nothing unless the settings ask for always.
+TEST(AlertMail, ASuccessfulRunSendsOnlyWhenAskedAlways) {
+    SKIP_WITHOUT_AIOSMTPD();
+    LocalSmtpServer server(QStringLiteral("accept"));
+    ASSERT_GT(server.Port(), 0);
+    LinkFolder folder;
+    AddDemoWithAlert(folder, server.Port(), QStringLiteral("secret"));
+    QFile::remove(folder.Pending() + QStringLiteral("TVL_1002.dat"));
+    ASSERT_EQ(RunProgram(folder).exitCode, 0);
+    EXPECT_TRUE(server.Mail().isEmpty());
+
+    WriteIniGroup(folder, QStringLiteral("Alert"), {{QStringLiteral("When"), QStringLiteral("always")}});
+    ASSERT_EQ(RunProgram(folder).exitCode, 0);
+    EXPECT_TRUE(server.Mail().contains("Subject: Tarvola - Reckon link: DemoCompany.qbs: completed (exit status 0)"));
+}
