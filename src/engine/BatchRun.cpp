@@ -7,6 +7,7 @@
 #include "core/RunHelpers.h"
 #include "core/WorkingDialog.h"
 #include "engine/BatchFolder.h"
+#include "engine/PreflightStep.h"
 #include "engine/ResultFile.h"
 #include "engine/RunMessages.h"
 
@@ -73,7 +74,8 @@ bool BatchRun::ProcessBatches() {
         ui_.ClearProgress();
         int rowBase = 0;
         const QString inPath = WithTrailingSeparator(hooks_.inPath());
-        for (const QString& fileName : PendingBatchFiles(inPath)) ProcessBatch(fileName, rowBase);
+        for (const QString& fileName : PendingBatchFiles(inPath))
+            if (!ProcessBatch(fileName, rowBase)) break;
         if (!ui_.IsBackground()) ui_.Inform(RunMessages::kProcessingCompleted);
         if (log_ && log_->size() == 1) AddLogLine(RunMessages::kNothingProcessed);
         AddLogLine(RunMessages::RunEndLine(clock_()));
@@ -93,24 +95,42 @@ bool BatchRun::OpenBatch(const QString& path, const QString& batchNumber) {
     }
 }
 
-void BatchRun::ProcessBatch(const QString& fileName, int& rowBase) {
+bool BatchRun::Preflight(const QString& batchNumber, const QStringList& modules, int& rowBase, bool& stop) {
+    if (!hooks_.preflight) return true;
+    const QList<PreflightFinding> findings = hooks_.preflight(modules);
+    if (findings.isEmpty()) return true;
+    ReportFindings(ui_, log_, batchNumber, findings, rowBase);
+    const PreflightVerdict verdict = DecideAfterFindings(ui_, batchNumber, findings, hooks_.holdBatchesWithProblems);
+    if (verdict == PreflightVerdict::Post) return true;
+    ++heldBatches_;
+    AddLogLine(PreflightMessages::LeftInPendingLine(batchNumber));
+    if (verdict == PreflightVerdict::LeaveAndStop) {
+        stop = true;
+        ui_.ShowMappingPage();
+    }
+    return false;
+}
+
+bool BatchRun::ProcessBatch(const QString& fileName, int& rowBase) {
     const QString inPath = WithTrailingSeparator(hooks_.inPath());
     const QString batchNumber = BatchNumberFromFileName(fileName);
     if (BatchAlreadyProcessed(inPath, fileName)) {
         ui_.Inform(RunMessages::AlreadyProcessed(batchNumber));
         QFile::remove(inPath + fileName);
-        return;
+        return true;
     }
     store_->RegisterBatch(fileName);
-    BatchState batch{batchNumber, rowBase, false};
     AddLogLine(RunMessages::BatchStartLine(batchNumber));
-    if (!OpenBatch(inPath + fileName, batchNumber)) return;
+    if (!OpenBatch(inPath + fileName, batchNumber)) return true;
 
     QStringList modules;
     {
         WorkingDialog working(ui_, RunMessages::kLoadingBatch);
         modules = store_->StageBatch(inPath + fileName);
     }
+    bool stop = false;
+    if (!Preflight(batchNumber, modules, rowBase, stop)) return !stop;
+    BatchState batch{batchNumber, rowBase, false};
     {
         WorkingDialog working(ui_, RunMessages::kLoadingValidation);
         const ExistingIds ids = hooks_.loadExistingIds(store_->FindEarliestDates(modules));
@@ -124,6 +144,7 @@ void BatchRun::ProcessBatch(const QString& fileName, int& rowBase) {
     for (int h = 0; h < modules.size(); ++h) flows_->PostModule(h, modules[h], batch);
     rowBase += static_cast<int>(modules.size());
     WriteBatchResult(fileName, batch);
+    return true;
 }
 
 // The result file keeps the prefix_number name the ERP expects; the batch

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/PreflightFinding.h"
 #include "core/UserInterface.h"
 #include "engine/PostingFlows.h"
 #include "engine/RunStore.h"
@@ -31,6 +32,10 @@ struct RunHooks {
     std::function<ExistingIds(const EarliestDates&)> loadExistingIds;
     std::function<void()> showPendingCount;
     std::function<void()> stampLastRun;
+    // The pre-flight check of the staged batch (its modules); none: no check.
+    std::function<QList<PreflightFinding>(const QStringList& modules)> preflight;
+    // Background runs leave a batch with findings in Pending ([Link] HoldBatchesWithProblems).
+    bool holdBatchesWithProblems = false;
 };
 
 // One run over the Pending folder: the pre-run checks, then every batch file
@@ -52,10 +57,15 @@ public:
     // (a staging error, an unreadable table: RunStopped) propagate after the
     // closing steps.
     bool ProcessBatches();
+    // Batches left in Pending by their pre-flight problems in this run.
+    int HeldBatches() const { return heldBatches_; }
 
 private:
     bool PreRunChecks();
-    void ProcessBatch(const QString& fileName, int& rowBase);
+    // False when no further batch is to be taken (the user chose Open Mapping).
+    bool ProcessBatch(const QString& fileName, int& rowBase);
+    // The pre-flight check of the staged batch, reported before anything is posted.
+    bool Preflight(const QString& batchNumber, const QStringList& modules, int& rowBase, bool& stop);
     // Reads the batch file; false when it cannot be read (reported, and on
     // the user's Yes deleted).
     bool OpenBatch(const QString& path, const QString& batchNumber);
@@ -68,6 +78,7 @@ private:
     RunHooks hooks_;
     QStringList* log_;
     Clock clock_;
+    int heldBatches_ = 0;
 };
 
 }  // namespace tarvolaqb

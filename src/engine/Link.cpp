@@ -8,9 +8,12 @@
 #include "core/LogFile.h"
 #include "core/RunHelpers.h"
 #include "engine/BatchRun.h"
+#include "engine/CheckRun.h"
 #include "engine/PostingFlows.h"
 #include "engine/StagingRunStore.h"
+#include "gateway/CompanyListQueries.h"
 #include "gateway/RequestProcessorFactory.h"
+#include "preflight/PreflightCheck.h"
 
 namespace tarvolaqb {
 
@@ -41,7 +44,9 @@ Link::Link(const QString& programFolder, RunMode mode, Clock clock)
     if (!programFolder_.endsWith(QLatin1Char('/'))) programFolder_ += QLatin1Char('/');
     fullDebug_ = mode == RunMode::FullDebug;
     requestLog_ = mode == RunMode::Log || fullDebug_;
-    if (mode == RunMode::Background) backgroundLog_.emplace();
+    checkOnly_ = mode == RunMode::Check;
+    if (mode == RunMode::Background || checkOnly_) backgroundLog_.emplace();
+    settings_.SetTakeOverLookupFiles(!checkOnly_);
 }
 
 Link::~Link() = default;
@@ -102,14 +107,22 @@ bool Link::FormShow() {
 
 void Link::SilentTimerTimer() {
     bool completed = false;
+    bool clean = true;
     try {
         FormShow();
-        completed = ProcessBatches();
+        if (checkOnly_) {
+            clean = CheckBatches();
+            completed = true;
+        } else {
+            completed = ProcessBatches();
+            clean = heldBatches_ == 0;
+        }
     } catch (const std::exception& error) {
         const QString text = ErrorText(error);
         if (!text.isEmpty() && backgroundLog_) backgroundLog_->append(text);
     }
     if (!completed) exitCode_ = 1;
+    else if (!clean) exitCode_ = 3;
 }
 
 bool Link::ProcessBatches() {
@@ -131,10 +144,41 @@ bool Link::ProcessBatches() {
     };
     hooks.showPendingCount = [this] { settings_.ShowPendingCount(); };
     hooks.stampLastRun = [this] { settings_.StampLastRun(Now()); };
+    // Read once per run, whatever the number of batches.
+    CompanyListQueries lists(gateway_->Channel());
+    hooks.preflight = PreflightOf(lists);
+    hooks.holdBatchesWithProblems = settings_.Options().HoldBatchesWithProblems;
     std::optional<PostingFlows> flows;
     if (runStore_) flows.emplace(*runStore_, *gateway_, settings_.Mappings(), *ui_, programFolder_);
     BatchRun run(runStore_.get(), flows ? &*flows : nullptr, *ui_, std::move(hooks), BackgroundLog(), clock_);
+    heldBatches_ = 0;
+    struct Held {
+        int& count;
+        const BatchRun& run;
+        ~Held() { count = run.HeldBatches(); }
+    } held{heldBatches_, run};
     return run.ProcessBatches();
+}
+
+bool Link::CheckBatches() {
+    RunGuard guard(runInProgress_);
+    if (!gateway_) throw LinkError(QStringLiteral("The link has no user interface."));
+    CompanyListQueries lists(gateway_->Channel());
+    CheckHooks hooks;
+    hooks.inPath = [this] { return settings_.Values().InPath; };
+    hooks.taxCodesMapped = [this] { return settings_.Mappings().TaxCodesComplete(); };
+    hooks.termsMapped = [this] { return settings_.Mappings().TermsComplete(); };
+    hooks.preflight = PreflightOf(lists);
+    CheckRun run(runStore_.get(), *ui_, std::move(hooks), BackgroundLog(), clock_);
+    return run.CheckBatches();
+}
+
+std::function<QList<PreflightFinding>(const QStringList&)> Link::PreflightOf(CompanyListSource& lists) {
+    return [this, &lists](const QStringList& modules) {
+        const SettingsValues& values = settings_.Values();
+        return CheckBatch(runStore_->CodeUses(modules, values.Cutover), settings_.Mappings(), lists,
+                          PreflightOptions{values.UseClass});
+    };
 }
 
 void Link::LoadSettings() { settings_.LoadSettings(); }
@@ -144,8 +188,8 @@ bool Link::SettingsComplete() { return settings_.SettingsComplete(); }
 void Link::ApplySettings() { settings_.ApplySettings(); }
 
 QString Link::BackgroundLogPath(const QDateTime& at) const {
-    return programFolder_ + QStringLiteral("Background_Logs/") +
-           at.toString(QStringLiteral("ddMMyyyy_HHmm")) + QStringLiteral(".log");
+    return programFolder_ + QStringLiteral("Background_Logs/") + at.toString(QStringLiteral("ddMMyyyy_HHmm")) +
+           (checkOnly_ ? QStringLiteral("_check.log") : QStringLiteral(".log"));
 }
 
 void Link::FormClose() {

@@ -7,11 +7,13 @@
 #include <memory>
 #include <optional>
 
+#include "core/PreflightFinding.h"
 #include "core/RequestProcessor.h"
 #include "core/UserInterface.h"
 #include "engine/RunMode.h"
 #include "engine/RunStore.h"
 #include "gateway/Gateway.h"
+#include "settings/CompanyLists.h"
 #include "settings/SettingsStore.h"
 #include "store/staging/StagingDatabase.h"
 
@@ -43,6 +45,11 @@ public:
     // A run started by the user or by the background run. Returns whether it
     // went through (false: a pre-run check or an error stopped it).
     bool ProcessBatches();
+    // The dry run of CHECK mode: stages and checks every pending batch,
+    // changes nothing else. Returns whether everything was clean.
+    bool CheckBatches();
+    // Batches the last run left in Pending because of pre-flight problems.
+    int HeldBatches() const { return heldBatches_; }
     // Shutdown: ends the session and writes the logs. Never throws; a log
     // that cannot be written is reported on standard error.
     void FormClose();
@@ -67,9 +74,12 @@ public:
     bool FullDebug() const { return fullDebug_; }
     bool RequestLog() const { return requestLog_; }
     bool Background() const { return backgroundLog_.has_value(); }
+    bool CheckOnly() const { return checkOnly_; }
     bool RunInProgress() const { return runInProgress_; }
     // Exit status for schedulers: 0 after a run that completed, 1 when start-up
-    // or the run was stopped, 2 when the background log could not be written.
+    // or the run was stopped, 2 when the background log could not be written,
+    // 3 when a batch was left in Pending by its pre-flight problems (CHECK:
+    // when any problem was found).
     int ExitCode() const { return exitCode_; }
 
     // The background log; only in background mode.
@@ -86,10 +96,12 @@ public:
     RequestProcessor* Processor() const { return processor_.get(); }
 
     QDateTime Now() const { return clock_(); }
-    // Background_Logs/DDMMYYYY_HHMM.log for this moment.
+    // Background_Logs/DDMMYYYY_HHMM.log for this moment (CHECK: DDMMYYYY_HHMM_check.log).
     QString BackgroundLogPath(const QDateTime& at) const;
 
 private:
+    // The pre-flight check of the staged batch against these company lists.
+    std::function<QList<PreflightFinding>(const QStringList&)> PreflightOf(CompanyListSource& lists);
     void WriteLogsAtClose();
     void ConnectApplySteps();
     void OpenCompanySession(const QString& companyFile, bool remote);
@@ -107,6 +119,8 @@ private:
     QString sessionTicket_;
     bool sessionOpen_ = false;
     bool runInProgress_ = false;
+    bool checkOnly_ = false;
+    int heldBatches_ = 0;
     bool closed_ = false;
     int exitCode_ = 0;
     std::unique_ptr<RequestProcessor> processor_;

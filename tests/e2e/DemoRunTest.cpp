@@ -40,8 +40,9 @@ TEST(DemoRun, PostsTheDemoBatchesAndReturnsExactlyTheRejectedRows) {
     const QStringList& log = outcome.log;
     ASSERT_GE(log.size(), 5);
     EXPECT_TRUE(log.first().startsWith(QStringLiteral("Started processing at: ")));
-    EXPECT_EQ(log.mid(1, 3), (QStringList{QStringLiteral("Processing Batch No: 1001"),
-                                          QStringLiteral("Processing Batch No: 1002"),
-                                          QStringLiteral("Processing Batch No: 1003")}));
+    // The write-off batch's pre-flight finding is logged between the batch lines.
+    EXPECT_EQ(log.filter(QStringLiteral("Processing Batch No: ")),
+              (QStringList{QStringLiteral("Processing Batch No: 1001"), QStringLiteral("Processing Batch No: 1002"),
+                           QStringLiteral("Processing Batch No: 1003")}));
     EXPECT_TRUE(log.last().startsWith(QStringLiteral("Processing Completed at: ")));
 }

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "BatchBuilder.h"
+#include "core/PreflightFinding.h"
 #include "core/RecordingUserInterface.h"
 
 namespace tarvolaqb::e2e {
@@ -32,6 +33,8 @@ class LinkFolder {
 public:
     // Changes to the demo setup are merged over it key by key.
     explicit LinkFolder(const QJsonObject& setupChanges = {});
+    // The demo setup (data/demo/setup.json), for tests that change part of a list.
+    static QJsonObject DemoSetup();
 
     QString Folder() const { return folder_; }
     QString Pending() const { return folder_ + QStringLiteral("Pending/"); }
@@ -48,6 +51,15 @@ public:
     // Start-up and one press of Process, as the main window does them, with
     // a face that records what it is asked to show.
     bool RunInteractive(RecordingUserInterface& ui) const;
+    // The dry run, as `tarvolaqb CHECK` does it.
+    RunOutcome RunCheck() const;
+    // Start-up, then one pending batch file read, staged and given the
+    // pre-flight check against the folder's mappings and company file.
+    QList<PreflightFinding> Preflight(const QString& fileName) const;
+    // Writes "aclink.ini" with these [Link] values.
+    void WriteOptions(const QString& linkSection) const;
+    // Deletes a list element from the sandbox company, as if removed in Reckon.
+    void RemoveFromCompany(const QString& kind, const QString& fullName) const;
 
     BatchResult Result(const QString& fileName) const;
     QStringList HistoryFiles() const;
@@ -62,6 +74,8 @@ public:
     // The staging database: history rows and staged statuses.
     int HistoryRowCount() const;
     QStringList Statuses(const QString& table) const;
+    // Every row of the posting history and of the batch register, as text.
+    QStringList StagingHistory() const;
 
 private:
     QTemporaryDir dir_;
