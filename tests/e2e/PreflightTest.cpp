@@ -89,17 +89,18 @@ TEST(Preflight, EachProblemIsFoundOnceWithWhereItIsUsed) {
     const QList<PreflightFinding> findings = folder.Preflight(QStringLiteral("P_1.dat"));
     EXPECT_EQ(Described(findings),
               (QStringList{
+                  // In the order the batch's modules are staged: suppliers first.
+                  Expected(CodeKind::Supplier, FindingCode::NameTooLong, longName, "FINANCIALSUPPLIERS 1 0.00"),
                   Expected(CodeKind::CostCentre, FindingCode::NotMapped, "7777", "FINANCIALINVENTORY 2 30.50"),
                   Expected(CodeKind::CostCentre, FindingCode::NotInCompany, "6100", "FINANCIALSALESCOSTS 1 12.50"),
                   Expected(CodeKind::TaxCode, FindingCode::NoTaxItem, "NTI", "FINANCIALSALESINVOICES 1 50.00"),
-                  Expected(CodeKind::Supplier, FindingCode::NameTooLong, longName, "FINANCIALSUPPLIERS 1 0.00"),
                   Expected(CodeKind::Class, FindingCode::NotInCompany, "Nowhere Class",
                            "FINANCIALSALESINVOICES 1 50.00"),
               }));
     ASSERT_EQ(findings.size(), 5);
     // Each says what is wrong and what to do in words a bookkeeper can act on.
-    EXPECT_EQ(findings[1].reckonName, QStringLiteral("Freight Expense"));
-    EXPECT_EQ(PreflightLine(findings[1]),
+    EXPECT_EQ(findings[2].reckonName, QStringLiteral("Freight Expense"));
+    EXPECT_EQ(PreflightLine(findings[2]),
               QStringLiteral("Cost centre \"6100\": the account \"Freight Expense\" does not exist in the company "
                              "file (used in Sales Costs: 1 row, 12.50). Pick an active Reckon account for cost centre "
                              "6100 on the Mapping page (Accounts), or add the account \"Freight Expense\" in Reckon."));
