@@ -50,37 +50,41 @@ void AddUnmappedLookupCodes(const TextTable& lookup, const TextTable& mapping, c
 }  // namespace
 
 MappingCheckResult CheckMappings(const CodeMappings& mappings, CompanyListSource& lists, bool useClass) {
+    // Per mapping table: the sentence for a row without a Reckon code, and
+    // the columns naming elements of a company-file list.
+    struct Rule {
+        MappingPage page;
+        const TextTable& table;
+        const char* noReckonCode;
+        QList<std::pair<const char*, ReckonList>> names;
+    };
+    QList<std::pair<const char*, ReckonList>> accountNames{{"QBCode", ReckonList::Account}};
+    if (useClass) accountNames.append({"AccountClass", ReckonList::Class});
+    const Rule rules[] = {
+        {MappingPage::Accounts, mappings.Accounts(), "No Reckon account is mapped to this cost centre.", accountNames},
+        {MappingPage::TaxCodes, mappings.TaxCodes(), "No Reckon tax code is mapped to this tax code.",
+         {{"QBCode", ReckonList::SalesTaxCode}, {"SalesTaxItem", ReckonList::SalesTaxItem}}},
+        {MappingPage::Terms, mappings.Terms(), "No Reckon terms are mapped to this credit term.",
+         {{"QBCode", ReckonList::Terms}}},
+    };
     MappingCheckResult result;
     RowChecker check(lists, result);
-    const TextTable& accounts = mappings.Accounts();
-    for (int row = 0; row < accounts.RowCount(); ++row) {
-        QStringList reasons;
-        const QString account = accounts.Value(row, QStringLiteral("QBCode"));
-        if (account.trimmed().isEmpty()) reasons.append(QStringLiteral("No Reckon account is mapped to this cost centre."));
-        check.Judge(ReckonList::Account, account, reasons);
-        if (useClass) check.Judge(ReckonList::Class, accounts.Value(row, QStringLiteral("AccountClass")), reasons);
-        check.Add(MappingPage::Accounts, row, reasons);
+    for (const Rule& rule : rules) {
+        for (int row = 0; row < rule.table.RowCount(); ++row) {
+            QStringList reasons;
+            if (rule.table.Value(row, QStringLiteral("QBCode")).trimmed().isEmpty())
+                reasons.append(QLatin1String(rule.noReckonCode));
+            for (const auto& [column, list] : rule.names)
+                check.Judge(list, rule.table.Value(row, QLatin1String(column)), reasons);
+            check.Add(rule.page, row, reasons);
+        }
     }
-    const TextTable& taxCodes = mappings.TaxCodes();
-    for (int row = 0; row < taxCodes.RowCount(); ++row) {
-        QStringList reasons;
-        const QString taxCode = taxCodes.Value(row, QStringLiteral("QBCode"));
-        if (taxCode.trimmed().isEmpty()) reasons.append(QStringLiteral("No Reckon tax code is mapped to this tax code."));
-        check.Judge(ReckonList::SalesTaxCode, taxCode, reasons);
-        check.Judge(ReckonList::SalesTaxItem, taxCodes.Value(row, QStringLiteral("SalesTaxItem")), reasons);
-        check.Add(MappingPage::TaxCodes, row, reasons);
-    }
-    const TextTable& terms = mappings.Terms();
-    for (int row = 0; row < terms.RowCount(); ++row) {
-        QStringList reasons;
-        const QString name = terms.Value(row, QStringLiteral("QBCode"));
-        if (name.trimmed().isEmpty()) reasons.append(QStringLiteral("No Reckon terms are mapped to this credit term."));
-        check.Judge(ReckonList::Terms, name, reasons);
-        check.Add(MappingPage::Terms, row, reasons);
-    }
-    AddUnmappedLookupCodes(mappings.CostCentres(), accounts, QStringLiteral("cost centre"), result.unmappedCodes);
-    AddUnmappedLookupCodes(mappings.TaxCodeLookup(), taxCodes, QStringLiteral("tax code"), result.unmappedCodes);
-    AddUnmappedLookupCodes(mappings.CreditTermsLookup(), terms, QStringLiteral("credit term"), result.unmappedCodes);
+    AddUnmappedLookupCodes(mappings.CostCentres(), mappings.Accounts(), QStringLiteral("cost centre"),
+                           result.unmappedCodes);
+    AddUnmappedLookupCodes(mappings.TaxCodeLookup(), mappings.TaxCodes(), QStringLiteral("tax code"),
+                           result.unmappedCodes);
+    AddUnmappedLookupCodes(mappings.CreditTermsLookup(), mappings.Terms(), QStringLiteral("credit term"),
+                           result.unmappedCodes);
     return result;
 }
 
