@@ -91,10 +91,14 @@ void LinkFolder::AddDemoBatch(const QString& name) const {
     file.write(MakeBatchFile(description));
 }
 
-RunOutcome LinkFolder::RunBackground(const QString& faultPlan) const {
+RunOutcome LinkFolder::RunBackground(const QString& faultPlan) const { return RunUnattended(RunMode::Background, faultPlan); }
+
+RunOutcome LinkFolder::RunCheck() const { return RunUnattended(RunMode::Check, {}); }
+
+RunOutcome LinkFolder::RunUnattended(RunMode mode, const QString& faultPlan) const {
     const ScopedEnvironment faults("TARVOLAQB_SANDBOX_FAULTS", faultPlan);
     RunOutcome outcome;
-    Link link(folder_, RunMode::Background);
+    Link link(folder_, mode);
     BackgroundUserInterface ui(*link.BackgroundLog());
     link.SetSessionPause([](int) {});
     link.SetUserInterface(&ui);
@@ -113,19 +117,6 @@ bool LinkFolder::RunInteractive(RecordingUserInterface& ui) const {
     const bool completed = link.ProcessBatches();
     link.FormClose();
     return completed;
-}
-
-RunOutcome LinkFolder::RunCheck() const {
-    RunOutcome outcome;
-    Link link(folder_, RunMode::Check);
-    BackgroundUserInterface ui(*link.BackgroundLog());
-    link.SetSessionPause([](int) {});
-    link.SetUserInterface(&ui);
-    link.SilentTimerTimer();
-    outcome.log = *link.BackgroundLog();
-    link.FormClose();
-    outcome.exitCode = link.ExitCode();
-    return outcome;
 }
 
 QList<PreflightFinding> LinkFolder::Preflight(const QString& fileName) const {

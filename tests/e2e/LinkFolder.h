@@ -9,6 +9,7 @@
 #include "BatchBuilder.h"
 #include "core/PreflightFinding.h"
 #include "core/RecordingUserInterface.h"
+#include "engine/RunMode.h"
 
 namespace tarvolaqb::e2e {
 
@@ -78,6 +79,8 @@ public:
     QStringList StagingHistory() const;
 
 private:
+    RunOutcome RunUnattended(RunMode mode, const QString& faultPlan) const;
+
     QTemporaryDir dir_;
     QString folder_;
 };
