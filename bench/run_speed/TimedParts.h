@@ -43,6 +43,9 @@ public:
     RecordedIds RecordedIdsOfBatch(const QStringList& m) override {
         return watch_.Time("validation queries", [&] { return store_.RecordedIdsOfBatch(m); });
     }
+    QList<CodeUse> CodeUses(const QStringList& m, const QDate& c) override {
+        return watch_.Time("pre-flight (link)", [&] { return store_.CodeUses(m, c); });
+    }
     QList<StagedRow> InvoiceLines() override { return watch_.Time("per-posting queries", [&] { return store_.InvoiceLines(); }); }
     QList<PostingKey> ListPostingKeys(const QString& t) override {
         return watch_.Time("per-posting queries", [&] { return store_.ListPostingKeys(t); });

@@ -1,12 +1,14 @@
 // One run of the link end to end, in process, against the sandbox company
 // without latency: 20,000 staged rows in 2,000 journal postings and 200
-// invoices. Prints the time of each stage and the link's own time per posting
-// (everything but the processor).
+// invoices, the company holding 10,000 more accounts. Prints the time of each
+// stage, the link's own time per posting (everything but the processor), and
+// what the pre-flight check adds to the link's own time.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -17,6 +19,8 @@
 #include "core/BackgroundUserInterface.h"
 #include "engine/BatchRun.h"
 #include "engine/StagingRunStore.h"
+#include "gateway/CompanyListQueries.h"
+#include "preflight/PreflightCheck.h"
 #include "core/RunHelpers.h"
 #include "gateway/Gateway.h"
 #include "sandbox/ListImport.h"
@@ -93,6 +97,16 @@ QByteArray MakeBatch(int& rowCount) {
 
 double Ms(qint64 nanos) { return static_cast<double>(nanos) / 1e6; }
 
+// Accounts the pre-flight check must search among, beside the demo's own.
+void AddAccounts(const QString& companyFile, int count) {
+    QJsonArray accounts;
+    for (int i = 0; i < count; ++i)
+        accounts.append(QJsonObject{{"Name", QStringLiteral("Bench Expense %1").arg(i, 5, 10, QLatin1Char('0'))},
+                                    {"AccountType", "Expense"}});
+    sandbox::CompanyFile company(companyFile);
+    sandbox::ImportLists(company, QJsonObject{{"Account", accounts}});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,6 +124,7 @@ int main(int argc, char** argv) {
     setup.open(QIODevice::ReadOnly);
     WriteProgramSetup(QJsonDocument::fromJson(setup.readAll()).object(), folder);
     sandbox::CreateCompany(folder + QStringLiteral("DemoCompany.qbs"), true);
+    AddAccounts(folder + QStringLiteral("DemoCompany.qbs"), 10000);
     int rows = 0;
     {
         QFile batch(folder + QStringLiteral("Pending/B_1.dat"));
@@ -152,6 +167,20 @@ int main(int argc, char** argv) {
     };
     hooks.showPendingCount = [] {};
     hooks.stampLastRun = [] {};
+    // The check's own time: collecting the codes (timed by the store) and
+    // judging them, without the processor's share of the list queries.
+    CompanyListQueries lists(gateway.Channel());
+    hooks.preflight = [&](const QStringList& modules) {
+        const qint64 processorBefore = watch.nanos["processor"];
+        QElapsedTimer timer;
+        timer.start();
+        const QList<CodeUse> uses = store.CodeUses(modules, QDate(2026, 11, 1));
+        const qint64 collected = timer.nsecsElapsed();
+        QList<PreflightFinding> findings = CheckBatch(uses, mappings, lists, {});
+        watch.nanos["pre-flight (link)"] +=
+            timer.nsecsElapsed() - collected - (watch.nanos["processor"] - processorBefore);
+        return findings;
+    };
     BatchRun run(&store, &flows, ui, hooks, &log, &QDateTime::currentDateTime);
 
     QElapsedTimer total;
@@ -171,6 +200,10 @@ int main(int argc, char** argv) {
     std::printf("total: %.1f ms\n", Ms(totalNanos));
     const qint64 own = totalNanos - watch.nanos["processor"];
     std::printf("link's own time per posting: %.3f ms\n", Ms(own) / postings);
+    const qint64 preflight = watch.nanos["pre-flight (link)"];
+    std::printf("pre-flight check: %.1f ms, adding %.2f %% to the rest of the link's own time (%.1f ms)\n",
+                Ms(preflight), 100.0 * static_cast<double>(preflight) / static_cast<double>(own - preflight),
+                Ms(own - preflight));
     for (const QString& line : log) std::printf("log: %s\n", qPrintable(line));
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/TfrmAccLink.h"
+#include "app/TfrmPreflight.h"
 #include "app/TfrmWorking.h"
 
 namespace tarvolaqb {
@@ -85,5 +86,13 @@ void InteractiveUserInterface::ShowResponseXml(const QString& xml) { window_.Sho
 void InteractiveUserInterface::ShowNoTransformationFile() { window_.ShowNoTransformationFile(); }
 
 void InteractiveUserInterface::SetCustomerWarningVisible(bool visible) { window_.SetCustomerWarningVisible(visible); }
+
+PreflightAnswer InteractiveUserInterface::AskPreflight(const QString& batchNo, const QList<PreflightFinding>& findings) {
+    TfrmPreflight dialog(batchNo, findings, &window_);
+    dialog.exec();
+    return dialog.Answer();
+}
+
+void InteractiveUserInterface::ShowMappingPage() { window_.ShowMappingPage(); }
 
 }  // namespace tarvolaqb

@@ -35,6 +35,8 @@ public:
     void ShowResponseXml(const QString& xml) override;
     void ShowNoTransformationFile() override;
     void SetCustomerWarningVisible(bool visible) override;
+    PreflightAnswer AskPreflight(const QString& batchNo, const QList<PreflightFinding>& findings) override;
+    void ShowMappingPage() override;
 
 private:
     TfrmAccLink& window_;

@@ -18,6 +18,8 @@
 #include "app/ReckonLists.h"
 #include "core/LinkError.h"
 #include "engine/Link.h"
+#include "gateway/CompanyListQueries.h"
+#include "settings/MappingCheck.h"
 #include "settings/ui/MappingView.h"
 #include "settings/ui/PickLists.h"
 #include "settings/ui/SetupPage.h"
@@ -58,6 +60,12 @@ TfrmAccLink::TfrmAccLink(Link& link, QWidget* parent) : QWidget(parent), link_(l
     for (auto* page : std::initializer_list<std::function<void(const std::function<void()>&)>*>{
              &tsSetup_->guarded, &tsMapping_->guarded, &tsDebug_->guarded})
         *page = [this](const std::function<void()>& step) { Guarded(step); };
+    tsMapping_->checkAgainstReckon = [this] {
+        Gateway* gateway = link_.Accounting();
+        if (!gateway) throw LinkError(QStringLiteral("The company file is not open"));
+        CompanyListQueries lists(gateway->Channel());
+        return CheckMappings(link_.Settings().Mappings(), lists, link_.Settings().Values().UseClass);
+    };
     tsSetup_->openSitePath = [this](const QString& path) {
         DesktopLauncher shell;
         LaunchExtProgram(link_.Settings().Options().SiteRoot + path, shell, link_.Ui());
@@ -185,6 +193,8 @@ void TfrmAccLink::ShowPendingCount(const QString& labelText, bool processEnabled
 }
 
 void TfrmAccLink::ShowConfigurationPage() { pcMaster_->setCurrentWidget(tsSetup_); }
+
+void TfrmAccLink::ShowMappingPage() { pcMaster_->setCurrentWidget(tsMapping_); }
 
 void TfrmAccLink::SetCustomerWarningVisible(bool visible) { tsSetup_->SetCustomerWarning(visible); }
 

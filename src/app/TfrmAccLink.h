@@ -34,6 +34,7 @@ public:
     void SetProgressBar(int maximum, int position);
     void ShowPendingCount(const QString& labelText, bool processEnabled);
     void ShowConfigurationPage();
+    void ShowMappingPage();
     void SetCustomerWarningVisible(bool visible);
     void ShowRequestXml(const QString& xml, bool onlyWhenDebugPageActive);
     void ShowResponseXml(const QString& xml);

@@ -3,6 +3,8 @@
 //   tarvolaqb LOG         interactive, every request written to xmllog.txt at close
 //   tarvolaqb FULLDEBUG   interactive with the Debug page and developer tools
 //   tarvolaqb BACKGROUND  one unattended run, a log in Background_Logs, then exit
+//   tarvolaqb CHECK       the pre-flight check of every pending batch, nothing posted;
+//                         a log in Background_Logs, exit 0 when all is clean, 3 otherwise
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -25,10 +27,10 @@ QStringList ArgumentsAfterProgramName(int argc, char** argv) {
 }
 
 // Background mode creates no window and needs no display.
-int RunInBackground(int argc, char** argv) {
+int RunInBackground(int argc, char** argv, RunMode mode) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tarvola Reckon Link"));
-    Link link(QCoreApplication::applicationDirPath(), RunMode::Background);
+    Link link(QCoreApplication::applicationDirPath(), mode);
     BackgroundUserInterface ui(*link.BackgroundLog());
     link.SetUserInterface(&ui);
     QTimer::singleShot(300, &application, [&link] {
@@ -54,6 +56,6 @@ int RunInteractive(int argc, char** argv, RunMode mode) {
 
 int main(int argc, char** argv) {
     const RunMode mode = RunModeFromArguments(ArgumentsAfterProgramName(argc, argv));
-    if (mode == RunMode::Background) return RunInBackground(argc, argv);
+    if (mode == RunMode::Background || mode == RunMode::Check) return RunInBackground(argc, argv, mode);
     return RunInteractive(argc, argv, mode);
 }

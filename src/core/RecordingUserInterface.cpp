@@ -12,6 +12,12 @@ QString RecordingUserInterface::AskText(const QString& caption, const QString& p
     return textAnswers.isEmpty() ? initial : textAnswers.takeFirst();
 }
 
+PreflightAnswer RecordingUserInterface::AskPreflight(const QString& batchNo, const QList<PreflightFinding>& findings) {
+    preflightBatches.append(batchNo);
+    preflightFindings.append(findings);
+    return preflightAnswers.isEmpty() ? PreflightAnswer::PostAnyway : preflightAnswers.takeFirst();
+}
+
 void RecordingUserInterface::AddBatchRows(const QString& batchNo, const QStringList& moduleCaptions) {
     for (const QString& caption : moduleCaptions) {
         QMap<int, QVariant> row;

@@ -31,6 +31,8 @@ public:
     void ShowResponseXml(const QString& xml) override { responseXml.append(xml); }
     void ShowNoTransformationFile() override { ++noTransformationShown; }
     void SetCustomerWarningVisible(bool visible) override { customerWarningVisible = visible; }
+    PreflightAnswer AskPreflight(const QString& batchNo, const QList<PreflightFinding>& findings) override;
+    void ShowMappingPage() override { ++mappingPageShown; }
 
     // The message texts (box form) in order, for compact assertions.
     QStringList MessageTexts() const;
@@ -56,6 +58,10 @@ public:
     QStringList responseXml;
     int noTransformationShown = 0;
     bool customerWarningVisible = false;
+    QList<PreflightAnswer> preflightAnswers;  // consumed in order by AskPreflight; PostAnyway when empty
+    QStringList preflightBatches;             // the batch of each AskPreflight
+    QList<QList<PreflightFinding>> preflightFindings;
+    int mappingPageShown = 0;
 
 private:
     bool background_;

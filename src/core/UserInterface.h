@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "core/PreflightFinding.h"
+
 namespace tarvolaqb {
 
 enum class MessageKind { Information, Warning, Error };
@@ -83,6 +85,15 @@ public:
     virtual void ShowResponseXml(const QString& /*xml*/) {}
     virtual void ShowNoTransformationFile() {}
     virtual void SetCustomerWarningVisible(bool /*visible*/) {}
+
+    // Before a batch whose pre-flight check found problems is posted: post it
+    // anyway, leave it in Pending, or leave it and open the Mapping page.
+    // Faces that cannot ask post it (background runs follow their setting).
+    virtual PreflightAnswer AskPreflight(const QString& /*batchNo*/, const QList<PreflightFinding>& /*findings*/) {
+        return PreflightAnswer::PostAnyway;
+    }
+    // Brings the Mapping page to the front; nothing in background mode.
+    virtual void ShowMappingPage() {}
 
     // Convenience forms of ShowMessage.
     void Inform(const QString& text, const QString& line = {}) { ShowMessage({MessageKind::Information, text, line}); }

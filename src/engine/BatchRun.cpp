@@ -8,8 +8,10 @@
 #include "core/RunHelpers.h"
 #include "core/WorkingDialog.h"
 #include "engine/BatchFolder.h"
+#include "engine/PreflightStep.h"
 #include "engine/ResultFile.h"
 #include "engine/RunMessages.h"
+#include "preflight/FindingText.h"
 #include "report/FixHints.h"
 #include "report/OutcomeLines.h"
 
@@ -99,7 +101,8 @@ void BatchRun::ProcessPendingFolder(const QString& inPath) {
         return;
     }
     int rowBase = 0;
-    for (const QString& fileName : PendingBatchFiles(inPath)) ProcessBatch(fileName, rowBase);
+    for (const QString& fileName : PendingBatchFiles(inPath))
+        if (!ProcessBatch(fileName, rowBase)) break;
 }
 
 bool BatchRun::OpenBatch(const QString& path, const QString& batchNumber, BatchOutcome& outcome) {
@@ -116,13 +119,33 @@ bool BatchRun::OpenBatch(const QString& path, const QString& batchNumber, BatchO
     }
 }
 
-void BatchRun::ProcessBatch(const QString& fileName, int& rowBase) {
+bool BatchRun::Preflight(const QString& batchNumber, const QStringList& modules, int& rowBase, bool& stop,
+                         BatchOutcome& outcome) {
+    if (!hooks_.preflight) return true;
+    const QList<PreflightFinding> findings = hooks_.preflight(modules);
+    if (findings.isEmpty()) return true;
+    ReportFindings(ui_, log_, batchNumber, findings, rowBase);
+    for (const PreflightFinding& finding : findings)
+        record_->findings.append(QStringLiteral("Batch No: %1: ").arg(batchNumber) + PreflightLine(finding));
+    const PreflightVerdict verdict = DecideAfterFindings(ui_, batchNumber, findings, hooks_.holdBatchesWithProblems);
+    if (verdict == PreflightVerdict::Post) return true;
+    ++heldBatches_;
+    LeaveInPending(outcome, PreflightMessages::LeftInPendingLine(batchNumber));
+    AddLogLine(PreflightMessages::LeftInPendingLine(batchNumber));
+    if (verdict == PreflightVerdict::LeaveAndStop) {
+        stop = true;
+        ui_.ShowMappingPage();
+    }
+    return false;
+}
+
+bool BatchRun::ProcessBatch(const QString& fileName, int& rowBase) {
     const QString inPath = WithTrailingSeparator(hooks_.inPath());
     const QString batchNumber = BatchNumberFromFileName(fileName);
     if (BatchAlreadyProcessed(inPath, fileName)) {
         ui_.Inform(RunMessages::AlreadyProcessed(batchNumber));
         QFile::remove(inPath + fileName);
-        return;
+        return true;
     }
     store_->RegisterBatch(fileName);
     BatchOutcome outcome;
@@ -131,12 +154,20 @@ void BatchRun::ProcessBatch(const QString& fileName, int& rowBase) {
     BatchState batch{batchNumber, rowBase, false, &outcome};
     AddLogLine(RunMessages::BatchStartLine(batchNumber));
     try {
-        if (!OpenBatch(inPath + fileName, batchNumber, outcome)) return FinishBatch(outcome);
+        if (!OpenBatch(inPath + fileName, batchNumber, outcome)) {
+            FinishBatch(outcome);
+            return true;
+        }
 
         QStringList modules;
         {
             WorkingDialog working(ui_, RunMessages::kLoadingBatch);
             modules = store_->StageBatch(inPath + fileName);
+        }
+        bool stop = false;
+        if (!Preflight(batchNumber, modules, rowBase, stop, outcome)) {
+            FinishBatch(outcome);
+            return !stop;
         }
         {
             WorkingDialog working(ui_, RunMessages::kLoadingValidation);
@@ -159,6 +190,7 @@ void BatchRun::ProcessBatch(const QString& fileName, int& rowBase) {
         throw;
     }
     FinishBatch(outcome);
+    return true;
 }
 
 void BatchRun::FinishBatch(BatchOutcome& outcome) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/PreflightFinding.h"
 #include "core/UserInterface.h"
 #include "engine/PostingFlows.h"
 #include "engine/RunStore.h"
@@ -36,6 +37,10 @@ struct RunHooks {
     // The ERP cost centre mapped to a Reckon account, for what-to-do hints;
     // may be empty.
     std::function<QString(const QString& accountName)> costCentreOfAccount;
+    // The pre-flight check of the staged batch (its modules); none: no check.
+    std::function<QList<PreflightFinding>(const QStringList& modules)> preflight;
+    // Background runs leave a batch with findings in Pending ([Link] HoldBatchesWithProblems).
+    bool holdBatchesWithProblems = false;
 };
 
 // One run over the Pending folder: the pre-run checks, then every batch file
@@ -59,11 +64,18 @@ public:
     // (a staging error, an unreadable table: RunStopped) propagate after the
     // closing steps.
     bool ProcessBatches();
+    // Batches left in Pending by their pre-flight problems in this run.
+    int HeldBatches() const { return heldBatches_; }
 
 private:
     bool PreRunChecks();
     void ProcessPendingFolder(const QString& inPath);
-    void ProcessBatch(const QString& fileName, int& rowBase);
+    // False when no further batch is to be taken (the user chose Open Mapping).
+    bool ProcessBatch(const QString& fileName, int& rowBase);
+    // The pre-flight check of the staged batch, reported before anything is
+    // posted; false when the batch stays in Pending.
+    bool Preflight(const QString& batchNumber, const QStringList& modules, int& rowBase, bool& stop,
+                   BatchOutcome& outcome);
     // Reads the batch file; false when it cannot be read (reported, and on
     // the user's Yes deleted).
     bool OpenBatch(const QString& path, const QString& batchNumber, BatchOutcome& outcome);
@@ -85,6 +97,7 @@ private:
     Clock clock_;
     RunRecord ownRecord_;
     RunRecord* record_;
+    int heldBatches_ = 0;
 };
 
 }  // namespace tarvolaqb

@@ -8,12 +8,15 @@
 #include "core/LogFile.h"
 #include "core/RunHelpers.h"
 #include "engine/BatchRun.h"
+#include "engine/CheckRun.h"
 #include "engine/PostingFlows.h"
 #include "engine/StagingRunStore.h"
 #include "report/AlertMail.h"
 #include "report/OutcomeLines.h"
 #include "report/RunReport.h"
+#include "gateway/CompanyListQueries.h"
 #include "gateway/RequestProcessorFactory.h"
+#include "preflight/PreflightCheck.h"
 
 namespace tarvolaqb {
 
@@ -44,7 +47,9 @@ Link::Link(const QString& programFolder, RunMode mode, Clock clock)
     if (!programFolder_.endsWith(QLatin1Char('/'))) programFolder_ += QLatin1Char('/');
     fullDebug_ = mode == RunMode::FullDebug;
     requestLog_ = mode == RunMode::Log || fullDebug_;
-    if (mode == RunMode::Background) backgroundLog_.emplace();
+    checkOnly_ = mode == RunMode::Check;
+    if (mode == RunMode::Background || checkOnly_) backgroundLog_.emplace();
+    settings_.SetTakeOverLookupFiles(!checkOnly_);
 }
 
 Link::~Link() = default;
@@ -117,10 +122,16 @@ bool Link::FormShow() {
 void Link::SilentTimerTimer() {
     bool completed = false;
     bool ran = false;
+    bool clean = true;
     try {
         FormShow();
-        ran = true;
-        completed = ProcessBatches();
+        if (checkOnly_) {
+            clean = CheckBatches();
+            completed = true;
+        } else {
+            ran = true;
+            completed = ProcessBatches();
+        }
     } catch (const std::exception& error) {
         const QString text = ErrorText(error);
         if (!text.isEmpty() && backgroundLog_) backgroundLog_->append(text);
@@ -129,6 +140,10 @@ void Link::SilentTimerTimer() {
             lastRun_.stopped = true;
             lastRun_.stopReason = text;
         }
+    }
+    if (checkOnly_) {
+        exitCode_ = !completed ? 1 : clean ? 0 : 3;
+        return;
     }
     exitCode_ = completed ? lastRun_.ExitStatus() : 1;
     if (ran && backgroundLog_) backgroundLog_->append(OutcomeLines::Summary(lastRun_));
@@ -165,6 +180,10 @@ bool Link::ProcessBatches() {
     hooks.showPendingCount = [this] { settings_.ShowPendingCount(); };
     hooks.stampLastRun = [this] { settings_.StampLastRun(Now()); };
     hooks.costCentreOfAccount = [this](const QString& account) { return CostCentreOfAccount(account); };
+    // Read once per run, whatever the number of batches.
+    CompanyListQueries lists(gateway_->Channel());
+    hooks.preflight = PreflightOf(lists);
+    hooks.holdBatchesWithProblems = settings_.Options().HoldBatchesWithProblems;
     std::optional<PostingFlows> flows;
     if (runStore_) flows.emplace(*runStore_, *gateway_, settings_.Mappings(), *ui_, programFolder_);
     lastRun_ = RunRecord();
@@ -213,6 +232,27 @@ QString Link::CostCentreOfAccount(const QString& accountName) const {
     return codes.join(QStringLiteral(", "));
 }
 
+bool Link::CheckBatches() {
+    RunGuard guard(runInProgress_);
+    if (!gateway_) throw LinkError(QStringLiteral("The link has no user interface."));
+    CompanyListQueries lists(gateway_->Channel());
+    CheckHooks hooks;
+    hooks.inPath = [this] { return settings_.Values().InPath; };
+    hooks.taxCodesMapped = [this] { return settings_.Mappings().TaxCodesComplete(); };
+    hooks.termsMapped = [this] { return settings_.Mappings().TermsComplete(); };
+    hooks.preflight = PreflightOf(lists);
+    CheckRun run(runStore_.get(), *ui_, std::move(hooks), BackgroundLog(), clock_);
+    return run.CheckBatches();
+}
+
+std::function<QList<PreflightFinding>(const QStringList&)> Link::PreflightOf(CompanyListSource& lists) {
+    return [this, &lists](const QStringList& modules) {
+        const SettingsValues& values = settings_.Values();
+        return CheckBatch(runStore_->CodeUses(modules, values.Cutover), settings_.Mappings(), lists,
+                          PreflightOptions{values.UseClass});
+    };
+}
+
 void Link::LoadSettings() { settings_.LoadSettings(); }
 
 bool Link::SettingsComplete() { return settings_.SettingsComplete(); }
@@ -220,8 +260,8 @@ bool Link::SettingsComplete() { return settings_.SettingsComplete(); }
 void Link::ApplySettings() { settings_.ApplySettings(); }
 
 QString Link::BackgroundLogPath(const QDateTime& at) const {
-    return programFolder_ + QStringLiteral("Background_Logs/") +
-           at.toString(QStringLiteral("ddMMyyyy_HHmm")) + QStringLiteral(".log");
+    return programFolder_ + QStringLiteral("Background_Logs/") + at.toString(QStringLiteral("ddMMyyyy_HHmm")) +
+           (checkOnly_ ? QStringLiteral("_check.log") : QStringLiteral(".log"));
 }
 
 void Link::FormClose() {

@@ -8,12 +8,14 @@
 #include <memory>
 #include <optional>
 
+#include "core/PreflightFinding.h"
 #include "core/RequestProcessor.h"
 #include "core/UserInterface.h"
 #include "engine/RunMode.h"
 #include "engine/RunStore.h"
 #include "gateway/Gateway.h"
 #include "report/RunRecord.h"
+#include "settings/CompanyLists.h"
 #include "settings/SettingsStore.h"
 #include "store/staging/StagingDatabase.h"
 
@@ -45,6 +47,9 @@ public:
     // A run started by the user or by the background run. Returns whether it
     // went through (false: a pre-run check or an error stopped it).
     bool ProcessBatches();
+    // The dry run of CHECK mode: stages and checks every pending batch,
+    // changes nothing else. Returns whether everything was clean.
+    bool CheckBatches();
     // Shutdown: ends the session and writes the logs. Never throws; a log
     // that cannot be written is reported on standard error.
     void FormClose();
@@ -69,11 +74,13 @@ public:
     bool FullDebug() const { return fullDebug_; }
     bool RequestLog() const { return requestLog_; }
     bool Background() const { return backgroundLog_.has_value(); }
+    bool CheckOnly() const { return checkOnly_; }
     bool RunInProgress() const { return runInProgress_; }
     // Exit status for schedulers: 0 after a run in which every batch
     // succeeded, 1 when start-up or the run was stopped, 2 when the background
     // log could not be written, 3 when the run completed but a batch failed,
-    // was left in Pending or the Pending folder could not be read.
+    // was left in Pending (unreadable, or held by its pre-flight problems) or
+    // the Pending folder could not be read. CHECK: 3 when any problem was found.
     int ExitCode() const { return exitCode_; }
 
     // What the last run did, and the HTML report written for it (empty before
@@ -95,10 +102,12 @@ public:
     RequestProcessor* Processor() const { return processor_.get(); }
 
     QDateTime Now() const { return clock_(); }
-    // Background_Logs/DDMMYYYY_HHMM.log for this moment.
+    // Background_Logs/DDMMYYYY_HHMM.log for this moment (CHECK: DDMMYYYY_HHMM_check.log).
     QString BackgroundLogPath(const QDateTime& at) const;
 
 private:
+    // The pre-flight check of the staged batch against these company lists.
+    std::function<QList<PreflightFinding>(const QStringList&)> PreflightOf(CompanyListSource& lists);
     void WriteLogsAtClose();
     void WriteRunReport();
     void SendAlert();
@@ -120,6 +129,7 @@ private:
     QString sessionTicket_;
     bool sessionOpen_ = false;
     bool runInProgress_ = false;
+    bool checkOnly_ = false;
     bool closed_ = false;
     int exitCode_ = 0;
     RunRecord lastRun_;

@@ -8,6 +8,7 @@ RunMode RunModeFromArguments(const QStringList& arguments) {
     if (first == QLatin1String("FULLDEBUG")) return RunMode::FullDebug;
     if (first == QLatin1String("LOG")) return RunMode::Log;
     if (first == QLatin1String("BACKGROUND")) return RunMode::Background;
+    if (first == QLatin1String("CHECK")) return RunMode::Check;
     return RunMode::Interactive;
 }
 

@@ -5,7 +5,8 @@
 namespace tarvolaqb {
 
 // The command-line mode: only the first argument is read, in any letter case.
-enum class RunMode { Interactive, FullDebug, Log, Background };
+// Check is the dry run: like Background, but it only stages and checks.
+enum class RunMode { Interactive, FullDebug, Log, Background, Check };
 
 // arguments: the command line without the program name.
 RunMode RunModeFromArguments(const QStringList& arguments);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include "core/PreflightFinding.h"
 #include "gateway/StagedRow.h"
 #include "store/staging/BatchLoader.h"
 #include "store/staging/MessageSetLedger.h"
@@ -51,6 +53,9 @@ public:
     virtual RecordedIds RecordedIdsOfBatch(const QStringList& modules) = 0;
     // Those of the recorded ids that the company file still holds.
     virtual void SetExistingIds(const QStringList& billIds, const QStringList& journalIds) = 0;
+    // Every code the staged modules use from the cutover on, with rows and
+    // amount per module (the pre-flight check's input).
+    virtual QList<CodeUse> CodeUses(const QStringList& modules, const QDate& cutover) = 0;
 
     // Every purchase-invoice line, ordered by invoice batch number.
     virtual QList<StagedRow> InvoiceLines() = 0;

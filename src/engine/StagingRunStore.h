@@ -5,6 +5,7 @@
 #include "core/UserInterface.h"
 #include "engine/RunStore.h"
 #include "store/BatchTableSet.h"
+#include "store/staging/CodeUsage.h"
 #include "store/staging/JournalQueries.h"
 #include "store/staging/PostingHistory.h"
 #include "store/staging/StagingDatabase.h"
@@ -24,6 +25,9 @@ public:
     QStringList StageBatch(const QString& batchFilePath) override;
     RecordedIds RecordedIdsOfBatch(const QStringList& modules) override;
     void SetExistingIds(const QStringList& billIds, const QStringList& journalIds) override;
+    QList<CodeUse> CodeUses(const QStringList& modules, const QDate& cutover) override {
+        return CollectCodeUses(db_, modules, cutover);
+    }
 
     QList<StagedRow> InvoiceLines() override;
     QList<PostingKey> ListPostingKeys(const QString& table) override { return queries_.ListPostingKeys(table); }

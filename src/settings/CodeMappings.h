@@ -26,6 +26,9 @@ public:
     const TextTable& Accounts() const { return accounts_; }
     const TextTable& TaxCodes() const { return taxCodes_; }
     const TextTable& Terms() const { return terms_; }
+    const TextTable& CostCentres() const { return costCentres_; }
+    const TextTable& TaxCodeLookup() const { return taxCodeLookup_; }
+    const TextTable& CreditTermsLookup() const { return creditTermsLookup_; }
 
     bool CostCentresAvailable() const { return costCentresAvailable_; }
     bool TaxCodesAvailable() const { return taxCodesAvailable_; }

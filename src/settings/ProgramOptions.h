@@ -5,7 +5,8 @@
 namespace tarvolaqb {
 
 // Options that used to be built into the program, read from "aclink.ini" next
-// to the executable ([Link] DatabasePassword=..., SiteRoot=https://...). The
+// to the executable ([Link] DatabasePassword=..., SiteRoot=https://...,
+// HoldBatchesWithProblems=true). The
 // program never writes this file and never logs, shows or stores the password.
 struct ProgramOptions {
     // The staging database password; the engine's default when not set.
@@ -13,6 +14,9 @@ struct ProgramOptions {
     // The maker's web site (scheme and host, no trailing slash) that the update
     // page and the download paths are appended to. Only an https address is taken.
     QString SiteRoot = QStringLiteral("https://www.harrowfield.co.nz");
+    // Background runs leave a batch whose pre-flight check found problems in
+    // Pending instead of posting it (HoldBatchesWithProblems=true).
+    bool HoldBatchesWithProblems = false;
 
     static QString FileName() { return QStringLiteral("aclink.ini"); }
     // The options of the program folder; defaults for whatever the file lacks.

@@ -70,7 +70,7 @@ void SettingsStore::ApplySettings() {
     if (!SettingsComplete()) return;
 
     const SettingsValues values = Values();
-    mappings_.LoadLookupFiles(values.InPath);
+    mappings_.LoadLookupFiles(takeOverLookupFiles_ ? values.InPath : QString());
     mappings_.LoadMappingFiles();
     if (steps_.openCompanySession) steps_.openCompanySession(values.CompanyFile, values.RemoteConnection);
     // The check itself shows or hides the customer warning on the page.

@@ -37,6 +37,9 @@ public:
 
     void SetApplySteps(ApplySteps steps) { steps_ = std::move(steps); }
     void SetUserInterface(UserInterface* ui) { ui_ = ui; }
+    // Off for the dry run: applying then reads the lookup files already in
+    // the program folder and leaves the Pending folder as it is.
+    void SetTakeOverLookupFiles(bool takeOver) { takeOverLookupFiles_ = takeOver; }
 
     SettingsRecord& Setup() { return setup_; }
     // The settings as the rest of the link reads them (pending edits included).
@@ -86,6 +89,7 @@ private:
     CodeMappings mappings_;
     ApplySteps steps_;
     bool stamping_ = false;
+    bool takeOverLookupFiles_ = true;
     bool closeRequested_ = false;
     MasterPage activePage_ = MasterPage::Process;
     MappingPage innerPage_ = MappingPage::Accounts;

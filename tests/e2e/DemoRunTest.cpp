@@ -41,6 +41,7 @@ TEST(DemoRun, PostsTheDemoBatchesAndReturnsExactlyTheRejectedRows) {
     const QStringList& log = outcome.log;
     ASSERT_GE(log.size(), 5);
     EXPECT_TRUE(log.first().startsWith(QStringLiteral("Started processing at: ")));
+    // The write-off batch's pre-flight finding is logged between the batch lines.
     EXPECT_EQ(log.filter(QStringLiteral("Processing Batch No: ")),
               (QStringList{QStringLiteral("Processing Batch No: 1001"), QStringLiteral("Processing Batch No: 1002"),
                            QStringLiteral("Processing Batch No: 1003")}));

@@ -27,23 +27,28 @@ TEST(InteractiveRun, ProgressRowsOfTwoBatches) {
 
     RecordingUserInterface ui;
     ASSERT_TRUE(folder.RunInteractive(ui));
-    ASSERT_EQ(ui.progressRows.size(), 5);
-    const QStringList captions{QStringLiteral("Customer Payments"), QStringLiteral("Inventory"),
-                               QStringLiteral("Sales Costs"), QStringLiteral("Inventory"), QStringLiteral("Sales Costs")};
-    const QStringList batches{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2"),
-                              QStringLiteral("2")};
-    const QList<int> processed{1, 3, 1, 1, 0};  // the second batch's early sales cost is not counted
-    for (int row = 0; row < 5; ++row) {
+    // The first batch's write-off account is missing from the company file:
+    // its pre-flight row comes first (the face posts it anyway).
+    ASSERT_EQ(ui.progressRows.size(), 6);
+    const QStringList captions{QStringLiteral("Pre-flight check"), QStringLiteral("Customer Payments"),
+                               QStringLiteral("Inventory"), QStringLiteral("Sales Costs"), QStringLiteral("Inventory"),
+                               QStringLiteral("Sales Costs")};
+    const QStringList batches{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"),
+                              QStringLiteral("2"), QStringLiteral("2")};
+    const QList<int> processed{0, 1, 3, 1, 1, 0};  // the second batch's early sales cost is not counted
+    for (int row = 0; row < 6; ++row) {
         EXPECT_EQ(ui.Cell(row, ProgressColumn::TableName).toString(), captions[row]) << row;
         EXPECT_EQ(ui.Cell(row, ProgressColumn::BatchNo).toString(), batches[row]) << row;
         EXPECT_EQ(ui.Cell(row, ProgressColumn::RecordsProcessed).toInt(), processed[row]) << row;
         EXPECT_EQ(ui.Cell(row, ProgressColumn::Complete), QVariant(true)) << row;
     }
+    EXPECT_EQ(ui.preflightBatches, QStringList{QStringLiteral("1")});
+    EXPECT_EQ(ui.Cell(0, ProgressColumn::ErrorCount), QVariant(1));
     // Two rejections with the same text: counted twice, listed once.
-    EXPECT_EQ(ui.Cell(1, ProgressColumn::ErrorCount), QVariant(2));
-    EXPECT_EQ(ui.Cell(1, ProgressColumn::ErrorList).toString().count(QLatin1Char('\n')), 1);
-    EXPECT_TRUE(ui.Cell(1, ProgressColumn::LastError).toString().startsWith(QStringLiteral("Last Error: ")));
-    EXPECT_FALSE(ui.Cell(3, ProgressColumn::ErrorCount).isValid());
+    EXPECT_EQ(ui.Cell(2, ProgressColumn::ErrorCount), QVariant(2));
+    EXPECT_EQ(ui.Cell(2, ProgressColumn::ErrorList).toString().count(QLatin1Char('\n')), 1);
+    EXPECT_TRUE(ui.Cell(2, ProgressColumn::LastError).toString().startsWith(QStringLiteral("Last Error: ")));
+    EXPECT_FALSE(ui.Cell(4, ProgressColumn::ErrorCount).isValid());
 
     EXPECT_EQ(ui.MessageTexts().last(), RunMessages::kProcessingCompleted);
     EXPECT_TRUE(ui.workingTitles.contains(RunMessages::kLoadingBatch));

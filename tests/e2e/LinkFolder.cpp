@@ -11,6 +11,8 @@
 #include "ScopedEnvironment.h"
 #include "core/BackgroundUserInterface.h"
 #include "engine/Link.h"
+#include "gateway/CompanyListQueries.h"
+#include "preflight/PreflightCheck.h"
 #include "engine/ResultFile.h"
 #include "sandbox/CompanyFile.h"
 #include "sandbox/ListImport.h"
@@ -41,6 +43,8 @@ int BatchResult::RejectedRowCount() const {
     return count;
 }
 
+QJsonObject LinkFolder::DemoSetup() { return ReadJson(QStringLiteral(TARVOLAQB_SOURCE_DIR "/data/demo/setup.json")); }
+
 LinkFolder::LinkFolder(const QJsonObject& setupChanges) : folder_(dir_.path() + QLatin1Char('/')) {
     Copy(QStringLiteral(TARVOLAQB_BINARY_DIR "/data/ACLINK.FDB"), folder_ + QStringLiteral("ACLINK.FDB"));
     const QDir definitions(QStringLiteral(TARVOLAQB_SOURCE_DIR "/data/transformations"));
@@ -49,7 +53,7 @@ LinkFolder::LinkFolder(const QJsonObject& setupChanges) : folder_(dir_.path() + 
     QDir(folder_).mkpath(QStringLiteral("Pending/History"));
     QDir(folder_).mkpath(QStringLiteral("Processed"));
 
-    QJsonObject setup = ReadJson(QStringLiteral(TARVOLAQB_SOURCE_DIR "/data/demo/setup.json"));
+    QJsonObject setup = DemoSetup();
     for (auto it = setupChanges.begin(); it != setupChanges.end(); ++it) {
         if (it.key() == QLatin1String("settings")) {
             QJsonObject settings = setup.value(QStringLiteral("settings")).toObject();
@@ -78,10 +82,14 @@ void LinkFolder::AddDemoBatch(const QString& name) const {
     file.write(MakeBatchFile(description));
 }
 
-RunOutcome LinkFolder::RunBackground(const QString& faultPlan) const {
+RunOutcome LinkFolder::RunBackground(const QString& faultPlan) const { return RunUnattended(RunMode::Background, faultPlan); }
+
+RunOutcome LinkFolder::RunCheck() const { return RunUnattended(RunMode::Check, {}); }
+
+RunOutcome LinkFolder::RunUnattended(RunMode mode, const QString& faultPlan) const {
     const ScopedEnvironment faults("TARVOLAQB_SANDBOX_FAULTS", faultPlan);
     RunOutcome outcome;
-    Link link(folder_, RunMode::Background);
+    Link link(folder_, mode);
     BackgroundUserInterface ui(*link.BackgroundLog());
     link.SetSessionPause([](int) {});
     link.SetUserInterface(&ui);
@@ -100,6 +108,50 @@ bool LinkFolder::RunInteractive(RecordingUserInterface& ui) const {
     const bool completed = link.ProcessBatches();
     link.FormClose();
     return completed;
+}
+
+QList<PreflightFinding> LinkFolder::Preflight(const QString& fileName) const {
+    Link link(folder_, RunMode::Check);
+    BackgroundUserInterface ui(*link.BackgroundLog());
+    link.SetSessionPause([](int) {});
+    link.SetUserInterface(&ui);
+    link.FormShow();
+    RunStore& store = *link.Store();
+    store.OpenBatch(Pending() + fileName);
+    const QStringList modules = store.StageBatch(Pending() + fileName);
+    CompanyListQueries lists(link.Accounting()->Channel());
+    const SettingsValues& values = link.Settings().Values();
+    QList<PreflightFinding> findings =
+        CheckBatch(store.CodeUses(modules, values.Cutover), link.Settings().Mappings(), lists, {values.UseClass});
+    link.FormClose();
+    return findings;
+}
+
+void LinkFolder::WriteOptions(const QString& linkSection) const {
+    QFile file(folder_ + QStringLiteral("aclink.ini"));
+    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write aclink.ini");
+    file.write(QByteArrayLiteral("[Link]\n") + linkSection.toUtf8() + QByteArrayLiteral("\n"));
+}
+
+void LinkFolder::RemoveFromCompany(const QString& kind, const QString& fullName) const {
+    sandbox::CompanyFile company(CompanyFile());
+    company.Run(QStringLiteral("delete from list_element where kind=? and full_name=?"), {kind, fullName});
+}
+
+QStringList LinkFolder::StagingHistory() const {
+    firebird::FirebirdConnection db;
+    db.Open(folder_ + QStringLiteral("ACLINK.FDB"), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    QStringList lines;
+    for (const char* sql : {"select * from FINANCIALHISTORY order by QUICKBOOKSID",
+                            "select * from FINANCIALMASTER order by SYSDATECREATED, BATCHFILENO"}) {
+        const SqlRows rows = db.Select(QLatin1String(sql));
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            QStringList values;
+            for (const QVariant& value : rows.Row(i)) values.append(value.toString());
+            lines.append(values.join(QLatin1Char('|')));
+        }
+    }
+    return lines;
 }
 
 BatchResult LinkFolder::Result(const QString& fileName) const {

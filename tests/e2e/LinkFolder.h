@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 
 #include "BatchBuilder.h"
+#include "core/PreflightFinding.h"
 #include "core/RecordingUserInterface.h"
+#include "engine/RunMode.h"
 
 namespace tarvolaqb::e2e {
 
@@ -32,6 +34,8 @@ class LinkFolder {
 public:
     // Changes to the demo setup are merged over it key by key.
     explicit LinkFolder(const QJsonObject& setupChanges = {});
+    // The demo setup (data/demo/setup.json), for tests that change part of a list.
+    static QJsonObject DemoSetup();
 
     QString Folder() const { return folder_; }
     QString Pending() const { return folder_ + QStringLiteral("Pending/"); }
@@ -50,6 +54,15 @@ public:
     // Start-up and one press of Process, as the main window does them, with
     // a face that records what it is asked to show.
     bool RunInteractive(RecordingUserInterface& ui) const;
+    // The dry run, as `tarvolaqb CHECK` does it.
+    RunOutcome RunCheck() const;
+    // Start-up, then one pending batch file read, staged and given the
+    // pre-flight check against the folder's mappings and company file.
+    QList<PreflightFinding> Preflight(const QString& fileName) const;
+    // Writes "aclink.ini" with these [Link] values.
+    void WriteOptions(const QString& linkSection) const;
+    // Deletes a list element from the sandbox company, as if removed in Reckon.
+    void RemoveFromCompany(const QString& kind, const QString& fullName) const;
 
     BatchResult Result(const QString& fileName) const;
     QStringList HistoryFiles() const;
@@ -68,8 +81,12 @@ public:
     QStringList Statuses(const QString& table) const;
     // One column of a staging table (FINANCIALHISTORY too), ordered by SYSUNIQUEID.
     QVariantList StagedValues(const QString& table, const QString& column) const;
+    // Every row of the posting history and of the batch register, as text.
+    QStringList StagingHistory() const;
 
 private:
+    RunOutcome RunUnattended(RunMode mode, const QString& faultPlan) const;
+
     QTemporaryDir dir_;
     QString folder_;
     QString companyFile_;

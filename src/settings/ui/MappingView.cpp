@@ -1,10 +1,13 @@
 #include "settings/ui/MappingView.h"
 
 #include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "settings/CodeMappings.h"
+#include "settings/ui/CheckedTableModel.h"
 #include "settings/ui/MappingGrid.h"
 #include "settings/ui/PickLists.h"
 #include "settings/TextTableModel.h"
@@ -62,14 +65,43 @@ MappingView::MappingView(CodeMappings& mappings, MappingPickLists& picks, bool b
     connect(pcMapping_, &QTabWidget::currentChanged, this, [this](int index) {
         if (innerPageChanged) innerPageChanged(static_cast<MappingPage>(index));
     });
+    btnCheckMappings_ = new QPushButton(QStringLiteral("Check against Reckon"), this);
+    btnCheckMappings_->setObjectName(QStringLiteral("btnCheckMappings"));
+    connect(btnCheckMappings_, &QPushButton::clicked, this, [this] {
+        guarded([this] {
+            if (checkAgainstReckon) ShowCheck(checkAgainstReckon());
+        });
+    });
+    lblMappingCheck_ = new QLabel(this);
+    lblMappingCheck_->setObjectName(QStringLiteral("lblMappingCheck"));
+    lblMappingCheck_->setWordWrap(true);
+    lblMappingCheck_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pcMapping_);
+    layout->addWidget(btnCheckMappings_, 0, Qt::AlignLeft);
+    layout->addWidget(lblMappingCheck_);
+}
+
+void MappingView::ShowCheck(const MappingCheckResult& result) {
+    for (MappingPage page : {MappingPage::Accounts, MappingPage::TaxCodes, MappingPage::Terms}) {
+        QHash<int, QString> problems;
+        for (const MappingRowProblem& problem : result.rows)
+            if (problem.page == page) problems.insert(problem.row, problem.reason);
+        static_cast<CheckedTableModel*>(Grid(page)->model())->SetRowProblems(problems);
+    }
+    QStringList lines{result.rows.isEmpty()
+                          ? QStringLiteral("Every mapping row names a Reckon code the company file holds.")
+                          : QStringLiteral("%1 mapping rows need attention; they are marked (the reason shows when "
+                                           "the mouse rests on a row).")
+                                .arg(result.rows.size())};
+    lines << result.unmappedCodes;
+    lblMappingCheck_->setText(lines.join(QLatin1Char('\n')));
 }
 
 MappingGrid* MappingView::BuildGrid(const char* name, TextTable& table, TextTableModel*& model) {
     auto* grid = new MappingGrid(this);
     grid->setObjectName(QString::fromLatin1(name));
-    model = new TextTableModel(table, grid);
+    model = new CheckedTableModel(table, grid);
     grid->setModel(model);
     for (int column = 0; column < model->columnCount(); ++column)
         grid->setColumnWidth(column, std::max(column == 0 ? 110 : 160, grid->horizontalHeader()->sectionSizeHint(column)));

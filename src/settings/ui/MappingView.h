@@ -3,8 +3,11 @@
 #include <QWidget>
 #include <functional>
 
+#include "settings/MappingCheck.h"
 #include "settings/PageRules.h"
 
+class QLabel;
+class QPushButton;
 class QTabWidget;
 
 namespace tarvolaqb {
@@ -33,6 +36,13 @@ public:
     // Runs a step and shows what it raised (the pick lists' errors).
     std::function<void(const std::function<void()>&)> guarded;
 
+    // "Check against Reckon": what the check found, marked on the grids and
+    // summed up (with the lookup codes that have no row) under them.
+    std::function<MappingCheckResult()> checkAgainstReckon;
+    void ShowCheck(const MappingCheckResult& result);
+    QPushButton* CheckButton() const { return btnCheckMappings_; }
+    QLabel* CheckSummary() const { return lblMappingCheck_; }
+
 private:
     MappingGrid* BuildGrid(const char* name, TextTable& table, TextTableModel*& model);
     void SetPick(MappingGrid* grid, const QString& column, void (MappingPickLists::*pick)());
@@ -43,6 +53,8 @@ private:
     MappingGrid* accounts_ = nullptr;
     MappingGrid* taxCodes_ = nullptr;
     MappingGrid* terms_ = nullptr;
+    QPushButton* btnCheckMappings_ = nullptr;
+    QLabel* lblMappingCheck_ = nullptr;
 };
 
 }  // namespace tarvolaqb

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "CompanyWindow.h"
+#include "app/TfrmPreflight.h"
+#include "settings/CodeMappings.h"
+#include "settings/ui/CheckedTableModel.h"
+#include "settings/ui/MappingGrid.h"
+#include "settings/ui/MappingView.h"
+
+using namespace tarvolaqb;
+using namespace tarvolaqb::test;
+
+// The dialog before a batch with problems: each of its three answers, taken
+// in a real run of the write-off batch and the clean batch after it.
+TEST(PreflightDialog, EachAnswerDecidesTheBatch) {
+    const struct {
+        const char* button;
+        QStringList pending;  // after the run
+        MasterPage page;
+    } cases[] = {
+        {"btnPostAnyway", {}, MasterPage::Process},
+        {"btnSkipBatch", {"TVL_1002.dat"}, MasterPage::Process},
+        {"btnOpenMapping", {"TVL_1002.dat", "TVL_1003.dat"}, MasterPage::Mapping},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        CompanyWindow w;
+        w.folder.AddDemoBatch(QStringLiteral("TVL_1002"));
+        w.folder.AddDemoBatch(QStringLiteral("TVL_1003"));
+        QStringList shown;
+        OnNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<TfrmPreflight*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            const QTableWidget* grid = dialog->Findings();
+            for (int row = 0; row < grid->rowCount(); ++row)
+                shown.append(grid->item(row, 0)->text() + QStringLiteral(" | ") + grid->item(row, 1)->text());
+            dialog->findChild<QPushButton*>(QLatin1String(c.button))->click();
+        });
+        w.window.btnProcessClick();
+
+        EXPECT_EQ(shown, QStringList{QStringLiteral("Cost centre \"9990\": the account \"Stock Write-off\" does not "
+                                                    "exist in the company file | Inventory: 2 rows, 50.00")});
+        EXPECT_EQ(w.folder.PendingFiles(), c.pending);
+        EXPECT_EQ(w.window.ActivePage(), c.page);
+        // A batch left in Pending gets no result file and posts nothing.
+        EXPECT_EQ(w.folder.Result(QStringLiteral("TVL_1002.dat")).exists, c.pending.isEmpty());
+    }
+}
+
+// Closing the dialog without an answer posts nothing of the batch.
+TEST(PreflightDialog, ClosingItSkipsTheBatch) {
+    CompanyWindow w;
+    w.folder.AddDemoBatch(QStringLiteral("TVL_1002"));
+    OnNextModal([](QWidget* modal) { modal->close(); });
+    w.window.btnProcessClick();
+    EXPECT_EQ(w.folder.PendingFiles(), QStringList{QStringLiteral("TVL_1002.dat")});
+    EXPECT_EQ(w.folder.CountTransactions(QStringLiteral("JournalEntry")), 0);
+}
+
+// "Check against Reckon" marks the mapping row whose account was removed
+// from the company file, with the reason, and lists lookup codes that have
+// no mapping at all; a row that is fine stays unmarked.
+TEST(MappingCheck, MarksTheRowOfARemovedAccount) {
+    CompanyWindow w;
+    w.window.pcMaster()->setCurrentIndex(static_cast<int>(MasterPage::Mapping));
+    const TextTable& accounts = w.link.Settings().Mappings().Accounts();
+    int freightRow = -1;
+    int salesRow = -1;
+    for (int row = 0; row < accounts.RowCount(); ++row) {
+        if (accounts.Value(row, 0) == QLatin1String("6100")) freightRow = row;
+        if (accounts.Value(row, 0) == QLatin1String("4010")) salesRow = row;
+    }
+    ASSERT_GE(freightRow, 0);
+    ASSERT_GE(salesRow, 0);
+    MappingView& page = *w.window.Mapping();
+    const auto* model = static_cast<CheckedTableModel*>(page.Grid(MappingPage::Accounts)->model());
+
+    page.CheckButton()->click();
+    // The demo's write-off account was never in the company file.
+    EXPECT_EQ(model->RowProblem(freightRow), QString());
+    w.folder.RemoveFromCompany(QStringLiteral("Account"), QStringLiteral("Freight Expense"));
+    page.CheckButton()->click();
+
+    const QModelIndex freight = model->index(freightRow, 0);
+    EXPECT_EQ(model->RowProblem(freightRow),
+              QStringLiteral("The account \"Freight Expense\" does not exist in the company file."));
+    EXPECT_EQ(freight.data(Qt::ToolTipRole).toString(), model->RowProblem(freightRow));
+    EXPECT_TRUE(freight.data(Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(model->index(salesRow, 0).data(Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(page.CheckSummary()->text().startsWith(QStringLiteral("2 mapping rows need attention")))
+        << page.CheckSummary()->text().toStdString();
+}
