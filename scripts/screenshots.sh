@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Regenerates docs/screenshots/*.png: every page of the main window and the
-# pick-list dialog, drawn by the offscreen platform (no display needed).
+# Regenerates docs/screenshots/*.png: every page of the main window after the
+# demo's real run (three batches against the demo sandbox company, one of
+# them with rejected rows) and the pick-list dialog, drawn at the window's
+# default size by the offscreen platform (no display needed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -d build/test ] || cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVOLAQB_TESTS=ON >/dev/null
-cmake --build build/test --target app_tests
+cmake --build build/test --target app_run_tests
 . scripts/sanitizer-env.sh
 QT_QPA_PLATFORM=offscreen TARVOLAQB_SCREENSHOTS="$PWD/docs/screenshots" \
-  build/test/tests/app/app_tests --gtest_filter='Screenshots.*'
+  build/test/tests/app/app_run_tests --gtest_filter='Screenshots.*'
 ls docs/screenshots

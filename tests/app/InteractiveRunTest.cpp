@@ -15,6 +15,7 @@
 
 #include "FileBytes.h"
 #include "LinkFolder.h"
+#include "RunWindow.h"
 #include "WidgetTestSupport.h"
 #include "app/ButtonPanel.h"
 #include "app/InteractiveUserInterface.h"
@@ -45,42 +46,7 @@ int DemoModuleCount(const QString& name) {
     return count;
 }
 
-// Answers every message box with OK while it lives, keeping their texts.
-struct MessageBoxAnswerer {
-    MessageBoxAnswerer() {
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts.append(box->text());
-                box->accept();
-            }
-        });
-        timer.start();
-    }
-    QTimer timer;
-    QStringList texts;
-};
-
 }  // namespace
-
-// A window over an installed program folder with the demo company open.
-struct CompanyWindow {
-    CompanyWindow() : link(folder.Folder(), RunMode::FullDebug), window(link), face(window) {
-        link.SetSessionPause([](int) {});
-        link.SetUserInterface(&face);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        if (window.Updates()) window.Updates()->tmrUpdate()->stop();
-    }
-    ~CompanyWindow() { window.close(); }
-
-    bool application = (App(), true);
-    e2e::LinkFolder folder;
-    MessageBoxAnswerer boxes;
-    Link link;
-    TfrmAccLink window;
-    InteractiveUserInterface face;
-};
 
 // Picking a Reckon account fills the Reckon code and the account type of the
 // row; nothing reaches "accmap.cfg" until Save.
