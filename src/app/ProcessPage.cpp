@@ -104,24 +104,24 @@ ProcessPage::ProcessPage(ProgressGridModel& progress, QWidget* parent)
     layout->addWidget(DBViewProgress_, 1);
 }
 
-// The fixed columns take what their captions and values need, so the Error
-// List keeps the rest of the page's width at the window's default size.
+// The fixed columns are narrow, their captions wrapped on two lines, so the
+// Error List keeps the rest of the page's width at the window's default size.
 void ProcessPage::SizeColumns() {
     QHeaderView* header = DBViewProgress_->horizontalHeader();
+    header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter) | Qt::Alignment(Qt::TextWordWrap));
+    header->setMinimumHeight(2 * header->fontMetrics().lineSpacing() + 8);
+    header->setMinimumSectionSize(24);
     const QFontMetrics metrics = DBViewProgress_->fontMetrics();
     const auto fit = [&](ProgressColumn column, const QString& widest) {
-        const int index = static_cast<int>(column);
-        const int needed = std::max(header->sectionSizeHint(index), metrics.horizontalAdvance(widest) + 12);
-        DBViewProgress_->setColumnWidth(index, std::min(needed, ProgressGridModel::InitialWidth(index)));
+        DBViewProgress_->setColumnWidth(static_cast<int>(column), metrics.horizontalAdvance(widest) + 14);
     };
-    fit(ProgressColumn::TableName, QStringLiteral("Purchase Invoices"));
-    fit(ProgressColumn::RecordsProcessed, QStringLiteral("Records Processed"));
-    fit(ProgressColumn::ErrorCount, QStringLiteral("Error Count"));
+    fit(ProgressColumn::TableName, QStringLiteral("Customer Deposits"));
+    fit(ProgressColumn::RecordsProcessed, QStringLiteral("Processed"));
+    fit(ProgressColumn::ErrorCount, QStringLiteral("Count"));
     fit(ProgressColumn::Complete, QStringLiteral("Processed"));
     fit(ProgressColumn::BatchNo, QStringLiteral("Batch No"));
     for (ProgressColumn hidden : {ProgressColumn::Progress, ProgressColumn::LastError})
         DBViewProgress_->setColumnWidth(static_cast<int>(hidden), ProgressGridModel::InitialWidth(static_cast<int>(hidden)));
-    header->setMinimumSectionSize(24);
 }
 
 void ProcessPage::ShowLastRun(const QDateTime& lastRun) {

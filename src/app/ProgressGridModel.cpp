@@ -50,8 +50,9 @@ QVariant ProgressGridModel::data(const QModelIndex& index, int role) const {
             if (!row.cells[index.column()].toBool()) return Qt::Unchecked;
             return row.rejected > 0 ? Qt::PartiallyChecked : Qt::Checked;
         case Qt::DisplayRole:
-        case Qt::ToolTipRole:
             return Display(row, index.row(), column);
+        case Qt::ToolTipRole:
+            return ToolTip(row, index.row(), column);
         case Qt::ForegroundRole:
             return Foreground(row, column);
         case Qt::BackgroundRole:
@@ -66,16 +67,30 @@ QVariant ProgressGridModel::Display(const Row& row, int index, ProgressColumn co
     const QVariant& value = row.cells[static_cast<int>(column)];
     switch (column) {
         case ProgressColumn::Complete:
-            if (row.rejected > 0) return tr("%n rejected", nullptr, row.rejected);
             return {};
-        case ProgressColumn::BatchNo:
-            if (BatchFailed(value.toString())) return value.toString() + QStringLiteral(" Failed");
-            return value;
         case ProgressColumn::ErrorList: {
             const QString reason = EmptyModuleReason(index);
             if (!reason.isEmpty()) return reason;
             return value.toString().trimmed().replace(QLatin1Char('\n'), QLatin1String("; "));
         }
+        default:
+            return value;
+    }
+}
+
+// The marks of the grid in words, and the whole Error List.
+QVariant ProgressGridModel::ToolTip(const Row& row, int index, ProgressColumn column) const {
+    const QVariant& value = row.cells[static_cast<int>(column)];
+    switch (column) {
+        case ProgressColumn::Complete:
+            if (row.rejected > 0) return tr("%n rejected", nullptr, row.rejected);
+            return {};
+        case ProgressColumn::BatchNo:
+            if (BatchFailed(value.toString())) return QStringLiteral("Batch No %1 failed").arg(value.toString());
+            return value;
+        case ProgressColumn::ErrorList:
+            if (const QString reason = EmptyModuleReason(index); !reason.isEmpty()) return reason;
+            return value.toString().trimmed();
         default:
             return value;
     }

@@ -51,6 +51,7 @@ private:
     bool BatchFailed(const QString& batchNo) const;
     QVariant Foreground(const Row& row, ProgressColumn column) const;
     QVariant Display(const Row& row, int index, ProgressColumn column) const;
+    QVariant ToolTip(const Row& row, int index, ProgressColumn column) const;
 
     QList<Row> rows_;
     QStringList batches_;

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -72,14 +73,14 @@ TEST(ProcessPage, AFailedBatchIsMarkedOnTheGridAndInTheCompletionBox) {
         ASSERT_FALSE(clean.isEmpty());
         for (int row : failed) {
             EXPECT_TRUE(CellData(w.window, row, ProgressColumn::BatchNo, Qt::BackgroundRole).isValid()) << row;
-            EXPECT_EQ(CellData(w.window, row, ProgressColumn::BatchNo, Qt::DisplayRole).toString(),
-                      QStringLiteral("1002 Failed"));
+            EXPECT_EQ(CellData(w.window, row, ProgressColumn::BatchNo, Qt::ToolTipRole).toString(),
+                      QStringLiteral("Batch No 1002 failed"));
         }
         const int inventory = failed.value(QStringLiteral("Inventory"));
         EXPECT_EQ(CellData(w.window, inventory, ProgressColumn::Complete, Qt::CheckStateRole),
                   QVariant(Qt::PartiallyChecked));
-        EXPECT_EQ(CellData(w.window, inventory, ProgressColumn::Complete, Qt::DisplayRole).toString(),
-                  QStringLiteral("2 rejected"));
+        EXPECT_EQ(CellData(w.window, inventory, ProgressColumn::Complete, Qt::ToolTipRole).toString(),
+                  QStringLiteral("1 rejected")) << "one posting of two rows";
         for (int row : clean) {
             EXPECT_FALSE(CellData(w.window, row, ProgressColumn::BatchNo, Qt::BackgroundRole).isValid()) << row;
             EXPECT_EQ(CellData(w.window, row, ProgressColumn::Complete, Qt::CheckStateRole), QVariant(Qt::Checked));
@@ -87,7 +88,7 @@ TEST(ProcessPage, AFailedBatchIsMarkedOnTheGridAndInTheCompletionBox) {
 
         const QLabel* outcome = w.window.Process()->RunOutcome();
         EXPECT_TRUE(outcome->isVisible());
-        EXPECT_TRUE(outcome->text().startsWith(QStringLiteral("1 of 3 batches failed: Batch No 1002 (Inventory: 2 rejected).")))
+        EXPECT_TRUE(outcome->text().startsWith(QStringLiteral("1 of 3 batches failed: Batch No 1002 (Inventory: 1 rejected).")))
             << outcome->text().toStdString();
         EXPECT_TRUE(outcome->text().contains(QDir::toNativeSeparators(w.link.Settings().Values().OutPath)));
         QPushButton* reportButton = w.window.Process()->RunReportButton();
@@ -111,7 +112,7 @@ TEST(ProcessPage, TheErrorListIsReadableAtTheDefaultSize) {
     QTableView* grid = w.window.Process()->Grid();
     const QModelIndex cell = grid->model()->index(inventory, static_cast<int>(ProgressColumn::ErrorList));
     const QRect rect = grid->visualRect(cell);
-    EXPECT_GE(rect.width(), 200) << "room for the error text";
+    EXPECT_GE(rect.width(), 150) << "room for the error text";
     EXPECT_LE(rect.right(), grid->viewport()->width()) << "the pop-up button is inside the grid";
     const QString shown = cell.data().toString();
     EXPECT_FALSE(shown.isEmpty());

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include "RunWindow.h"
