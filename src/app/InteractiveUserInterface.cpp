@@ -8,12 +8,40 @@
 #include "app/TfrmAccLink.h"
 #include "app/TfrmPreflight.h"
 #include "app/TfrmWorking.h"
+#include "engine/RunMessages.h"
 
 namespace tarvolaqb {
+
+namespace {
+
+// A box waits for the user: it shows the normal cursor even while a run's
+// wait cursor is up.
+class NormalCursor {
+public:
+    NormalCursor() : pushed_(QApplication::overrideCursor() != nullptr) {
+        if (pushed_) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~NormalCursor() {
+        if (pushed_) QApplication::restoreOverrideCursor();
+    }
+    NormalCursor(const NormalCursor&) = delete;
+    NormalCursor& operator=(const NormalCursor&) = delete;
+
+private:
+    bool pushed_;
+};
+
+}  // namespace
 
 InteractiveUserInterface::~InteractiveUserInterface() { HideWorking(); }
 
 void InteractiveUserInterface::ShowMessage(const UserMessage& message) {
+    const NormalCursor normal;
+    // The run's completion says whether batches failed, as the grid saw them.
+    if (message.kind == MessageKind::Information && message.text == RunMessages::kProcessingCompleted) {
+        window_.ShowRunCompleted();
+        return;
+    }
     const QString title = QApplication::applicationName();
     switch (message.kind) {
         case MessageKind::Information: QMessageBox::information(&window_, title, message.text); break;
@@ -22,12 +50,17 @@ void InteractiveUserInterface::ShowMessage(const UserMessage& message) {
     }
 }
 
-bool InteractiveUserInterface::AskYesNo(const QString& question, const QString&) {
-    return QMessageBox::question(&window_, QApplication::applicationName(), question,
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+bool InteractiveUserInterface::AskYesNo(const QString& question, const QString& backgroundLine) {
+    const NormalCursor normal;
+    // The run's questions (an unreadable batch file or table) carry a log
+    // line and are error boxes; a delete confirmation is a question.
+    const QMessageBox::Icon icon = backgroundLine.isEmpty() ? QMessageBox::Question : QMessageBox::Critical;
+    QMessageBox box(icon, QApplication::applicationName(), question, QMessageBox::Yes | QMessageBox::No, &window_);
+    return box.exec() == QMessageBox::Yes;
 }
 
 QString InteractiveUserInterface::AskText(const QString& caption, const QString& prompt, const QString& initial) {
+    const NormalCursor normal;
     QInputDialog box(&window_);
     box.setWindowTitle(caption);
     box.setLabelText(prompt);
@@ -48,7 +81,7 @@ void InteractiveUserInterface::HideWorking() {
     }
 }
 
-void InteractiveUserInterface::ClearProgress() { window_.Progress().Clear(); }
+void InteractiveUserInterface::ClearProgress() { window_.ClearProgress(); }
 
 void InteractiveUserInterface::AddBatchRows(const QString& batchNo, const QStringList& moduleCaptions) {
     window_.Progress().AddBatchRows(batchNo, moduleCaptions);

@@ -1,31 +1,46 @@
 #include "app/ProcessPage.h"
 
+#include <algorithm>
+
 #include <QDateTimeEdit>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTableView>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/ProgressGridModel.h"
+#include "app/RunOutcomeText.h"
 #include "settings/PendingFiles.h"
+#include "settings/ui/MappingGrid.h"
 
 namespace tarvolaqb {
 
 ProcessPage::ProcessPage(ProgressGridModel& progress, QWidget* parent)
     : QWidget(parent),
+      progress_(progress),
       edtLastRun_(new QDateTimeEdit(this)),
       lblCount_(new QLabel(PendingCountTextBeforeFirstCount(), this)),
       edtProgress_(new QProgressBar(this)),
+      lblRunOutcome_(new QLabel(this)),
+      btnRunReport_(new QPushButton(QStringLiteral("Open run report"), this)),
       DBViewProgress_(new QTableView(this)) {
     setObjectName(QStringLiteral("tsProcess"));
     edtLastRun_->setObjectName(QStringLiteral("edtLastRun"));
     lblCount_->setObjectName(QStringLiteral("lblCount"));
     edtProgress_->setObjectName(QStringLiteral("edtProgress"));
+    lblRunOutcome_->setObjectName(QStringLiteral("lblRunOutcome"));
+    btnRunReport_->setObjectName(QStringLiteral("btnRunReport"));
     DBViewProgress_->setObjectName(QStringLiteral("DBViewProgress"));
+    openFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
 
     // Bound to the settings' LastRun and never edited here.
     edtLastRun_->setEnabled(false);
@@ -48,6 +63,18 @@ ProcessPage::ProcessPage(ProgressGridModel& progress, QWidget* parent)
     strip->addWidget(lblCount_);
     strip->addWidget(edtProgress_, 1);
 
+    lblRunOutcome_->setWordWrap(true);
+    lblRunOutcome_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblRunOutcome_->hide();
+    btnRunReport_->hide();
+    connect(btnRunReport_, &QPushButton::clicked, this, [this] {
+        const QString report = runReportPath ? runReportPath() : QString();
+        if (!report.isEmpty() && openFile) openFile(report);
+    });
+    auto* outcome = new QHBoxLayout;
+    outcome->addWidget(lblRunOutcome_, 1);
+    outcome->addWidget(btnRunReport_, 0, Qt::AlignTop);
+
     DBViewProgress_->setModel(&progress);
     DBViewProgress_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBViewProgress_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -56,26 +83,45 @@ ProcessPage::ProcessPage(ProgressGridModel& progress, QWidget* parent)
     DBViewProgress_->setWordWrap(false);
     DBViewProgress_->verticalHeader()->hide();
     DBViewProgress_->horizontalHeader()->setStretchLastSection(true);
-    // The initial widths, widened where this platform's font needs more room for the caption.
-    for (int column = 0; column < kProgressColumnCount; ++column)
-        DBViewProgress_->setColumnWidth(column, std::max(ProgressGridModel::InitialWidth(column),
-                                                         DBViewProgress_->horizontalHeader()->sectionSizeHint(column)));
+    SizeColumns();
     // Kept as columns so the run can still write them.
     DBViewProgress_->setColumnHidden(static_cast<int>(ProgressColumn::Progress), true);
     DBViewProgress_->setColumnHidden(static_cast<int>(ProgressColumn::LastError), true);
 
-    // The Error List cell opens the module's whole list.
-    connect(DBViewProgress_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        const QString errors = index.siblingAtColumn(static_cast<int>(ProgressColumn::ErrorList))
-                                   .data(Qt::ToolTipRole)
-                                   .toString();
-        if (index.column() == static_cast<int>(ProgressColumn::ErrorList) && !errors.isEmpty())
-            QMessageBox::information(this, QStringLiteral("Error List"), errors);
+    // The Error List's pop-up button (or a double click on the cell) shows the module's whole list.
+    const int errorList = static_cast<int>(ProgressColumn::ErrorList);
+    auto* popup = new PickButtonDelegate(DBViewProgress_);
+    DBViewProgress_->setItemDelegateForColumn(errorList, popup);
+    connect(popup, &PickButtonDelegate::buttonClicked, this,
+            [this](const QModelIndex& index) { ShowErrorList(index.row()); });
+    connect(DBViewProgress_, &QTableView::doubleClicked, this, [this, errorList](const QModelIndex& index) {
+        if (index.column() == errorList) ShowErrorList(index.row());
     });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(strip);
+    layout->addLayout(outcome);
     layout->addWidget(DBViewProgress_, 1);
+}
+
+// The fixed columns are narrow, their captions wrapped on two lines, so the
+// Error List keeps the rest of the page's width at the window's default size.
+void ProcessPage::SizeColumns() {
+    QHeaderView* header = DBViewProgress_->horizontalHeader();
+    header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter) | Qt::Alignment(Qt::TextWordWrap));
+    header->setMinimumHeight(2 * header->fontMetrics().lineSpacing() + 8);
+    header->setMinimumSectionSize(24);
+    const QFontMetrics metrics = DBViewProgress_->fontMetrics();
+    const auto fit = [&](ProgressColumn column, const QString& widest) {
+        DBViewProgress_->setColumnWidth(static_cast<int>(column), metrics.horizontalAdvance(widest) + 14);
+    };
+    fit(ProgressColumn::TableName, QStringLiteral("Customer Deposits"));
+    fit(ProgressColumn::RecordsProcessed, QStringLiteral("Processed"));
+    fit(ProgressColumn::ErrorCount, QStringLiteral("Count"));
+    fit(ProgressColumn::Complete, QStringLiteral("Processed"));
+    fit(ProgressColumn::BatchNo, QStringLiteral("Batch No"));
+    for (ProgressColumn hidden : {ProgressColumn::Progress, ProgressColumn::LastError})
+        DBViewProgress_->setColumnWidth(static_cast<int>(hidden), ProgressGridModel::InitialWidth(static_cast<int>(hidden)));
 }
 
 void ProcessPage::ShowLastRun(const QDateTime& lastRun) {
@@ -91,5 +137,43 @@ void ProcessPage::SetProgressBar(int maximum, int position) {
 }
 
 void ProcessPage::RepaintGrid() { DBViewProgress_->viewport()->repaint(); }
+
+void ProcessPage::ShowRunOutcome(const QString& sProcessedFolder) {
+    const RunOutcomeText text = DescribeRunOutcome(progress_, sProcessedFolder);
+    lblRunOutcome_->setText(text.summary);
+    lblRunOutcome_->setStyleSheet(text.failed ? QStringLiteral("color: #b00020; font-weight: bold;") : QString());
+    lblRunOutcome_->setVisible(!text.summary.isEmpty());
+    const QString report = runReportPath ? runReportPath() : QString();
+    btnRunReport_->setVisible(!report.isEmpty() && QFile::exists(report));
+}
+
+void ProcessPage::HideRunOutcome() {
+    lblRunOutcome_->hide();
+    btnRunReport_->hide();
+}
+
+QString ProcessPage::ErrorListText(int row) const {
+    const QString reason = progress_.EmptyModuleReason(row);
+    if (!reason.isEmpty()) return reason;
+    QStringList lines;
+    for (const QString& error : progress_.Cell(row, ProgressColumn::ErrorList).toString().split(
+             QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString hint = fixHint ? fixHint(error) : QString();
+        lines.append(hint.isEmpty() ? error : error + QStringLiteral("\n    ") + hint);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void ProcessPage::ShowErrorList(int row) {
+    const QString text = ErrorListText(row);
+    if (text.isEmpty()) return;
+    const QString title = QStringLiteral("Error List - %1, Batch No %2")
+                              .arg(progress_.Cell(row, ProgressColumn::TableName).toString(),
+                                   progress_.Cell(row, ProgressColumn::BatchNo).toString());
+    QMessageBox box(progress_.RejectedCount(row) > 0 ? QMessageBox::Warning : QMessageBox::Information, title, text,
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("ErrorListBox"));
+    box.exec();
+}
 
 }  // namespace tarvolaqb

@@ -2,6 +2,9 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QLocale>
+
+#include "engine/PostingFlows.h"
 
 namespace tarvolaqb {
 namespace {
@@ -22,6 +25,11 @@ constexpr std::array<ColumnInfo, kProgressColumnCount> kColumns = {{
     {"Error List", 176},
 }};
 
+const QString kLastErrorPrefix = QStringLiteral("Last Error: ");
+const QColor kRejectedText(176, 0, 32);
+const QColor kHarmlessText(96, 96, 96);
+const QColor kFailedBatchBackground(253, 231, 233);
+
 }  // namespace
 
 int ProgressGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_.size(); }
@@ -32,20 +40,76 @@ int ProgressGridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant ProgressGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rows_.size()) return {};
-    const QVariant& value = rows_[index.row()][index.column()];
+    const Row& row = rows_[index.row()];
     const auto column = static_cast<ProgressColumn>(index.column());
-    if (column == ProgressColumn::Complete) {
-        if (role == Qt::CheckStateRole) return value.toBool() ? Qt::Checked : Qt::Unchecked;
-        return {};
+    const QString batchNo = row.cells[static_cast<int>(ProgressColumn::BatchNo)].toString();
+    switch (role) {
+        case Qt::CheckStateRole:
+            if (column != ProgressColumn::Complete) return {};
+            // A module with rejections is done, but not cleanly: no plain tick.
+            if (!row.cells[index.column()].toBool()) return Qt::Unchecked;
+            return row.rejected > 0 ? Qt::PartiallyChecked : Qt::Checked;
+        case Qt::DisplayRole:
+            return Display(row, index.row(), column);
+        case Qt::ToolTipRole:
+            return ToolTip(row, index.row(), column);
+        case Qt::ForegroundRole:
+            return Foreground(row, column);
+        case Qt::BackgroundRole:
+            if (BatchFailed(batchNo)) return QBrush(kFailedBatchBackground);
+            return {};
+        default:
+            return {};
     }
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
-        if (column == ProgressColumn::ErrorList && role == Qt::DisplayRole)
-            return value.toString().replace(QLatin1Char('\n'), QLatin1String("; "));
-        return value;
+}
+
+QVariant ProgressGridModel::Display(const Row& row, int index, ProgressColumn column) const {
+    const QVariant& value = row.cells[static_cast<int>(column)];
+    switch (column) {
+        case ProgressColumn::Complete:
+            return {};
+        case ProgressColumn::ErrorList: {
+            const QString reason = EmptyModuleReason(index);
+            if (!reason.isEmpty()) return reason;
+            return value.toString().trimmed().replace(QLatin1Char('\n'), QLatin1String("; "));
+        }
+        default:
+            return value;
     }
-    if (role == Qt::ForegroundRole && column == ProgressColumn::ErrorCount && value.toInt() > 0)
-        return QBrush(QColor(176, 0, 32));
-    return {};
+}
+
+// The marks of the grid in words, and the whole Error List.
+QVariant ProgressGridModel::ToolTip(const Row& row, int index, ProgressColumn column) const {
+    const QVariant& value = row.cells[static_cast<int>(column)];
+    switch (column) {
+        case ProgressColumn::Complete:
+            if (row.rejected > 0) return tr("%n rejected", nullptr, row.rejected);
+            return {};
+        case ProgressColumn::BatchNo:
+            if (BatchFailed(value.toString())) return QStringLiteral("Batch No %1 failed").arg(value.toString());
+            return value;
+        case ProgressColumn::ErrorList:
+            if (const QString reason = EmptyModuleReason(index); !reason.isEmpty()) return reason;
+            return value.toString().trimmed();
+        default:
+            return value;
+    }
+}
+
+QVariant ProgressGridModel::Foreground(const Row& row, ProgressColumn column) const {
+    switch (column) {
+        case ProgressColumn::ErrorCount:
+        case ProgressColumn::ErrorList:
+        case ProgressColumn::Complete:
+            if (row.rejected > 0) return QBrush(kRejectedText);
+            if (row.existing > 0 || column == ProgressColumn::ErrorList) return QBrush(kHarmlessText);
+            return {};
+        case ProgressColumn::BatchNo:
+            if (BatchFailed(row.cells[static_cast<int>(column)].toString())) return QBrush(kRejectedText);
+            return {};
+        default:
+            return {};
+    }
 }
 
 QVariant ProgressGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -59,16 +123,18 @@ int ProgressGridModel::InitialWidth(int column) { return kColumns.at(column).wid
 void ProgressGridModel::Clear() {
     beginResetModel();
     rows_.clear();
+    batches_.clear();
     endResetModel();
 }
 
 void ProgressGridModel::AddBatchRows(const QString& batchNo, const QStringList& moduleCaptions) {
+    batches_.append(batchNo);
     if (moduleCaptions.isEmpty()) return;
     beginInsertRows({}, rows_.size(), rows_.size() + moduleCaptions.size() - 1);
     for (const QString& caption : moduleCaptions) {
         Row row;
-        row[static_cast<int>(ProgressColumn::TableName)] = caption;
-        row[static_cast<int>(ProgressColumn::BatchNo)] = batchNo;
+        row.cells[static_cast<int>(ProgressColumn::TableName)] = caption;
+        row.cells[static_cast<int>(ProgressColumn::BatchNo)] = batchNo;
         rows_.append(row);
     }
     endInsertRows();
@@ -76,14 +142,51 @@ void ProgressGridModel::AddBatchRows(const QString& batchNo, const QStringList& 
 
 void ProgressGridModel::SetCell(int row, ProgressColumn column, const QVariant& value) {
     if (row < 0 || row >= rows_.size()) return;
-    rows_[row][static_cast<int>(column)] = value;
-    const QModelIndex cell = index(row, static_cast<int>(column));
-    Q_EMIT dataChanged(cell, cell);
+    Row& target = rows_[row];
+    target.cells[static_cast<int>(column)] = value;
+    // The run writes the Last Error once per recorded error. A rejection
+    // marks its module and every row of its batch.
+    if (column == ProgressColumn::LastError) {
+        const QString error = value.toString().mid(kLastErrorPrefix.size());
+        if (error.compare(kRecordExists, Qt::CaseInsensitive) == 0)
+            ++target.existing;
+        else
+            ++target.rejected;
+        Q_EMIT dataChanged(index(0, 0), index(rows_.size() - 1, kProgressColumnCount - 1));
+        return;
+    }
+    Q_EMIT dataChanged(index(row, 0), index(row, kProgressColumnCount - 1));
 }
 
 QVariant ProgressGridModel::Cell(int row, ProgressColumn column) const {
     if (row < 0 || row >= rows_.size()) return {};
-    return rows_[row][static_cast<int>(column)];
+    return rows_[row].cells[static_cast<int>(column)];
+}
+
+int ProgressGridModel::RejectedCount(int row) const { return row >= 0 && row < rows_.size() ? rows_[row].rejected : 0; }
+
+bool ProgressGridModel::BatchFailed(const QString& batchNo) const {
+    for (const Row& row : rows_)
+        if (row.rejected > 0 && row.cells[static_cast<int>(ProgressColumn::BatchNo)].toString() == batchNo)
+            return true;
+    return false;
+}
+
+QStringList ProgressGridModel::FailedBatches() const {
+    QStringList failed;
+    for (const QString& batchNo : batches_)
+        if (!failed.contains(batchNo) && BatchFailed(batchNo)) failed.append(batchNo);
+    return failed;
+}
+
+QString ProgressGridModel::EmptyModuleReason(int row) const {
+    if (row < 0 || row >= rows_.size()) return {};
+    const Row& r = rows_[row];
+    const bool finished = r.cells[static_cast<int>(ProgressColumn::Complete)].toBool();
+    if (!finished || r.cells[static_cast<int>(ProgressColumn::RecordsProcessed)].toInt() != 0) return {};
+    if (r.rejected > 0 || r.existing > 0 || !cutover_.isValid()) return {};
+    return tr("Nothing to post: every record is dated before the cutover (%1)")
+        .arg(QLocale().toString(cutover_, QLocale::ShortFormat));
 }
 
 }  // namespace tarvolaqb

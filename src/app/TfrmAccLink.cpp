@@ -3,19 +3,23 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
 #include "app/ButtonPanel.h"
 #include "app/DebugPage.h"
 #include "app/DeveloperTools.h"
+#include "app/PendingFolderWatch.h"
 #include "app/ProcessPage.h"
 #include "app/RunReportAction.h"
 #include "app/ReckonLists.h"
+#include "app/RunOutcomeText.h"
 #include "core/LinkError.h"
 #include "engine/Link.h"
 #include "gateway/CompanyListQueries.h"
@@ -29,6 +33,29 @@
 #include "updates/ui/WebUpdates.h"
 
 namespace tarvolaqb {
+
+namespace {
+
+// Locks the window and shows the wait cursor for as long as a run works,
+// however the run ends.
+class RunLock {
+public:
+    explicit RunLock(TfrmAccLink& window) : window_(window) {
+        window_.LockForRun(true);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~RunLock() {
+        QApplication::restoreOverrideCursor();
+        window_.LockForRun(false);
+    }
+    RunLock(const RunLock&) = delete;
+    RunLock& operator=(const RunLock&) = delete;
+
+private:
+    TfrmAccLink& window_;
+};
+
+}  // namespace
 
 TfrmAccLink::TfrmAccLink(Link& link, QWidget* parent) : QWidget(parent), link_(link) {
     setObjectName(QStringLiteral("TfrmAccLink"));
@@ -80,10 +107,14 @@ TfrmAccLink::TfrmAccLink(Link& link, QWidget* parent) : QWidget(parent), link_(l
     BuildActions();
     ConnectButtons();
     settings.recordButtonsChanged = [this] { RefreshRecordButtons(); };
+    pendingWatch_ = new PendingFolderWatch(this);
+    pendingWatch_->changed = [this] { RefreshPendingCount(); };
     setupStateChanged_ = settings.Setup().stateChanged;
     settings.Setup().stateChanged = [this] {
         if (setupStateChanged_) setupStateChanged_();
         tsSetup_->Refresh();
+        // A saved Pending Path is watched from now on.
+        if (const auto& saved = link_.Settings().Setup().Saved()) pendingWatch_->Watch(saved->InPath);
     };
     connect(pcMaster_, &QTabWidget::currentChanged, this, &TfrmAccLink::pcMasterChange);
     tsMapping_->innerPageChanged = [this](MappingPage inner) {
@@ -118,6 +149,7 @@ void TfrmAccLink::BuildActions() {
         const RecordAction which = s.action;
         connect(action, &QAction::triggered, this, [this, which] { RunRecordAction(which); });
         addAction(action);
+        actions_[static_cast<size_t>(which)] = action;
     }
     AddOpenRunReportAction(*this, link_);
 }
@@ -138,14 +170,20 @@ MasterPage TfrmAccLink::ActivePage() const { return static_cast<MasterPage>(pcMa
 void TfrmAccLink::pcMasterChange(int index) {
     SettingsStore& settings = link_.Settings();
     if (index != activeIndex_) {
-        // pcMasterPageChanging: leaving Configuration Settings needs complete settings.
-        const auto leaving = static_cast<MasterPage>(activeIndex_);
-        tsMapping_->ShowInnerPage(MappingPage::Accounts);
-        if (!settings.PageChanging(leaving)) {
+        // pcMasterPageChanging: the page being left stays in front while the
+        // change is decided, so a refusal shows over it. Leaving
+        // Configuration Settings needs complete settings; nothing changes
+        // pages while a run works.
+        {
             const QSignalBlocker blocker(pcMaster_);
             pcMaster_->setCurrentIndex(activeIndex_);
-            return;
         }
+        if (lockedForRun_) return;
+        const auto leaving = static_cast<MasterPage>(activeIndex_);
+        tsMapping_->ShowInnerPage(MappingPage::Accounts);
+        if (!settings.PageChanging(leaving)) return;
+        const QSignalBlocker blocker(pcMaster_);
+        pcMaster_->setCurrentIndex(index);
     }
     activeIndex_ = index;
     const auto page = static_cast<MasterPage>(index);
@@ -157,10 +195,45 @@ void TfrmAccLink::pcMasterChange(int index) {
     buttons_->btnDBDelete->setVisible(controls.addAndDeleteVisible);
     tsDebug_->BindGrid(controls.debugGridBound);
     RefreshRecordButtons();
+    // A fallback for folders whose changes cannot be watched (network shares).
+    if (page == MasterPage::Process && shown_) RefreshPendingCount();
 }
 
+void TfrmAccLink::RefreshPendingCount() {
+    // A run refreshes the count itself when it ends.
+    if (lockedForRun_ || link_.RunInProgress()) return;
+    pendingWatch_->Watch(link_.Settings().Values().InPath);
+    Guarded([this] { link_.Settings().ShowPendingCount(); });
+}
+
+void TfrmAccLink::ClearProgress() {
+    runStarted_ = true;
+    progress_.Clear();
+    progress_.SetCutover(link_.Settings().Values().Cutover);
+    tsProcess_->HideRunOutcome();
+}
+
+void TfrmAccLink::ShowRunCompleted() {
+    tsProcess_->ShowRunOutcome(link_.Settings().Values().OutPath);
+    const QString report = tsProcess_->runReportPath ? tsProcess_->runReportPath() : QString();
+    const bool hasReport = !report.isEmpty() && QFile::exists(report);
+    QMessageBox box(QMessageBox::Information, QApplication::applicationName(), CompletionText(progress_, hasReport),
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("CompletionBox"));
+    QPushButton* open = hasReport ? box.addButton(QStringLiteral("Open run report"), QMessageBox::ActionRole) : nullptr;
+    box.exec();
+    if (open && box.clickedButton() == open && tsProcess_->openFile) tsProcess_->openFile(report);
+}
+
+void TfrmAccLink::SetRunReportPath(std::function<QString()> path) { tsProcess_->runReportPath = std::move(path); }
+
 void TfrmAccLink::RefreshRecordButtons() {
-    const std::optional<RecordButtonStates> states = link_.Settings().RecordButtons();
+    const SettingsStore& settings = link_.Settings();
+    // A shortcut whose button cannot be clicked leaves its key to the focused control.
+    for (size_t i = 0; i < actions_.size(); ++i)
+        if (actions_[i])
+            actions_[i]->setEnabled(!lockedForRun_ && settings.RecordActionEnabled(static_cast<RecordAction>(i)));
+    const std::optional<RecordButtonStates> states = settings.RecordButtons();
     if (!states) return;
     buttons_->btnDBAdd->setEnabled(states->add);
     buttons_->btnDBSave->setEnabled(states->save);
@@ -169,7 +242,20 @@ void TfrmAccLink::RefreshRecordButtons() {
 }
 
 void TfrmAccLink::RunRecordAction(RecordAction action) {
+    if (lockedForRun_) return;
     Guarded([this, action] { link_.Settings().RunRecordAction(action); });
+    RefreshRecordButtons();
+}
+
+void TfrmAccLink::LockForRun(bool locked) {
+    lockedForRun_ = locked;
+    pcMaster_->tabBar()->setEnabled(!locked);
+    for (QWidget* page : std::initializer_list<QWidget*>{tsMapping_, tsSetup_, tsDebug_}) page->setEnabled(!locked);
+    for (QWidget* button : std::initializer_list<QWidget*>{buttons_->pnlDBButtons, buttons_->btnTestFunc,
+                                                           buttons_->btnJournalsLoad, buttons_->btnSaveJournals,
+                                                           buttons_->btnReadBatch})
+        button->setEnabled(!locked);
+    buttons_->btnProcess->setEnabled(!locked && processWanted_);
     RefreshRecordButtons();
 }
 
@@ -189,7 +275,8 @@ void TfrmAccLink::SetProgressBar(int maximum, int position) { tsProcess_->SetPro
 
 void TfrmAccLink::ShowPendingCount(const QString& labelText, bool processEnabled) {
     tsProcess_->SetPendingText(labelText);
-    buttons_->btnProcess->setEnabled(processEnabled);
+    processWanted_ = processEnabled;
+    buttons_->btnProcess->setEnabled(processEnabled && !lockedForRun_);
 }
 
 void TfrmAccLink::ShowConfigurationPage() { pcMaster_->setCurrentWidget(tsSetup_); }
@@ -235,6 +322,7 @@ void TfrmAccLink::FormShow() {
             pcMaster_->setCurrentWidget(tsSetup_);
     });
     tsDebug_->SetLists(link_.Accounting() ? &link_.Accounting()->Lists() : nullptr);
+    pendingWatch_->Watch(link_.Settings().Values().InPath);
     RefreshFromSettings();
 }
 
@@ -244,8 +332,18 @@ void TfrmAccLink::RefreshFromSettings() {
 }
 
 void TfrmAccLink::btnProcessClick() {
-    buttons_->btnProcess->setEnabled(false);
-    Guarded([this] { link_.ProcessBatches(); });
+    if (lockedForRun_ || link_.RunInProgress()) return;
+    runStarted_ = false;
+    {
+        RunLock lock(*this);
+        Guarded([this] {
+            // A staging database that did not open is reported as missing
+            // (or opened now), not as unmapped tax codes.
+            if (!link_.Store()) link_.ApplySettings();
+            if (link_.Store()) link_.ProcessBatches();
+        });
+    }
+    if (runStarted_) tsProcess_->ShowRunOutcome(link_.Settings().Values().OutPath);
     RefreshFromSettings();
     // A close asked for while the run worked takes effect now that it has ended.
     if (closeDeferred_) close();

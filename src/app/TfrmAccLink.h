@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -16,6 +17,7 @@ class DebugPage;
 class Link;
 class MappingPickLists;
 class MappingView;
+class PendingFolderWatch;
 class ProcessPage;
 class SetupPage;
 class WebUpdates;
@@ -30,6 +32,12 @@ public:
     ~TfrmAccLink() override;
 
     ProgressGridModel& Progress() { return progress_; }
+    // A run's start: the grid emptied, the last outcome hidden.
+    void ClearProgress();
+    // The run's completion box, saying whether batches failed and offering the run report.
+    void ShowRunCompleted();
+    // The last run's report file (empty: none); the run report plugs in here.
+    void SetRunReportPath(std::function<QString()> path);
     void RepaintProgress();
     void SetProgressBar(int maximum, int position);
     void ShowPendingCount(const QString& labelText, bool processEnabled);
@@ -43,8 +51,13 @@ public:
     void FormShow();
     void btnProcessClick();
     void btnCloseClick() { close(); }
-    // A record action (button or shortcut); acts only where its button shows.
+    // A record action (button or shortcut); acts only where its button is enabled.
     void RunRecordAction(RecordAction action);
+    // While a run works nothing but Close may change the link's state: the
+    // page tabs, the pages, the record buttons and shortcuts and the
+    // developer buttons are disabled.
+    void LockForRun(bool locked);
+    bool LockedForRun() const { return lockedForRun_; }
 
     // Shows what a step raised in an error box; the window stays usable.
     void Guarded(const std::function<void()>& step);
@@ -72,6 +85,7 @@ private:
     void RefreshRecordButtons();
     void RefreshFromSettings();
     void StartUpdates();
+    void RefreshPendingCount();
 
     Link& link_;
     ProgressGridModel progress_;
@@ -83,7 +97,12 @@ private:
     SetupPage* tsSetup_ = nullptr;
     DebugPage* tsDebug_ = nullptr;
     ButtonPanel* buttons_ = nullptr;
+    PendingFolderWatch* pendingWatch_ = nullptr;
+    bool runStarted_ = false;  // the current run got past its checks and cleared the grid
     std::function<void()> setupStateChanged_;  // what the settings store attached
+    std::array<QAction*, 4> actions_{};          // acAdd, acSave, acCancel, acDelete
+    bool lockedForRun_ = false;
+    bool processWanted_ = false;  // files are pending: Process may be pressed once no run works
     int activeIndex_ = 0;
     bool shown_ = false;
     bool closeDeferred_ = false;

@@ -47,7 +47,9 @@ bool SettingsStore::SettingsComplete() {
     return false;
 }
 
-void SettingsStore::ApplySettings() {
+void SettingsStore::ApplySettings() { Apply(SessionReopen::Always); }
+
+void SettingsStore::Apply(SessionReopen reopen) {
     mappings_.CloseForApply();
     if (steps_.closeDatabase) steps_.closeDatabase();
 
@@ -72,7 +74,14 @@ void SettingsStore::ApplySettings() {
     const SettingsValues values = Values();
     mappings_.LoadLookupFiles(takeOverLookupFiles_ ? values.InPath : QString());
     mappings_.LoadMappingFiles();
-    if (steps_.openCompanySession) steps_.openCompanySession(values.CompanyFile, values.RemoteConnection);
+    // The session's pause makes reopening it slow: a post reopens it only
+    // when a setting it depends on has changed (or the last open failed).
+    const SessionTarget target{values.CompanyFile, values.RemoteConnection};
+    if (steps_.openCompanySession && (reopen == SessionReopen::Always || sessionTarget_ != target)) {
+        sessionTarget_.reset();
+        steps_.openCompanySession(values.CompanyFile, values.RemoteConnection);
+        sessionTarget_ = target;
+    }
     // The check itself shows or hides the customer warning on the page.
     if (steps_.checkLinkCustomer && !steps_.checkLinkCustomer()) ui_->ShowConfigurationPage();
 }
@@ -84,7 +93,7 @@ void SettingsStore::ShowPendingCount() {
 
 void SettingsStore::AfterPost() {
     SaveSettingsFile(setup_.Saved(), SettingsFilePath());
-    if (!stamping_) ApplySettings();
+    if (!stamping_) Apply(SessionReopen::WhenItsSettingsChanged);
 }
 
 void SettingsStore::StampLastRun(const QDateTime& now) {
@@ -139,25 +148,35 @@ std::optional<RecordButtonStates> SettingsStore::RecordButtons() const {
     return RecordButtonsFor(state, state != TableState::Inactive && current_->HasRecords());
 }
 
+bool SettingsStore::RecordActionEnabled(RecordAction action) const {
+    if (!current_ || !RecordActionShown(action, activePage_)) return false;
+    const std::optional<RecordButtonStates> states = RecordButtons();
+    if (!states) return false;
+    switch (action) {
+        case RecordAction::Add: return states->add;
+        case RecordAction::Save: return states->save;
+        case RecordAction::Cancel: return states->cancel;
+        case RecordAction::Delete: return states->del;
+    }
+    return false;
+}
+
+// A shortcut acts exactly where its button could be clicked: Del while a row
+// is being added would otherwise drop the new row and delete a saved one.
 void SettingsStore::RunRecordAction(RecordAction action) {
-    if (!current_ || !RecordActionShown(action, activePage_)) return;
-    const TableState state = current_->State();
-    if (state == TableState::Inactive) return;
-    const bool editing = state == TableState::Edit || state == TableState::Insert;
+    if (!RecordActionEnabled(action)) return;
     switch (action) {
         case RecordAction::Add:
-            if (!editing) current_->Append();
+            current_->Append();
             break;
         case RecordAction::Save:
-            if (editing) current_->Post();
+            current_->Post();
             break;
         case RecordAction::Cancel:
-            if (editing) current_->Cancel();
+            current_->Cancel();
             break;
         case RecordAction::Delete:
-            if (current_->HasRecords() &&
-                ui_->AskYesNo(QStringLiteral("Are you sure you wish to delete this Record?")))
-                current_->Delete();
+            if (ui_->AskYesNo(QStringLiteral("Are you sure you wish to delete this Record?"))) current_->Delete();
             break;
     }
 }

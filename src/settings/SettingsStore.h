@@ -55,7 +55,9 @@ public:
     // Reports the first missing item; false when one is missing.
     bool SettingsComplete();
     // Opens the staging database, loads the lookup and mapping files, opens
-    // the company-file session and checks the link customer.
+    // the company-file session and checks the link customer. A post of the
+    // settings applies them too, reopening the session only when the company
+    // file or the remote connection changed.
     void ApplySettings();
     void ShowPendingCount();
     // Stamps the end of a run into the settings file without re-applying.
@@ -73,12 +75,22 @@ public:
     MappingPage InnerPage() const { return innerPage_; }
     RecordTable* CurrentTable() const { return current_; }
     std::optional<RecordButtonStates> RecordButtons() const;
-    // Add, Save, Cancel or Delete on the current table, only where its button shows.
+    // Whether an action's button is both shown on the active page and enabled.
+    bool RecordActionEnabled(RecordAction action) const;
+    // Add, Save, Cancel or Delete on the current table, only where its button is enabled.
     void RunRecordAction(RecordAction action);
     // Called when the current table's state changes (the window refreshes the buttons).
     std::function<void()> recordButtonsChanged;
 
 private:
+    enum class SessionReopen { Always, WhenItsSettingsChanged };
+    // What the open company-file session was opened with.
+    struct SessionTarget {
+        QString companyFile;
+        bool remote = false;
+        bool operator==(const SessionTarget&) const = default;
+    };
+    void Apply(SessionReopen reopen);
     void AfterPost();
     void MakeCurrent(RecordTable* table);
 
@@ -91,6 +103,7 @@ private:
     bool stamping_ = false;
     bool takeOverLookupFiles_ = true;
     bool closeRequested_ = false;
+    std::optional<SessionTarget> sessionTarget_;
     MasterPage activePage_ = MasterPage::Process;
     MappingPage innerPage_ = MappingPage::Accounts;
     RecordTable* current_ = nullptr;

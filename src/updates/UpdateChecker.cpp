@@ -25,21 +25,39 @@ QString UpdateChecker::RunningVersion() {
 }
 
 UpdateCheckResult UpdateChecker::CheckForUpdate(bool manual) {
-    if (!manual && !schedule_.NextUpdateDue()) return {};
-    if (!setup_.connected || !setup_.connected()) return {};
+    if (!MayCheck(manual)) return {};
+    return Conclude(manual, FetchUpdatePage(PageAddress(), setup_.timeoutMs));
+}
 
+bool UpdateChecker::MayCheck(bool manual) {
+    if (!manual && !schedule_.NextUpdateDue()) return false;
+    return setup_.connected && setup_.connected();
+}
+
+QUrl UpdateChecker::PageAddress() const { return UpdatePageAddress(setup_.siteRoot); }
+
+UpdateCheckResult UpdateChecker::Conclude(bool manual, const FetchedPage& fetched) {
     UpdateCheckResult result;
-    if (const auto page = FetchUpdatePage(UpdatePageAddress(setup_.siteRoot), setup_.timeoutMs)) {
-        const auto link = FindUpdateLink(*page, RunningVersion());
+    if (fetched.page) {
+        const auto link = FindUpdateLink(*fetched.page, RunningVersion());
         // A link that would lead off the maker's site is not offered.
         if (link && !DownloadAddressOf(*link).isEmpty()) result = {true, *link};
     }
 
     if (!manual)
         schedule_.SetNextUpdateInRegistry(UpdateSchedule::kDefaultDays);
+    else if (!fetched.page)
+        // Not finding the page says nothing about updates: say so (the automatic check stays silent).
+        ui_.Warn(UpdateSiteUnreachableMessage(fetched.error));
     else if (!result.found)
         ui_.Inform(QStringLiteral("No updates were found for this version"));
     return result;
+}
+
+QString UpdateSiteUnreachableMessage(const QString& reason) {
+    return QStringLiteral("The update site could not be reached, so it is not known whether an update is "
+                          "available: %1")
+        .arg(reason);
 }
 
 void UpdateChecker::tmrUpdateTimer(const Offer& offer) {

@@ -26,6 +26,9 @@ struct UpdateCheckResult {
     QString link;  // a path on the maker's site
 };
 
+// What a manual check says when the update page could not be fetched.
+QString UpdateSiteUnreachableMessage(const QString& reason);
+
 // The automatic and the manual update check. The automatic one runs only when
 // the schedule says it is due and then reschedules itself; the manual one says
 // so when nothing was found.
@@ -36,6 +39,13 @@ public:
     UpdateChecker(UpdateSchedule& schedule, UserInterface& ui, UpdateCheckSetup setup);
 
     UpdateCheckResult CheckForUpdate(bool manual);
+    // The steps of a check around the page request, for a caller that
+    // fetches the page without blocking: whether to fetch at all, then what
+    // the fetched page offers (reporting a manual check that found nothing
+    // or could not reach the site).
+    bool MayCheck(bool manual);
+    UpdateCheckResult Conclude(bool manual, const FetchedPage& fetched);
+    QUrl PageAddress() const;
     // The automatic check (once per start) and the "Check for Updates" button:
     // a found update is handed to offer (the update dialog).
     void tmrUpdateTimer(const Offer& offer);

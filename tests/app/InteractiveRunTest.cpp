@@ -16,6 +16,7 @@
 #include "FileBytes.h"
 #include "CompanyWindow.h"
 #include "LinkFolder.h"
+#include "RunWindow.h"
 #include "WidgetTestSupport.h"
 #include "app/ButtonPanel.h"
 #include "app/InteractiveUserInterface.h"
@@ -47,7 +48,6 @@ int DemoModuleCount(const QString& name) {
 }
 
 }  // namespace
-
 
 // Picking a Reckon account fills the Reckon code and the account type of the
 // row; nothing reaches "accmap.cfg" until Save.

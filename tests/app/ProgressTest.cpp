@@ -52,8 +52,9 @@ TEST(ProgressGrid, RowsOfTwoBatches) {
     };
     for (const Row& r : {Row{0, "Suppliers", "1001", "", "", Qt::Checked},
                          Row{2, "Sales Invoices", "1001", "", "", Qt::Unchecked},
+                         // A rejection fails the batch: its module has no plain tick.
                          Row{3, "Deposits", "1002", "", "", Qt::Unchecked},
-                         Row{4, "Payments", "1002", "2", "Account missing", Qt::Checked}}) {
+                         Row{4, "Payments", "1002", "2", "Account missing", Qt::PartiallyChecked}}) {
         EXPECT_EQ(CellText(model, r.index, ProgressColumn::TableName), QString::fromLatin1(r.module)) << r.index;
         EXPECT_EQ(CellText(model, r.index, ProgressColumn::BatchNo), QString::fromLatin1(r.batch)) << r.index;
         EXPECT_EQ(CellText(model, r.index, ProgressColumn::ErrorCount), QString::fromLatin1(r.errorCount)) << r.index;

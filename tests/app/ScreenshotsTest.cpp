@@ -2,81 +2,66 @@
 
 #include <QDir>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
-#include "WindowFixture.h"
-#include "app/InteractiveUserInterface.h"
+#include "RunWindow.h"
+#include "app/ButtonPanel.h"
 #include "app/ProcessPage.h"
 #include "settings/CodeMappings.h"
-#include "settings/ui/MappingView.h"
 #include "settings/ui/PickLists.h"
+#include "settings/ui/SetupPage.h"
 #include "settings/ui/TfrmqryLookup.h"
 
 using namespace tarvolaqb;
 using namespace tarvolaqb::test;
 
 // Writes the pictures of docs/screenshots when TARVOLAQB_SCREENSHOTS names a
-// folder (scripts/screenshots.sh); skipped otherwise.
-TEST(Screenshots, EveryPageAndThePickList) {
+// folder (scripts/screenshots.sh); skipped otherwise. The pages are drawn at
+// the window's default size after the demo's real run: three batches, the
+// second of which has rejected rows.
+TEST(Screenshots, EveryPageAfterTheDemoRun) {
     const QString folder = qEnvironmentVariable("TARVOLAQB_SCREENSHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "TARVOLAQB_SCREENSHOTS not set";
     QDir().mkpath(folder);
-    WindowFixture f(RunMode::FullDebug);
-    f.CompleteSettings();
-    f.link.Settings().Setup().Change([](SettingsValues& v) {
-        v.InPath = QStringLiteral("/srv/tarvola/Pending/");
-        v.OutPath = QStringLiteral("/srv/tarvola/Processed/");
-        v.CompanyFile = QStringLiteral("/srv/reckon/Harbour Traders.qbs");
-        v.LastRun = QDateTime(QDate(2021, 3, 3), QTime(7, 5));
-        v.UseClass = true;
-    });
-    f.link.Settings().Setup().Post();
-    f.Show();
-    f.window->Process()->ShowLastRun(f.link.Settings().Values().LastRun);
-
-    CodeMappings& mappings = f.link.Settings().Mappings();
-    mappings.LoadMappingFiles();
-    mappings.Accounts().AddRows({{"100", "Sales:Retail", "Income", "Retail"},
-                                 {"200", "Cost of Goods Sold", "CostOfGoodsSold", "Retail"},
-                                 {"300", "Accounts Payable", "AccountsPayable", ""},
-                                 {"410", "Freight Inwards", "Expense", "Wholesale"}});
-    mappings.TaxCodes().AddRows({{"GST", "GST", "GST on Sales"}, {"FRE", "FRE", "GST Free"}});
-    mappings.Terms().AddRows({{"30D", "Net 30"}, {"EOM", "Due EOM"}});
-
-    InteractiveUserInterface face(*f.window);
-    face.ShowPendingCount(QStringLiteral("There are [2] files waiting to be processed"), true);
-    face.AddBatchRows(QStringLiteral("1001"), {"Suppliers", "Purchase Invoices", "Sales Invoices"});
-    face.AddBatchRows(QStringLiteral("1002"), {"Deposits", "Payments"});
-    for (int row = 0; row < 5; ++row) {
-        face.SetProgressCell(row, ProgressColumn::RecordsProcessed, row * 3 + 2);
-        face.SetProgressCell(row, ProgressColumn::Complete, true);
-    }
-    face.SetProgressCell(2, ProgressColumn::ErrorCount, 1);
-    face.SetProgressCell(2, ProgressColumn::ErrorList, QStringLiteral("Invalid reference to Account: Sales:Retail"));
-    face.SetProgressBar(11, 11);
+    CompanyWindow w({QStringLiteral("TVL_1001"), QStringLiteral("TVL_1002"), QStringLiteral("TVL_1003")});
+    ASSERT_EQ(w.window.size(), QSize(708, 500));
+    w.window.Buttons()->btnProcess->click();
+    ASSERT_EQ(w.folder.HistoryFiles().size(), 3) << w.boxes.texts.join('\n').toStdString();
 
     const auto shoot = [&](MasterPage page, const char* name) {
-        f.ShowPage(page);
+        w.window.pcMaster()->setCurrentIndex(static_cast<int>(page));
         QApplication::processEvents();
-        EXPECT_TRUE(f.window->grab().save(QDir(folder).filePath(QString::fromLatin1(name))));
+        EXPECT_TRUE(w.window.grab().save(QDir(folder).filePath(QString::fromLatin1(name))));
     };
     shoot(MasterPage::Process, "process.png");
     shoot(MasterPage::Mapping, "mapping.png");
+    // The demo's folders live in a temporary folder: show them as an installation would.
+    w.window.pcMaster()->setCurrentIndex(static_cast<int>(MasterPage::Setup));
+    w.link.Settings().Setup().Change([](SettingsValues& v) {
+        v.InPath = QStringLiteral("/srv/tarvola/Pending/");
+        v.OutPath = QStringLiteral("/srv/tarvola/Processed/");
+        v.CompanyFile = QStringLiteral("/srv/reckon/DemoCompany.qbs");
+    });
+    w.window.Setup()->Refresh();
     shoot(MasterPage::Setup, "configuration-settings.png");
-    f.window->ShowRequestXml(QStringLiteral("<?xml version=\"1.0\"?>\n<?qbxml version=\"6.1\"?>\n<QBXML>\n  "
-                                            "<QBXMLMsgsRq onError=\"stopOnError\">\n    <AccountQueryRq "
-                                            "requestID=\"1\"/>\n  </QBXMLMsgsRq>\n</QBXML>"),
-                             false);
+    w.link.Settings().Setup().Cancel();
     shoot(MasterPage::Debug, "debug.png");
 
-    TfrmqryLookup dialog(f.window.get());
+    TfrmqryLookup dialog(&w.window);
     dialog.setWindowTitle(QStringLiteral("Select Cost Centre"));
-    mappings.CostCentres().ReplaceRows({{"100", "Retail sales"}, {"200", "Retail cost of sales"},
-                                        {"300", "Trade creditors"}, {"410", "Freight inwards"}});
+    CodeMappings& mappings = w.link.Settings().Mappings();
+    if (mappings.CostCentres().RowCount() == 0) {
+        // No lookup file came with the demo batches: list the mapped cost centres.
+        QList<QStringList> rows;
+        for (int row = 0; row < mappings.Accounts().RowCount(); ++row)
+            rows.append({mappings.Accounts().Value(row, 0), mappings.Accounts().Value(row, 1)});
+        mappings.CostCentres().ReplaceRows(rows);
+    }
     const LookupData data = LookupDataOf(mappings.CostCentres());
     dialog.SetData(data, QStringLiteral("T,T,"), QStringLiteral("Recid,Cost Centre,Description,"));
     dialog.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_TRUE(dialog.grab().save(QDir(folder).filePath(QStringLiteral("pick-list.png"))));
-    f.window->close();
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -101,4 +104,38 @@ TEST(SetupPage, FolderPickersStartWhereTheUserWas) {
     page->SetFolderPicker([](QWidget*, const QString&) { return QString(); });
     page->edtOutPathPropertiesButtonClick();
     EXPECT_EQ(f.link.Settings().Setup().State(), TableState::Browse) << "a cancelled picker changes nothing";
+}
+
+// The empty Cutover Date's calendar opens on today's month, a set date's on its own.
+TEST(SetupPage, TheCutoverCalendarOpensOnTodayWhenEmpty) {
+    for (const QDate& cutover : {QDate(), QDate(2021, 7, 1)}) {
+        SetupFixture f;
+        f.Show();
+        f.link.Settings().Setup().Change([&cutover](SettingsValues& v) { v.Cutover = cutover; });
+        f.window->Setup()->Refresh();
+        QDateEdit* edit = f.window->Setup()->edtCutover();
+        const QDate expected = cutover.isValid() ? cutover : QDate::currentDate();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 6, edit->height() / 2));
+        QCalendarWidget* calendar = edit->calendarWidget();
+        QTRY_VERIFY_WITH_TIMEOUT(calendar->isVisible(), 2000);
+        EXPECT_EQ(calendar->yearShown(), expected.year()) << cutover.toString().toStdString();
+        EXPECT_EQ(calendar->monthShown(), expected.month()) << cutover.toString().toStdString();
+        calendar->window()->hide();
+        f.link.Settings().Setup().Cancel();
+        f.window->close();
+    }
+}
+
+// The company file picker offers the company files and "All Files (*.*)".
+TEST(SetupPage, TheCompanyFilePickerOffersAllFiles) {
+    SetupFixture f;
+    QStringList filters;
+    OnNextModal([&filters](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        filters = dialog->nameFilters();
+        dialog->reject();
+    });
+    f.window->Setup()->edtCoFilePropertiesButtonClick();
+    EXPECT_EQ(filters, (QStringList{"QB Company Files (*.qbw)", "All Files (*.*)"}));
 }

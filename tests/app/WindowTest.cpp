@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -8,7 +10,10 @@
 
 #include "WindowFixture.h"
 #include "app/ButtonPanel.h"
+#include "FileBytes.h"
 #include "settings/CodeMappings.h"
+#include "settings/ui/MappingGrid.h"
+#include "settings/ui/MappingView.h"
 
 using namespace tarvolaqb;
 using namespace tarvolaqb::test;
@@ -71,31 +76,95 @@ TEST(Window, ButtonPanelByPage) {
     }
 }
 
-TEST(Window, RecordShortcutsActOnlyWhereTheirButtonsShow) {
+namespace {
+
+// A shown window with three saved account mappings, on a page.
+struct ShortcutFixture : WindowFixture {
+    explicit ShortcutFixture(MasterPage page) {
+        CompleteSettings();
+        Show();
+        Accounts().Open();
+        Accounts().AddRows({{"1200", "Trade Debtors"}, {"1300", "Bank"}, {"2100", "Trade Creditors"}});
+        saved = FileBytes(dir.filePath(QStringLiteral("accmap.cfg")));
+        ShowPage(page);
+    }
+    TextTable& Accounts() { return link.Settings().Mappings().Accounts(); }
+    MappingGrid* Grid() const { return window->Mapping()->Grid(MappingPage::Accounts); }
+    QStringList Codes() {
+        QStringList codes;
+        for (int row = 0; row < Accounts().RowCount(); ++row) codes.append(Accounts().Value(row, 0));
+        return codes;
+    }
+    // A click on a row's first cell, away from its pick button.
+    void ClickRow(int row) {
+        const QRect cell = Grid()->visualRect(Grid()->model()->index(row, 0));
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 8, cell.center().y()));
+    }
+    void Keys(const QKeySequence& keys) { QTest::keySequence(window.get(), keys); }
+
+    QByteArray saved;
+};
+
+}  // namespace
+
+// Each shortcut acts exactly where its button can be clicked, and the grid's
+// highlighted row is the row the table acts on.
+TEST(Window, RecordShortcutsActOnlyWhereTheirButtonsAreEnabled) {
+    const QKeySequence ins(Qt::Key_Insert), del(Qt::Key_Delete), esc(Qt::Key_Escape);
+    const QStringList all{"1200", "1300", "2100"};
     struct Case {
         const char* name;
         MasterPage page;
-        QKeySequence keys;
-        int rowsAfter;            // rows in the tax code mapping
-        TableState setupState;    // the settings record after the key
+        std::function<void(ShortcutFixture&)> steps;
+        QStringList codesAfter;
+        TableState accountsState;
+        int questions;  // delete confirmations asked
     };
-    const QKeySequence ins(Qt::Key_Insert), del(Qt::Key_Delete), save(Qt::CTRL | Qt::Key_S), esc(Qt::Key_Escape);
-    for (const Case& c : {Case{"Ins on Process", MasterPage::Process, ins, 1, TableState::Browse},
-                          Case{"Del on Process", MasterPage::Process, del, 1, TableState::Browse},
-                          Case{"Ins on Configuration Settings", MasterPage::Setup, ins, 1, TableState::Browse},
-                          Case{"Del on Configuration Settings", MasterPage::Setup, del, 1, TableState::Browse}}) {
-        WindowFixture f;
-        f.CompleteSettings();
-        f.Show();
-        CodeMappings& mappings = f.link.Settings().Mappings();
-        mappings.LoadMappingFiles();
-        mappings.TaxCodes().AddRows({{"GST", "G"}});
-        f.ui.answers = {true};  // a delete would be confirmed
-        f.ShowPage(c.page);
-        QTest::keySequence(f.window.get(), c.keys);
-        EXPECT_EQ(mappings.TaxCodes().RowCount(), c.rowsAfter) << c.name;
-        EXPECT_EQ(mappings.TaxCodes().State(), TableState::Browse) << c.name;
-        EXPECT_EQ(f.link.Settings().Setup().State(), c.setupState) << c.name;
+    for (const Case& c : {
+             Case{"Ins on Process", MasterPage::Process, [&](ShortcutFixture& f) { f.Keys(ins); }, all,
+                  TableState::Browse, 0},
+             Case{"Del on Process", MasterPage::Process, [&](ShortcutFixture& f) { f.Keys(del); }, all,
+                  TableState::Browse, 0},
+             Case{"Ins on Configuration Settings", MasterPage::Setup, [&](ShortcutFixture& f) { f.Keys(ins); }, all,
+                  TableState::Browse, 0},
+             Case{"Del on Configuration Settings", MasterPage::Setup, [&](ShortcutFixture& f) { f.Keys(del); }, all,
+                  TableState::Browse, 0},
+             // Del right after Ins used to drop the new row and delete the saved row before it.
+             Case{"Del right after Ins", MasterPage::Mapping,
+                  [&](ShortcutFixture& f) {
+                      f.ClickRow(0);
+                      f.Keys(ins);
+                      f.Keys(del);
+                  },
+                  all, TableState::Insert, 0},
+             // Clicking 2100 while 1300 is in edit used to move the highlight only; Del then deleted 1300.
+             Case{"another row clicked while one is in edit", MasterPage::Mapping,
+                  [&](ShortcutFixture& f) {
+                      f.ClickRow(1);
+                      f.Grid()->model()->setData(f.Grid()->model()->index(1, 3), QStringLiteral("Retail"));
+                      ASSERT_EQ(f.Accounts().State(), TableState::Edit);
+                      f.ClickRow(2);
+                      EXPECT_EQ(f.Grid()->currentIndex().row(), 1) << "the highlight stays on the edited row";
+                      f.Keys(del);
+                      f.Keys(esc);
+                      f.ClickRow(2);
+                      EXPECT_EQ(f.Grid()->currentIndex().row(), 2);
+                      EXPECT_EQ(f.Accounts().CurrentRow(), 2);
+                      f.Keys(del);
+                  },
+                  {"1200", "1300"}, TableState::Browse, 1},
+         }) {
+        SCOPED_TRACE(c.name);
+        ShortcutFixture f(c.page);
+        f.ui.answers = {true, true};  // any delete asked about is confirmed
+        c.steps(f);
+        EXPECT_EQ(f.Codes(), c.codesAfter);
+        EXPECT_EQ(f.Accounts().State(), c.accountsState);
+        EXPECT_EQ(f.ui.questions.size(), c.questions);
+        if (c.codesAfter == all) {
+            EXPECT_EQ(FileBytes(f.dir.filePath(QStringLiteral("accmap.cfg"))), f.saved);
+        }
+        EXPECT_EQ(f.link.Settings().Setup().State(), TableState::Browse);
         f.window->close();
     }
 }
@@ -178,4 +247,55 @@ TEST(Window, DebugPagePanesAndLabels) {
     QMetaObject::invokeMethod(timer, "timeout");
     EXPECT_FALSE(f.window->findChild<QWidget*>(QStringLiteral("lblNoTransFile"))->isVisibleTo(f.window.get()));
     EXPECT_FALSE(timer->isActive());
+}
+
+namespace {
+
+// Records, with each message, which page was in front when it was shown.
+struct PageRecordingFace : RecordingUserInterface {
+    void ShowMessage(const UserMessage& message) override {
+        pagesInFront.append(window ? window->pcMaster()->currentIndex() : -1);
+        RecordingUserInterface::ShowMessage(message);
+    }
+    TfrmAccLink* window = nullptr;
+    QList<int> pagesInFront;
+};
+
+}  // namespace
+
+// A refused page change shows its message over the page being left.
+TEST(Window, ARefusedPageChangeShowsOverThePageBeingLeft) {
+    WindowFixture f;
+    PageRecordingFace face;
+    face.window = f.window.get();
+    f.link.SetUserInterface(&face);
+    f.Show();
+    ASSERT_EQ(f.window->ActivePage(), MasterPage::Setup);
+    face.pagesInFront.clear();
+    face.messages.clear();
+    f.ShowPage(MasterPage::Mapping);
+    EXPECT_EQ(face.MessageTexts(), QStringList{QStringLiteral("Please complete Configuration Settings (Cutover Date)")});
+    EXPECT_EQ(face.pagesInFront, QList<int>{static_cast<int>(MasterPage::Setup)});
+    EXPECT_EQ(f.window->ActivePage(), MasterPage::Setup);
+    f.window->close();
+}
+
+// Without the staging database a run says the database is missing, not that
+// the tax codes are unmapped.
+TEST(Window, ARunWithoutTheDatabaseSaysItIsMissing) {
+    WindowFixture f;
+    f.CompleteSettings();
+    QDir().mkpath(f.dir.filePath(QStringLiteral("Pending")));
+    QFile batch(f.dir.filePath(QStringLiteral("Pending/TVL_1.dat")));
+    ASSERT_TRUE(batch.open(QIODevice::WriteOnly));
+    batch.close();
+    f.Show();
+    f.ui.messages.clear();
+    f.window->btnProcessClick();
+    const QString missing = QStringLiteral("The accounting link database was not found\r") +
+                            QDir::toNativeSeparators(f.dir.filePath(QStringLiteral("ACLINK.FDB")));
+    ASSERT_EQ(f.ui.MessageTexts(), QStringList{missing});
+    EXPECT_EQ(f.ui.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(f.ui.pendingLabel, QStringLiteral("There is [1] file waiting to be processed")) << "the batch still waits";
+    f.window->close();
 }

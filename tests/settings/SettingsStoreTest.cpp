@@ -161,6 +161,63 @@ TEST_F(Settings, AToggleSavesAndReappliesButTheLastRunStampOnlySaves) {
     EXPECT_FALSE(opened.steps.isEmpty());
 }
 
+// A post reopens the company-file session (with its pause) only when the
+// company file or the remote connection changed, or the last open failed;
+// everything else is applied at once.
+TEST_F(Settings, APostReopensTheSessionOnlyWhenItsSettingsChanged) {
+    struct Case {
+        const char* name;
+        std::function<void(SettingsStore&, Opened&)> arrange;
+        std::function<void(SettingsValues&)> change;
+        QStringList sessionsOpened;
+    };
+    for (const Case& c : {
+             Case{"a switch", {}, [](SettingsValues& v) { v.UseClass = true; }, {}},
+             Case{"the cutover and a path", {},
+                  [](SettingsValues& v) {
+                      v.Cutover = QDate(2022, 1, 1);
+                      v.OutPath = QStringLiteral("/elsewhere/");
+                  },
+                  {}},
+             Case{"the company file", {},
+                  [](SettingsValues& v) { v.CompanyFile = QStringLiteral("/data/other.qbw"); },
+                  {"open session other.qbw local"}},
+             Case{"the remote connection", {}, [](SettingsValues& v) { v.RemoteConnection = true; },
+                  {"open session company.qbw remote"}},
+             Case{"a switch after a failed open",
+                  [](SettingsStore& store, Opened& opened) {
+                      opened.sessionFails = true;
+                      store.Setup().Change([](SettingsValues& v) { v.CompanyFile = QStringLiteral("/x/a.qbw"); });
+                      EXPECT_THROW(store.Setup().Post(), LinkError);
+                      opened.sessionFails = false;
+                  },
+                  [](SettingsValues& v) { v.UseClass = true; }, {"open session a.qbw local"}},
+         }) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        program.swap(dir);
+        ASSERT_TRUE(WriteBytes(InProgram("ACLINK.FDB"), "database"));
+        SaveComplete();
+        opened = Opened();
+        RecordingUserInterface face;
+        SettingsStore fresh(program.path(), &face);
+        fresh.SetApplySteps(opened.Steps());
+        fresh.LoadSettings();
+        fresh.ApplySettings();
+        ASSERT_EQ(opened.steps.count("open session company.qbw local"), 1);
+        if (c.arrange) c.arrange(fresh, opened);
+        opened.steps.clear();
+        fresh.Setup().Change(c.change);
+        fresh.Setup().Post();
+        QStringList sessions;
+        for (const QString& step : opened.steps)
+            if (step.startsWith("open session")) sessions.append(step);
+        EXPECT_EQ(sessions, c.sessionsOpened);
+        EXPECT_EQ(opened.steps.first(), QStringLiteral("close database")) << "the rest is applied";
+        EXPECT_EQ(opened.steps.last(), QStringLiteral("check customer"));
+    }
+}
+
 TEST_F(Settings, ApplyingReportsEachFailureInBothForms) {
     struct Case {
         const char* name;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -139,8 +140,54 @@ TEST(WebUpdates, TheButtonOffersAFoundUpdateInTheDialog) {
     });
     watcher.start();
     updates.btnUpdatesClick();
+    ASSERT_TRUE(updates.Checking()) << "the button returns at once";
+    ASSERT_NE(updates.CheckingDialog(), nullptr);
+    EXPECT_TRUE(updates.CheckingDialog()->isVisible());
+    EXPECT_EQ(updates.CheckingDialog()->labelText(), QStringLiteral("Checking for updates..."));
+    QTRY_VERIFY_WITH_TIMEOUT(!updates.Checking(), 10000);
     EXPECT_EQ(shownAddress, server.Root() + QStringLiteral("/Update/Tarvola/setup.exe"));
     EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_TRUE(registry.store->contains("CheckForUpdateOn"))
         << "closing the dialog schedules the next check";
+}
+
+// A site that cannot be reached is said to be unreachable, not to have no
+// updates; cancelling the check says nothing. The window is never blocked.
+TEST(WebUpdates, AnUnreachableSiteIsSaidToBeUnreachable) {
+    EnsureApplication();
+    struct Case {
+        const char* name;
+        QString root;
+        bool cancel;
+        const char* reason;  // in the message; empty: no message
+    };
+    LocalHttpServer silent(200, "", LocalHttpServer::Mode::NeverAnswer);
+    for (const Case& c : {Case{"nothing listens", LocalHttpServer::ClosedRoot(), false, "refused"},
+                          Case{"no answer in time", silent.Root(), false, "no answer within 0.3 seconds"},
+                          Case{"cancelled", silent.Root(), true, ""}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir programFolder;
+        WriteProgramFile(programFolder.path(), ProgramBytes("2021.1.0.9"));
+        RecordingUserInterface ui;
+        UpdateCheckSetup setup;
+        setup.siteRoot = c.root;
+        setup.programFolder = programFolder.path();
+        setup.connected = [] { return true; };
+        setup.timeoutMs = 300;
+        TestRegistry registry;
+        WebUpdates updates(ui, setup, nullptr, registry.store);
+        updates.btnUpdatesClick();
+        ASSERT_TRUE(updates.Checking());
+        if (c.cancel) updates.CheckingDialog()->findChild<QPushButton*>()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!updates.Checking(), 5000);
+        if (QString::fromLatin1(c.reason).isEmpty()) {
+            EXPECT_TRUE(ui.messages.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(ui.messages[0].kind, MessageKind::Warning);
+        EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("The update site could not be reached")));
+        EXPECT_TRUE(ui.messages[0].text.contains(QString::fromLatin1(c.reason), Qt::CaseInsensitive))
+            << ui.messages[0].text.toStdString();
+    }
 }

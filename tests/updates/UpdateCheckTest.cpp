@@ -69,7 +69,18 @@ TEST(CheckForUpdate, ManualCheckAgainstTheSite) {
         }
         EXPECT_EQ(result.found, c.found) << c.name;
         EXPECT_EQ(result.link, c.found ? QStringLiteral("/Update/Tarvola/setup.exe") : QString()) << c.name;
-        EXPECT_EQ(fixture.ui.MessageTexts(), c.found ? QStringList() : QStringList{kNoUpdates}) << c.name;
+        // A page that could not be fetched says so; a page without an offer says there is none.
+        const bool fetched = c.status == 200 && c.mode == LocalHttpServer::Mode::Answer;
+        if (c.found) {
+            EXPECT_TRUE(fixture.ui.messages.isEmpty()) << c.name;
+        } else if (fetched) {
+            EXPECT_EQ(fixture.ui.MessageTexts(), QStringList{kNoUpdates}) << c.name;
+        } else {
+            ASSERT_EQ(fixture.ui.messages.size(), 1) << c.name;
+            EXPECT_EQ(fixture.ui.messages[0].kind, MessageKind::Warning) << c.name;
+            EXPECT_TRUE(fixture.ui.messages[0].text.startsWith(QStringLiteral("The update site could not be reached")))
+                << c.name;
+        }
         EXPECT_FALSE(fixture.registry.store->contains("CheckForUpdateOn"))
             << c.name << ": a manual check reschedules nothing";
         ASSERT_EQ(server.Requests().size(), 1) << c.name;
@@ -88,10 +99,11 @@ TEST(CheckForUpdate, SendsTheRequestHeadersForTheUpdatePage) {
         << request.constData();
 }
 
-TEST(CheckForUpdate, NothingListeningIsNotFound) {
+TEST(CheckForUpdate, NothingListeningIsSaidToBeUnreachable) {
     CheckFixture fixture(LocalHttpServer::ClosedRoot());
     EXPECT_FALSE(fixture.checker->CheckForUpdate(true).found);
-    EXPECT_EQ(fixture.ui.MessageTexts(), QStringList{kNoUpdates});
+    ASSERT_EQ(fixture.ui.messages.size(), 1);
+    EXPECT_TRUE(fixture.ui.messages[0].text.startsWith(QStringLiteral("The update site could not be reached")));
 
     fixture.MakeDue();
     EXPECT_FALSE(fixture.checker->CheckForUpdate(false).found);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,8 +17,6 @@ QRect PickButtonDelegate::ButtonRect(const QRect& cell) {
 void PickButtonDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
     QStyledItemDelegate::paint(painter, option, index);
-    const auto* grid = qobject_cast<const MappingGrid*>(parent());
-    if (!grid) return;
     QStyleOptionButton button;
     button.rect = ButtonRect(option.rect);
     button.text = QStringLiteral("...");
@@ -37,6 +36,39 @@ bool PickButtonDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, c
     return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
+namespace {
+
+// Keeps the current cell and the selection on the locked row while there is one.
+class RowLockSelectionModel : public QItemSelectionModel {
+public:
+    RowLockSelectionModel(QAbstractItemModel* model, MappingGrid* grid) : QItemSelectionModel(model, grid), grid_(grid) {}
+
+    void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override {
+        const int locked = LockedRow();
+        if (locked >= 0 && index.isValid() && index.row() != locked) {
+            QApplication::beep();
+            return;
+        }
+        QItemSelectionModel::setCurrentIndex(index, command);
+    }
+
+    void select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command) override {
+        const int locked = LockedRow();
+        if (locked >= 0) {
+            for (const QItemSelectionRange& range : selection)
+                if (range.top() != locked || range.bottom() != locked) return;
+        }
+        QItemSelectionModel::select(selection, command);
+    }
+
+private:
+    int LockedRow() const { return grid_->lockedRow ? grid_->lockedRow() : -1; }
+
+    MappingGrid* grid_;
+};
+
+}  // namespace
+
 MappingGrid::MappingGrid(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -49,6 +81,14 @@ MappingGrid::MappingGrid(QWidget* parent) : QTableView(parent) {
     verticalHeader()->setFixedWidth(14);
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setSectionsMovable(false);
+}
+
+void MappingGrid::setModel(QAbstractItemModel* model) {
+    QItemSelectionModel* previous = selectionModel();
+    QTableView::setModel(model);
+    QItemSelectionModel* made = selectionModel();
+    setSelectionModel(new RowLockSelectionModel(model, this));
+    if (made != previous) delete made;
 }
 
 void MappingGrid::SetPickList(int column, std::function<void()> pick) {
@@ -73,6 +113,13 @@ void MappingGrid::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+bool MappingGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    // Typing goes only into the row being edited; another row must be saved or cancelled first.
+    const int locked = lockedRow ? lockedRow() : -1;
+    if (locked >= 0 && index.isValid() && index.row() != locked) return false;
+    return QTableView::edit(index, trigger, event);
 }
 
 }  // namespace tarvolaqb

@@ -7,8 +7,8 @@
 
 namespace tarvolaqb {
 
-// Draws a small button at the right of the cells of pick-list columns and
-// reports a click on it.
+// Draws a small button at the right of every cell of a column (a pick list,
+// a pop-up) and reports a click on it.
 class PickButtonDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -38,9 +38,17 @@ public:
     // Called before a pick list opens on a row, so the row can become current;
     // false keeps the list closed.
     std::function<bool(int row)> rowChosen;
+    // The row the grid may not leave (the row being edited or added), or -1.
+    // While there is one, clicks and keys elsewhere leave the highlight on it,
+    // so the grid never shows one row while the table acts on another.
+    std::function<int()> lockedRow;
+
+    void setModel(QAbstractItemModel* model) override;
+    using QTableView::edit;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
     QHash<int, std::function<void()>> picks_;

@@ -116,6 +116,7 @@ MappingGrid* MappingView::BuildGrid(const char* name, TextTable& table, TextTabl
             [model](const QModelIndex& current) {
                 if (model->Table().State() == TableState::Browse) model->Table().SetCurrentRow(current.row());
             });
+    grid->lockedRow = [model] { return model->Table().EditRow(); };
     grid->rowChosen = [model](int row) {
         TextTable& t = model->Table();
         if (t.State() == TableState::Browse) t.SetCurrentRow(row);

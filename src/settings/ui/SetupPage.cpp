@@ -1,8 +1,10 @@
 #include "settings/ui/SetupPage.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -61,7 +63,8 @@ QString DefaultFolderPicker(QWidget* parent, const QString& start) {
 
 QString DefaultFilePicker(QWidget* parent, const QString& start) {
     QFileDialog dialog(parent, QStringLiteral("Company File"), start,
-                       QStringLiteral("QB Company Files (*.qbw);;All Files (*)"));
+                       QStringLiteral("QB Company Files (*.qbw);;All Files (*.*)"));
+    dialog.setObjectName(QStringLiteral("CompanyFileDialog"));
     dialog.setDefaultSuffix(QStringLiteral("qbw"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
@@ -100,6 +103,8 @@ QWidget* SetupPage::BuildGeneral() {
     edtCutover_->setMinimumDate(kNoDate);
     edtCutover_->setSpecialValueText(QStringLiteral(" "));
     edtCutover_->setMinimumWidth(120);
+    // An empty Cutover Date opens its calendar on today, not on the blank day of 1900.
+    edtCutover_->calendarWidget()->installEventFilter(this);
     connect(edtCutover_, &QDateEdit::dateChanged, this, [this](const QDate& date) {
         if (refreshing_) return;
         Apply([&date](SettingsValues& values) { values.Cutover = date == kNoDate ? QDate() : date; });
@@ -210,6 +215,14 @@ void SetupPage::Refresh() {
     chbxPOCreditTax_->setChecked(values.PostPOCreditTax);
     chbxRemotePropertiesChange();
     refreshing_ = false;
+}
+
+bool SetupPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched == edtCutover_->calendarWidget() && edtCutover_->date() == kNoDate) {
+        const QDate today = QDate::currentDate();
+        edtCutover_->calendarWidget()->setCurrentPage(today.year(), today.month());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SetupPage::SetCustomerWarning(bool visible) { lblCustWarn_->setVisible(visible); }

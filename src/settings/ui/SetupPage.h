@@ -38,6 +38,7 @@ public:
     void SetCustomerWarning(bool visible);
 
     QPushButton* btnUpdates() const { return btnUpdates_; }
+    QDateEdit* edtCutover() const { return edtCutover_; }
 
     // Handlers of the page's controls.
     void edtInPathPropertiesButtonClick();
@@ -46,6 +47,9 @@ public:
     void chbxRemotePropertiesChange();
     void lblServerRDSClick();
     void lblRDSClientClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* BuildGeneral();

@@ -1,5 +1,6 @@
 #include "updates/ui/WebUpdates.h"
 
+#include <QProgressDialog>
 #include <QTimer>
 
 #include "updates/ui/TfrmUpdates.h"
@@ -26,7 +27,27 @@ void WebUpdates::tmrUpdateTimer() {
 }
 
 void WebUpdates::btnUpdatesClick() {
-    checker_.btnUpdatesClick([this](const QString& link) { ShowUpdateDialog(link); });
+    if (request_ || !checker_.MayCheck(true)) return;
+    checking_ = new QProgressDialog(QStringLiteral("Checking for updates..."), QStringLiteral("Cancel"), 0, 0, window_);
+    checking_->setObjectName(QStringLiteral("CheckingForUpdates"));
+    checking_->setWindowTitle(QStringLiteral("Check for Updates"));
+    checking_->setAttribute(Qt::WA_DeleteOnClose);
+    checking_->setMinimumDuration(0);
+    request_ = new UpdatePageRequest(checker_.PageAddress(), checker_.Setup().timeoutMs,
+                                     [this](const FetchedPage& fetched) { ManualCheckDone(fetched); }, this);
+    connect(checking_, &QProgressDialog::canceled, request_, &UpdatePageRequest::Abort);
+    checking_->show();
+}
+
+void WebUpdates::ManualCheckDone(const FetchedPage& fetched) {
+    const bool cancelled = checking_ && checking_->wasCanceled();
+    if (checking_) checking_->close();
+    checking_ = nullptr;
+    request_->deleteLater();
+    request_ = nullptr;
+    if (cancelled) return;
+    const UpdateCheckResult result = checker_.Conclude(true, fetched);
+    if (result.found) ShowUpdateDialog(result.link);
 }
 
 void WebUpdates::ShowUpdateDialog(const QString& link) {

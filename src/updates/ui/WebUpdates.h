@@ -8,6 +8,7 @@
 #include "updates/UpdateSchedule.h"
 #include "updates/ui/DesktopLauncher.h"
 
+class QProgressDialog;
 class QTimer;
 class QWidget;
 
@@ -24,7 +25,11 @@ public:
 
     QTimer* tmrUpdate() const { return tmrUpdate_; }
     void tmrUpdateTimer();
+    // The manual check fetches the page without blocking the window; a small
+    // dialog shows that it is checking (its Cancel ends the check quietly).
     void btnUpdatesClick();
+    bool Checking() const { return request_ != nullptr; }
+    QProgressDialog* CheckingDialog() const { return checking_; }
     // Shows "Update Available" modally for a link of the update page.
     void ShowUpdateDialog(const QString& link);
 
@@ -32,12 +37,16 @@ public:
     UpdateChecker& Checker() { return checker_; }
 
 private:
+    void ManualCheckDone(const FetchedPage& fetched);
+
     UserInterface& ui_;
     QWidget* window_;
     UpdateSchedule schedule_;
     UpdateChecker checker_;
     DesktopLauncher shell_;
     QTimer* tmrUpdate_;
+    UpdatePageRequest* request_ = nullptr;
+    QProgressDialog* checking_ = nullptr;
 };
 
 }  // namespace tarvolaqb
