@@ -18,6 +18,7 @@
 #include "app/PendingFolderWatch.h"
 #include "app/ProcessPage.h"
 #include "app/RunReportAction.h"
+#include "report/FixHints.h"
 #include "app/ReckonLists.h"
 #include "app/RunOutcomeText.h"
 #include "core/LinkError.h"
@@ -152,6 +153,12 @@ void TfrmAccLink::BuildActions() {
         actions_[static_cast<size_t>(which)] = action;
     }
     AddOpenRunReportAction(*this, link_);
+    SetRunReportPath([this] { return link_.LastRunReportPath(); });
+    // The Error List's pop-up adds what to do under each message the hint table knows.
+    tsProcess_->fixHint = [](const QString& error) {
+        const QString hint = FixHintForMessage(error);
+        return hint == error.trimmed() ? QString() : hint;
+    };
 }
 
 void TfrmAccLink::ConnectButtons() {

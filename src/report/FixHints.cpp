@@ -53,9 +53,10 @@ bool CodeMatches(const HintRule& rule, const QString& statusCode) {
 
 }  // namespace
 
-QString FixHint(const QString& statusCode, const QString& message, const HintContext& context) {
+// The first entry that answers; codeKnown false passes over the status codes.
+QString MatchHint(const QString& statusCode, bool codeKnown, const QString& message, const HintContext& context) {
     for (const HintRule& rule : Rules()) {
-        if (!CodeMatches(rule, statusCode)) continue;
+        if (codeKnown && !CodeMatches(rule, statusCode)) continue;
         const QRegularExpressionMatch match = rule.pattern.match(message);
         if (!match.hasMatch()) continue;
         QHash<QString, QString> values;
@@ -73,6 +74,14 @@ QString FixHint(const QString& statusCode, const QString& message, const HintCon
         return hint;
     }
     return message.trimmed();
+}
+
+QString FixHint(const QString& statusCode, const QString& message, const HintContext& context) {
+    return MatchHint(statusCode, true, message, context);
+}
+
+QString FixHintForMessage(const QString& message, const HintContext& context) {
+    return MatchHint(QString(), false, message, context);
 }
 
 }  // namespace tarvolaqb
