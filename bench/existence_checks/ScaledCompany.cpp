@@ -86,13 +86,14 @@ void AddListElements(const QString& companyFile, const QString& kind, int count)
     const QString templateId = first.value(0).toString();
     file.FinishStatements();
     sandbox::CompanyTransaction transaction(file);
+    static int serial = 0;  // list ids stay distinct across kinds
     for (int i = 0; i < count; ++i) {
         const QString name = QStringLiteral("%1 %2").arg(kind).arg(i, 5, 10, QLatin1Char('0'));
         file.Run(QStringLiteral("INSERT INTO list_element (list_id, kind, name, full_name, parent_id, sublevel, is_active,"
                                 " account_type, edit_sequence, time_created, time_modified, fields) SELECT ?, kind, ?, ?,"
                                 " parent_id, sublevel, 1, account_type, edit_sequence, time_created, time_modified, fields"
                                 " FROM list_element WHERE list_id = ?"),
-                 {QStringLiteral("%1-1765692000").arg(0xC00000 + i, 0, 16).toUpper(), name, name, templateId});
+                 {QStringLiteral("%1-1765692000").arg(0xC00000 + serial++, 0, 16).toUpper(), name, name, templateId});
     }
     transaction.Commit();
 }

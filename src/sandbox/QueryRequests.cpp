@@ -185,6 +185,12 @@ Status AnswerIdentities(RequestContext& context, const QString& kind, const QStr
     return found ? Status::Ok() : NoMatch();
 }
 
+// Transactions named by TxnID are found by their key: "+kind" keeps SQLite
+// from walking every transaction of the kind through the date index instead.
+QString KindCondition(const pugi::xml_node& request) {
+    return request.child("TxnID") ? QStringLiteral("+kind = ?") : QStringLiteral("kind = ?");
+}
+
 // A query naming transactions by TxnID is answered with those the file holds;
 // when any of them is not there the package warns with 500, naming the first
 // one missing (in the order asked), whether or not others were found.
@@ -192,7 +198,7 @@ Status TxnIdStatus(RequestContext& context, const pugi::xml_node& request, const
     const QVariantList asked = Texts(request, "TxnID");
     if (asked.isEmpty()) return found;
     Where where;
-    where.Add(QStringLiteral("kind = ?"), {KindOf(request)});
+    where.Add(KindCondition(request), {KindOf(request)});
     where.AddIn(QStringLiteral("txn_id"), asked);
     QSqlQuery& query = context.file.Run(QStringLiteral("SELECT txn_id FROM txn WHERE %1").arg(where.Sql()), where.values);
     QSet<QString> held;
@@ -216,7 +222,7 @@ void RemoveLines(pugi::xml_node ret) {
 
 Status HandleTxnQuery(RequestContext& context, const pugi::xml_node& request, pugi::xml_node response) {
     Where where;
-    where.Add(QStringLiteral("kind = ?"), {KindOf(request)});
+    where.Add(KindCondition(request), {KindOf(request)});
     AddTxnFilters(context, request, where);
     const QStringList identities = IdentityOnly(request);
     if (!identities.isEmpty())
