@@ -7,8 +7,12 @@ source_dir=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-wine=$(command -v wine64 || command -v wine || true)
+# The programs are 64-bit: Wine's 64-bit loader runs them even where the
+# "wine" wrapper cannot (it starts the 32-bit loader, which needs a kernel that
+# runs 32-bit programs).
+wine=$(command -v wine64 || true)
 [ -z "$wine" ] && [ -x /usr/lib/wine/wine64 ] && wine=/usr/lib/wine/wine64
+[ -z "$wine" ] && wine=$(command -v wine || true)
 if [ -z "$wine" ] || ! command -v x86_64-w64-mingw32-g++ >/dev/null || ! command -v x86_64-w64-mingw32-windres >/dev/null; then
   echo "MinGW or Wine not found: skipped"
   exit 77
