@@ -68,9 +68,10 @@ public:
     void OpenMessageSet(const PendingMessageSet& s) override {
         watch_.Time("recovery record", [&] { store_.OpenMessageSet(s); });
     }
-    void CloseMessageSet(const QString& id) override {
-        watch_.Time("recovery record", [&] { store_.CloseMessageSet(id); });
+    void SettleMessageSet(const PendingMessageSet& s, bool a, const QString& x) override {
+        watch_.Time("recovery record", [&] { store_.SettleMessageSet(s, a, x); });
     }
+    void FlushMessageSets() override { watch_.Time("recovery record", [&] { store_.FlushMessageSets(); }); }
     QList<PendingMessageSet> OpenMessageSets() override {
         return watch_.Time("recovery record", [&] { return store_.OpenMessageSets(); });
     }

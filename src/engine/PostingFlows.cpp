@@ -45,6 +45,9 @@ void PostingFlows::PostModule(int h, const QString& table, BatchState& batch) {
         PostPurchaseInvoices(progress, batch);
     else
         PostPostings(table, progress, batch);
+    // The last posting's outcome is committed with the next one's record;
+    // the module's end commits it.
+    store_.FlushMessageSets();
     progress.Finish();
 }
 

@@ -14,14 +14,9 @@ PendingMessageSet PostingRecovery::Open(const QString& table, const QString& key
 }
 
 PostResult PostingRecovery::Settle(const PendingMessageSet& set, PostResult result) {
-    if (result.ok) {
-        store_.RecordPostingHistory(result.value, set.tableName, set.tarvolaId, set.keyValue);
-        store_.CloseMessageSet(set.messageSetId);
-        return result;
-    }
-    if (gateway_.Channel().LastRequestReachedProcessor()) {
-        // Refused: the package keeps nothing of it.
-        store_.CloseMessageSet(set.messageSetId);
+    if (result.ok || gateway_.Channel().LastRequestReachedProcessor()) {
+        // Accepted, or refused: the package keeps nothing of a refused add.
+        store_.SettleMessageSet(set, result.ok, result.value);
         return result;
     }
     try {
@@ -41,8 +36,7 @@ QString PostingRecovery::Resolve(const PendingMessageSet& set) {
         txnId = outcome.txnId;
     else
         txnId = recovery.FindByContent({set.objectName, set.txnDate, set.entityName, set.contentDigest});
-    if (!txnId.isEmpty()) store_.RecordPostingHistory(txnId, set.tableName, set.tarvolaId, set.keyValue);
-    store_.CloseMessageSet(set.messageSetId);
+    store_.SettleMessageSet(set, !txnId.isEmpty(), txnId);
     return txnId;
 }
 
@@ -56,6 +50,7 @@ int PostingRecovery::ResolveOpenSets() {
                                 .arg(error.message()));
         }
     }
+    store_.FlushMessageSets();
     return found;
 }
 

@@ -75,10 +75,12 @@ public:
                                       const QString& keyValue) = 0;
 
     // Error recovery: a posting's add is recorded with its message set id
-    // before it leaves, and closed once the history knows the outcome. Each
-    // committed at once.
+    // before it leaves (committed at once). Its outcome (the history row when
+    // accepted, the record's end) is committed with the next record opened or
+    // by FlushMessageSets, so that a posting costs one commit.
     virtual void OpenMessageSet(const PendingMessageSet& set) = 0;
-    virtual void CloseMessageSet(const QString& messageSetId) = 0;
+    virtual void SettleMessageSet(const PendingMessageSet& set, bool accepted, const QString& txnId) = 0;
+    virtual void FlushMessageSets() = 0;
     // The sets an interrupted run left open, oldest first.
     virtual QList<PendingMessageSet> OpenMessageSets() = 0;
 

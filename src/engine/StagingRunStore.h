@@ -18,7 +18,7 @@ namespace tarvolaqb {
 class StagingRunStore : public RunStore {
 public:
     StagingRunStore(StagingDatabase& db, UserInterface& ui)
-        : db_(db), loader_(db, ui), queries_(db), history_(db), messageSets_(db) {}
+        : db_(db), loader_(db, ui), queries_(db), history_(db), messageSets_(db, history_) {}
 
     void RegisterBatch(const QString& fileName) override;
     void OpenBatch(const QString& path) override;
@@ -44,7 +44,10 @@ public:
     }
 
     void OpenMessageSet(const PendingMessageSet& set) override { messageSets_.Open(set); }
-    void CloseMessageSet(const QString& messageSetId) override { messageSets_.Close(messageSetId); }
+    void SettleMessageSet(const PendingMessageSet& set, bool accepted, const QString& txnId) override {
+        messageSets_.Settle(set, accepted, txnId);
+    }
+    void FlushMessageSets() override { messageSets_.Flush(); }
     QList<PendingMessageSet> OpenMessageSets() override { return messageSets_.Pending(); }
 
     void SetTransactionStatus(const QString& table, const PostingKey& key, const QString& message) override;

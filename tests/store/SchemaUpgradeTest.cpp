@@ -52,7 +52,6 @@ TEST(SchemaUpgrade, OlderShapeGetsEveryStepInOrder) {
     QStringList expected = {
         "ALTER TABLE FINANCIALHISTORY ADD TABLENAME VARCHAR(31)",
         "ALTER TABLE FINANCIALHISTORY ADD KEYVALUE VARCHAR(50)",
-        MessageSetTableStatement(),
         "DROP TABLE FINANCIALPURCHASEINVOICES",
         CreateTableStatement("FINANCIALPURCHASEINVOICES"),
         "CREATE DOMAIN LOCAL_EXCHANGE AS\nVARCHAR(10)\nDEFAULT 'Local'",
@@ -109,6 +108,19 @@ TEST(SchemaUpgrade, OlderShapeEndsInTheCurrentShapeAndKeepsHistory) {
     // The redefined check list accepts what the older one refused.
     db.Execute("insert into FINANCIALCUSTPAYMENT (PAYMENTTYPE) values ('Charge')");
     EXPECT_THROW(db.Execute("insert into FINANCIALCUSTPAYMENT (PAYMENTTYPE) values ('Refund')"), LinkError);
+}
+
+// A file from before error recovery gets the message set table on connect.
+TEST(SchemaUpgrade, AFileWithoutTheMessageSetTableGetsIt) {
+    DatabaseCopy copy(fixtures::DeliveredDatabase());
+    StagingDatabase db;
+    db.Connect(copy.Path(), "masterkey");
+    db.Execute("DROP TABLE FINANCIALMESSAGESETS");
+    db.Disconnect();
+    SentStatements sent(db);
+    db.Connect(copy.Path(), "masterkey");
+    EXPECT_EQ(sent.list.first(), MessageSetTableStatement());
+    EXPECT_TRUE(db.TableExists("FINANCIALMESSAGESETS"));
 }
 
 TEST(SchemaUpgrade, UpToDateFileGetsOnlyTheDomainStatements) {

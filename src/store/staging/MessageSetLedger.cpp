@@ -1,5 +1,6 @@
 #include "store/staging/MessageSetLedger.h"
 
+#include "store/staging/PostingHistory.h"
 #include "store/staging/StagingDatabase.h"
 
 namespace tarvolaqb {
@@ -25,23 +26,49 @@ void CreateMessageSetTable(StagingDatabase& db) {
     if (!db.TableExists(MessageSetLedger::kTable)) db.Execute(MessageSetTableStatement());
 }
 
+namespace {
+
+// Writes the settled outcome inside the transaction: the history row of an
+// accepted add, then the record's end.
+void WriteOutcome(firebird::FirebirdTransaction& transaction, PostingHistory& history, const PendingMessageSet& set,
+                  bool accepted, const QString& txnId) {
+    if (accepted) history.RecordPostingHistory(txnId, set.tableName, set.tarvolaId, set.keyValue, &transaction);
+    transaction.Execute("delete from FINANCIALMESSAGESETS where MESSAGESETID=:MESSAGESETID",
+                        QVariantMap{{"MESSAGESETID", set.messageSetId}});
+}
+
+}  // namespace
+
 void MessageSetLedger::Open(const PendingMessageSet& set) {
-    db_.Execute(
+    firebird::FirebirdTransaction transaction(db_.Connection());
+    if (settled_) WriteOutcome(transaction, history_, settled_->set, settled_->accepted, settled_->txnId);
+    transaction.Execute(
         "Insert into FINANCIALMESSAGESETS (MESSAGESETID,TABLENAME,KEYVALUE,TARVOLAID,OBJECTNAME,TXNDATE,ENTITYNAME,"
         "CONTENTDIGEST) values(:MESSAGESETID,:TABLENAME,:KEYVALUE,:TARVOLAID,:OBJECTNAME,:TXNDATE,:ENTITYNAME,"
         ":CONTENTDIGEST)",
-        {{"MESSAGESETID", set.messageSetId},
-         {"TABLENAME", set.tableName},
-         {"KEYVALUE", set.keyValue},
-         {"TARVOLAID", set.tarvolaId.isNull() ? QVariant() : QVariant(set.tarvolaId.toDouble())},
-         {"OBJECTNAME", set.objectName},
-         {"TXNDATE", set.txnDate},
-         {"ENTITYNAME", set.entityName},
-         {"CONTENTDIGEST", set.contentDigest}});
+        QVariantMap{{"MESSAGESETID", set.messageSetId},
+                    {"TABLENAME", set.tableName},
+                    {"KEYVALUE", set.keyValue},
+                    {"TARVOLAID", set.tarvolaId.isNull() ? QVariant() : QVariant(set.tarvolaId.toDouble())},
+                    {"OBJECTNAME", set.objectName},
+                    {"TXNDATE", set.txnDate},
+                    {"ENTITYNAME", set.entityName},
+                    {"CONTENTDIGEST", set.contentDigest}});
+    transaction.Commit();
+    settled_.reset();
 }
 
-void MessageSetLedger::Close(const QString& messageSetId) {
-    db_.Execute("delete from FINANCIALMESSAGESETS where MESSAGESETID=:MESSAGESETID", {{"MESSAGESETID", messageSetId}});
+void MessageSetLedger::Settle(const PendingMessageSet& set, bool accepted, const QString& txnId) {
+    Flush();
+    settled_ = Outcome{set, accepted, txnId};
+}
+
+void MessageSetLedger::Flush() {
+    if (!settled_) return;
+    firebird::FirebirdTransaction transaction(db_.Connection());
+    WriteOutcome(transaction, history_, settled_->set, settled_->accepted, settled_->txnId);
+    transaction.Commit();
+    settled_.reset();
 }
 
 QList<PendingMessageSet> MessageSetLedger::Pending() {

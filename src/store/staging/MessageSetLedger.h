@@ -3,9 +3,11 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace tarvolaqb {
 
+class PostingHistory;
 class StagingDatabase;
 
 // A posting sent to the package with error recovery: the message set id its
@@ -24,20 +26,36 @@ struct PendingMessageSet {
 };
 
 // FINANCIALMESSAGESETS: the postings whose add may have reached the package
-// without the history knowing. Each statement is committed as it runs.
+// without the history knowing. A record is committed before its add leaves.
+// The outcome of an add (the history row when accepted, the record's end) is
+// committed together with the next record, or by Flush: a posting costs one
+// commit, as before error recovery. An outcome lost with the process is
+// found again from the record that stayed.
 class MessageSetLedger {
 public:
     static constexpr const char* kTable = "FINANCIALMESSAGESETS";
 
-    explicit MessageSetLedger(StagingDatabase& db) : db_(db) {}
+    MessageSetLedger(StagingDatabase& db, PostingHistory& history) : db_(db), history_(history) {}
 
+    // Commits the record, with the outcome settled before it.
     void Open(const PendingMessageSet& set);
-    void Close(const QString& messageSetId);
+    // The add was accepted (its TxnID into the history) or not (refused, or
+    // not in the company file); committed with the next Open or Flush.
+    void Settle(const PendingMessageSet& set, bool accepted, const QString& txnId);
+    void Flush();
     // Every set not closed yet, oldest first.
     QList<PendingMessageSet> Pending();
 
 private:
+    struct Outcome {
+        PendingMessageSet set;
+        bool accepted;
+        QString txnId;
+    };
+
     StagingDatabase& db_;
+    PostingHistory& history_;
+    std::optional<Outcome> settled_;
 };
 
 // Makes the table when the database lacks it.

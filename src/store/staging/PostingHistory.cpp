@@ -47,15 +47,22 @@ QStringList PostingHistory::RecordedIds(const QString& table, const QString& key
 }
 
 void PostingHistory::RecordPostingHistory(const QString& accountingId, const QString& table,
-                                          const QVariant& tvlRecId, const QString& keyValue) {
+                                          const QVariant& tvlRecId, const QString& keyValue,
+                                          firebird::FirebirdTransaction* transaction) {
+    const auto select = [&](const QString& sql, const QVariantMap& params) {
+        return transaction ? transaction->Select(sql, params) : db_.Select(sql, params);
+    };
+    const auto execute = [&](const QString& sql, const QVariantMap& params) {
+        return transaction ? transaction->Execute(sql, params) : db_.Execute(sql, params);
+    };
     QVariantMap params = PostingParams(table, tvlRecId, keyValue);
-    const SqlRows count = db_.Select(
+    const SqlRows count = select(
         "select count(SYSUNIQUEID) as cnt from FINANCIALHISTORY where TARVOLAID=:TARVOLAID\n"
         "and TABLENAME=:TABLENAME and KEYVALUE=:KEYVALUE",
         params);
     params.insert("QUICKBOOKSID", accountingId);
     if (count.Value(0, "cnt").toLongLong() < 1) {
-        db_.Execute(
+        execute(
             "Insert into FINANCIALHISTORY (QUICKBOOKSID,TARVOLAID,TABLENAME,KEYVALUE) "
             "values(:QUICKBOOKSID,:TARVOLAID,:TABLENAME,:KEYVALUE)",
             params);
@@ -64,7 +71,7 @@ void PostingHistory::RecordPostingHistory(const QString& accountingId, const QSt
     // Only the posting's own rows: rewriting every row with the same TARVOLAID
     // would hand another module's posting this id and table name, and that
     // posting would then be sent again.
-    db_.Execute(
+    execute(
         "Update FINANCIALHISTORY set QUICKBOOKSID=:QUICKBOOKSID, TABLENAME=:TABLENAME, KEYVALUE=:KEYVALUE "
         "where TARVOLAID=:TARVOLAID and TABLENAME=:TABLENAME and KEYVALUE=:KEYVALUE",
         params);

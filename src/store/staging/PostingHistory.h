@@ -8,6 +8,9 @@
 namespace tarvolaqb {
 
 class StagingDatabase;
+namespace firebird {
+class FirebirdTransaction;
+}
 
 // Accounting ids (TxnIDs) held as a hash set, compared without regard to
 // letter case: the existing bill ids or the existing journal ids of a batch.
@@ -41,10 +44,12 @@ public:
     QStringList RecordedIds(const QString& sTableName, const QString& keyValue, const QVariant& tvlRecId);
 
     // Records the accounting id of a posting just sent, each statement committed
-    // as it runs: a new history row, or, where the posting's row already counts
-    // (a database that fills SYSUNIQUEID), that row rewritten.
+    // as it runs (or inside the given transaction): a new history row, or,
+    // where the posting's row already counts (a database that fills
+    // SYSUNIQUEID), that row rewritten.
     void RecordPostingHistory(const QString& accountingId, const QString& sTableName,
-                              const QVariant& tvlRecId, const QString& keyValue);
+                              const QVariant& tvlRecId, const QString& keyValue,
+                              firebird::FirebirdTransaction* transaction = nullptr);
 
 private:
     StagingDatabase& db_;
