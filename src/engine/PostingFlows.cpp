@@ -154,6 +154,9 @@ void PostingFlows::PostPostings(const QString& table, ModuleProgress& progress, 
         if (!suppliers) {
             lineRows = store_.CreditLines(table, posting);
             BuildJournal(table, debitLines, lineRows, batch);
+            // A posting with debit rows only is still sent: the package refuses
+            // it as out of balance and its rows say so.
+            if (lineRows.isEmpty()) lineRows = debitLines;
         }
         if (lineRows.isEmpty()) continue;
         // Suppliers post the supplier's first row, journals the built entry.
@@ -185,7 +188,10 @@ void PostingFlows::PostPostings(const QString& table, ModuleProgress& progress, 
 void PostingFlows::BuildJournal(const QString& table, const QList<StagedRow>& debitLines,
                                 const QList<StagedRow>& creditLines, const BatchState& batch) {
     JournalPosting& journals = gateway_.Journals();
-    if (!debitLines.isEmpty()) journals.StartJournal(TxnDate(debitLines.first()), QStringLiteral("Tarvola"));
+    // Every posting with rows starts a request of its own, so a one-sided
+    // posting never adds its lines to the previous posting's request.
+    const QList<StagedRow>& firstSide = debitLines.isEmpty() ? creditLines : debitLines;
+    if (!firstSide.isEmpty()) journals.StartJournal(TxnDate(firstSide.first()), QStringLiteral("Tarvola"));
     for (const StagedRow& row : debitLines) {
         if (!PassesCutover(row)) continue;
         tally_.AddJournalRow(row, true);
