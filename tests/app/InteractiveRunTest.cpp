@@ -14,9 +14,8 @@
 #include <QTest>
 
 #include "FileBytes.h"
-#include "CompanyWindow.h"
-#include "LinkFolder.h"
 #include "RunWindow.h"
+#include "LinkFolder.h"
 #include "WidgetTestSupport.h"
 #include "app/ButtonPanel.h"
 #include "app/InteractiveUserInterface.h"

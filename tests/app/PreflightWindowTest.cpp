@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "CompanyWindow.h"
+#include "RunWindow.h"
 #include "app/TfrmPreflight.h"
 #include "settings/CodeMappings.h"
 #include "settings/ui/CheckedTableModel.h"
