@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include "engine/PostingFlows.h"
+#include "engine/PreflightStep.h"
 
 namespace tarvolaqb {
 namespace {
@@ -128,7 +129,8 @@ void ProgressGridModel::Clear() {
 }
 
 void ProgressGridModel::AddBatchRows(const QString& batchNo, const QStringList& moduleCaptions) {
-    batches_.append(batchNo);
+    // A batch's pre-flight row and its module rows come in two calls.
+    if (!batches_.contains(batchNo)) batches_.append(batchNo);
     if (moduleCaptions.isEmpty()) return;
     beginInsertRows({}, rows_.size(), rows_.size() + moduleCaptions.size() - 1);
     for (const QString& caption : moduleCaptions) {
@@ -148,6 +150,11 @@ void ProgressGridModel::SetCell(int row, ProgressColumn column, const QVariant& 
     // marks its module and every row of its batch.
     if (column == ProgressColumn::LastError) {
         const QString error = value.toString().mid(kLastErrorPrefix.size());
+        // The pre-flight row's errors are findings: nothing of the batch was refused for them.
+        if (target.cells[static_cast<int>(ProgressColumn::TableName)] == PreflightMessages::kProgressCaption) {
+            Q_EMIT dataChanged(index(row, 0), index(row, kProgressColumnCount - 1));
+            return;
+        }
         if (error.compare(kRecordExists, Qt::CaseInsensitive) == 0)
             ++target.existing;
         else

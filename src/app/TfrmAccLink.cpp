@@ -1,5 +1,7 @@
 #include "app/TfrmAccLink.h"
 
+#include <utility>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -264,6 +266,7 @@ void TfrmAccLink::LockForRun(bool locked) {
         button->setEnabled(!locked);
     buttons_->btnProcess->setEnabled(!locked && processWanted_);
     RefreshRecordButtons();
+    if (!locked && std::exchange(mappingPageAfterRun_, false)) ShowMappingPage();
 }
 
 void TfrmAccLink::Guarded(const std::function<void()>& step) {
@@ -288,7 +291,15 @@ void TfrmAccLink::ShowPendingCount(const QString& labelText, bool processEnabled
 
 void TfrmAccLink::ShowConfigurationPage() { pcMaster_->setCurrentWidget(tsSetup_); }
 
-void TfrmAccLink::ShowMappingPage() { pcMaster_->setCurrentWidget(tsMapping_); }
+// Pages do not change while a run works: asked for then (the pre-flight
+// dialog's Open Mapping), the Mapping page opens as soon as the run has ended.
+void TfrmAccLink::ShowMappingPage() {
+    if (lockedForRun_) {
+        mappingPageAfterRun_ = true;
+        return;
+    }
+    pcMaster_->setCurrentWidget(tsMapping_);
+}
 
 void TfrmAccLink::SetCustomerWarningVisible(bool visible) { tsSetup_->SetCustomerWarning(visible); }
 

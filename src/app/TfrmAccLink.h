@@ -102,6 +102,7 @@ private:
     std::function<void()> setupStateChanged_;  // what the settings store attached
     std::array<QAction*, 4> actions_{};          // acAdd, acSave, acCancel, acDelete
     bool lockedForRun_ = false;
+    bool mappingPageAfterRun_ = false;
     bool processWanted_ = false;  // files are pending: Process may be pressed once no run works
     int activeIndex_ = 0;
     bool shown_ = false;

@@ -169,6 +169,8 @@ bool BatchRun::ProcessBatch(const QString& fileName, int& rowBase) {
             FinishBatch(outcome);
             return !stop;
         }
+        // The module rows come after the pre-flight row, when there is one.
+        batch.rowBase = rowBase;
         {
             WorkingDialog working(ui_, RunMessages::kLoadingValidation);
             const ExistingIds ids = hooks_.loadExistingIds(store_->RecordedIdsOfBatch(modules));

@@ -29,6 +29,7 @@ TEST(PreflightDialog, EachAnswerDecidesTheBatch) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         CompanyWindow w;
+        w.boxes.answerPreflight = false;
         w.folder.AddDemoBatch(QStringLiteral("TVL_1002"));
         w.folder.AddDemoBatch(QStringLiteral("TVL_1003"));
         QStringList shown;
@@ -54,6 +55,7 @@ TEST(PreflightDialog, EachAnswerDecidesTheBatch) {
 // Closing the dialog without an answer posts nothing of the batch.
 TEST(PreflightDialog, ClosingItSkipsTheBatch) {
     CompanyWindow w;
+    w.boxes.answerPreflight = false;
     w.folder.AddDemoBatch(QStringLiteral("TVL_1002"));
     OnNextModal([](QWidget* modal) { modal->close(); });
     w.window.btnProcessClick();

@@ -54,6 +54,9 @@ TEST(ProcessPage, AFailedBatchIsMarkedOnTheGridAndInTheCompletionBox) {
             QFile file(report);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             w.window.SetRunReportPath([report] { return report; });
+        } else {
+            // As when the report could not be written.
+            w.window.SetRunReportPath([] { return QString(); });
         }
         QStringList opened;
         w.window.Process()->openFile = [&opened](const QString& path) { opened.append(path); };

@@ -104,7 +104,8 @@ TEST(RunLock, NothingChangesStateWhileARunWorks) {
 TEST(RunLock, ARunEndedByAnErrorUnlocksTheWindow) {
     e2e::LinkFolder first;
     first.AddDemoBatch(QStringLiteral("TVL_1002"));
-    ASSERT_EQ(first.RunBackground().exitCode, 0);
+    // The write-off batch fails (exit 3); its result file is what this test needs.
+    ASSERT_EQ(first.RunBackground().exitCode, 3);
     CompanyWindow w;
     ASSERT_TRUE(QFile::copy(first.Processed() + QStringLiteral("TVL_1002.dat"),
                             w.folder.Pending() + QStringLiteral("TVL_2002.dat")));

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -10,17 +11,23 @@
 #include "WidgetTestSupport.h"
 #include "app/InteractiveUserInterface.h"
 #include "app/TfrmAccLink.h"
+#include "app/TfrmPreflight.h"
 #include "engine/Link.h"
 #include "updates/ui/WebUpdates.h"
 
 namespace tarvolaqb::test {
 
 // Answers every message box with its default button while it lives, keeping
-// each box's text and icon.
+// each box's text and icon; the pre-flight dialog is answered "Post anyway"
+// unless a test answers it itself.
 struct MessageBoxAnswerer {
     MessageBoxAnswerer() {
         timer.setInterval(10);
         QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto* preflight = qobject_cast<TfrmPreflight*>(QApplication::activeModalWidget())) {
+                if (answerPreflight) preflight->findChild<QPushButton*>(QStringLiteral("btnPostAnyway"))->click();
+                return;
+            }
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 texts.append(box->text());
                 icons.append(box->icon());
@@ -37,6 +44,7 @@ struct MessageBoxAnswerer {
     QStringList texts;
     QList<QMessageBox::Icon> icons;
     QStringList buttons;  // each box's button captions, sorted, joined by "|"
+    bool answerPreflight = true;
 };
 
 // A window over an installed program folder with the demo company open and

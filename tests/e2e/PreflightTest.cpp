@@ -199,10 +199,13 @@ TEST(Preflight, BackgroundRunPostsOrHoldsByTheSetting) {
         const qsizetype found = outcome.log.indexOf(QStringLiteral("Pre-flight check of Batch No: 1002 found 1 problem"));
         ASSERT_GE(found, 0) << Joined(outcome.log).toStdString();
         EXPECT_EQ(outcome.log.value(found - 1), QStringLiteral("Processing Batch No: 1002"));
-        EXPECT_EQ(outcome.log.value(found + 2),
-                  c.pending.isEmpty() ? QStringLiteral("Processing Batch No: 1003")
-                                      : QStringLiteral("Batch No: 1002 was left in Pending because of its pre-flight "
-                                                       "problems; nothing of it was posted"));
+        // Posted anyway, the batch's outcome line follows; held, the line that says so.
+        EXPECT_TRUE(outcome.log.value(found + 2)
+                        .startsWith(c.pending.isEmpty()
+                                        ? QStringLiteral("Batch No: 1002 failed: ")
+                                        : QStringLiteral("Batch No: 1002 was left in Pending because of its "
+                                                         "pre-flight problems; nothing of it was posted")))
+            << outcome.log.value(found + 2).toStdString();
         if (c.pending.isEmpty()) {
             EXPECT_EQ(folder.Result(QStringLiteral("TVL_1002.dat")).status, kBatchFailed);
         } else {

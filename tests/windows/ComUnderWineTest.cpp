@@ -135,9 +135,16 @@ TEST(ComUnderWine, DemoBatchesLeaveWhatTheDirectPathLeaves) {
         outcome = com.RunBackground();
     }
     EXPECT_EQ(outcome.exitCode, expected.exitCode);
-    // The first and last lines carry the time of the run.
+    // The lines of the run's start and end carry its time; every other line is the same.
+    const auto untimed = [](QStringList log) {
+        log.removeIf([](const QString& line) {
+            return line.startsWith(QLatin1String("Started processing at: ")) ||
+                   line.startsWith(QLatin1String("Processing Completed at: "));
+        });
+        return log;
+    };
     ASSERT_GE(outcome.log.size(), 2) << outcome.log.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(outcome.log.mid(1, outcome.log.size() - 2), expected.log.mid(1, expected.log.size() - 2));
+    EXPECT_EQ(untimed(outcome.log), untimed(expected.log));
 
     const CompanyState want = StateOf(direct.CompanyFile());
     const CompanyState got = StateOf(com.CompanyFile());
