@@ -189,6 +189,7 @@ QStringList ProgressGridModel::FailedBatches() const {
 QString ProgressGridModel::EmptyModuleReason(int row) const {
     if (row < 0 || row >= rows_.size()) return {};
     const Row& r = rows_[row];
+    if (r.cells[static_cast<int>(ProgressColumn::TableName)] == PreflightMessages::kProgressCaption) return {};
     const bool finished = r.cells[static_cast<int>(ProgressColumn::Complete)].toBool();
     if (!finished || r.cells[static_cast<int>(ProgressColumn::RecordsProcessed)].toInt() != 0) return {};
     if (r.rejected > 0 || r.existing > 0 || !cutover_.isValid()) return {};
