@@ -129,9 +129,9 @@ bool BatchRun::Preflight(const QString& batchNumber, const QStringList& modules,
         record_->findings.append(QStringLiteral("Batch No: %1: ").arg(batchNumber) + PreflightLine(finding));
     const PreflightVerdict verdict = DecideAfterFindings(ui_, batchNumber, findings, hooks_.holdBatchesWithProblems);
     if (verdict == PreflightVerdict::Post) return true;
-    ++heldBatches_;
-    LeaveInPending(outcome, PreflightMessages::LeftInPendingLine(batchNumber));
-    AddLogLine(PreflightMessages::LeftInPendingLine(batchNumber));
+    const QString held = PreflightMessages::LeftInPendingLine(batchNumber);
+    LeaveInPending(outcome, held);
+    AddLogLine(held);
     if (verdict == PreflightVerdict::LeaveAndStop) {
         stop = true;
         ui_.ShowMappingPage();
@@ -151,7 +151,6 @@ bool BatchRun::ProcessBatch(const QString& fileName, int& rowBase) {
     BatchOutcome outcome;
     outcome.batchNumber = batchNumber;
     outcome.fileName = fileName;
-    BatchState batch{batchNumber, rowBase, false, &outcome};
     AddLogLine(RunMessages::BatchStartLine(batchNumber));
     try {
         if (!OpenBatch(inPath + fileName, batchNumber, outcome)) {
@@ -169,8 +168,8 @@ bool BatchRun::ProcessBatch(const QString& fileName, int& rowBase) {
             FinishBatch(outcome);
             return !stop;
         }
-        // The module rows come after the pre-flight row, when there is one.
-        batch.rowBase = rowBase;
+        // Taken after the check: the module rows follow its row, when there is one.
+        BatchState batch{batchNumber, rowBase, false, &outcome};
         {
             WorkingDialog working(ui_, RunMessages::kLoadingValidation);
             const ExistingIds ids = hooks_.loadExistingIds(store_->RecordedIdsOfBatch(modules));

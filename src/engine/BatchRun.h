@@ -64,8 +64,6 @@ public:
     // (a staging error, an unreadable table: RunStopped) propagate after the
     // closing steps.
     bool ProcessBatches();
-    // Batches left in Pending by their pre-flight problems in this run.
-    int HeldBatches() const { return heldBatches_; }
 
 private:
     bool PreRunChecks();
@@ -97,7 +95,6 @@ private:
     Clock clock_;
     RunRecord ownRecord_;
     RunRecord* record_;
-    int heldBatches_ = 0;
 };
 
 }  // namespace tarvolaqb
