@@ -227,7 +227,8 @@ void PostingFlows::RecordError(const QString& table, const PostingKey& posting, 
         tally_.Rejected(message);
     else
         tally_.AlreadyThere();
-    store_.SetTransactionStatus(table, posting, message);
+    store_.SetTransactionStatus(table, posting, rejection ? RowStatus::TransactionInvalid : RowStatus::RecordExists,
+                                message);
 }
 
 }  // namespace tarvolaqb
