@@ -16,10 +16,7 @@ endif()
 # stops the build with a clear error.
 set(TARVOLAQB_NO_WIDGETS_DIR ${CMAKE_CURRENT_LIST_DIR}/no-widgets)
 function(tarvolaqb_core_library name)
-  # A folder whose sources have not landed yet still makes a library.
-  set(placeholder ${CMAKE_CURRENT_BINARY_DIR}/${name}_library.cpp)
-  file(CONFIGURE OUTPUT ${placeholder} CONTENT "// the ${name} library\n")
-  add_library(${name} STATIC ${ARGN} ${placeholder})
+  add_library(${name} STATIC ${ARGN})
   target_include_directories(${name} BEFORE PRIVATE ${TARVOLAQB_NO_WIDGETS_DIR})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
 endfunction()

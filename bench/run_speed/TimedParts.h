@@ -75,8 +75,8 @@ public:
     QList<PendingMessageSet> OpenMessageSets() override {
         return watch_.Time("recovery record", [&] { return store_.OpenMessageSets(); });
     }
-    void SetTransactionStatus(const QString& t, const PostingKey& p, const QString& m) override {
-        watch_.Time("status write-back", [&] { store_.SetTransactionStatus(t, p, m); });
+    void SetTransactionStatus(const QString& t, const PostingKey& p, RowStatus s, const QString& m) override {
+        watch_.Time("status write-back", [&] { store_.SetTransactionStatus(t, p, s, m); });
     }
     QList<RejectedRow> InvalidRows(const QString& t) override {
         return watch_.Time("result file", [&] { return store_.InvalidRows(t); });

@@ -11,6 +11,7 @@
 #include "core/LinkError.h"
 #include "core/LogFile.h"
 #include "core/RunHelpers.h"
+#include "core/UnreadableBatch.h"
 #include "engine/Link.h"
 #include "store/BatchTableSet.h"
 #include "store/CachedTable.h"
@@ -50,7 +51,7 @@ void LoadBatch(TfrmAccLink& window, Link& link) {
     try {
         store.OpenBatch(path);
     } catch (const std::exception& error) {
-        link.Ui().Error(ErrorText(error) + QStringLiteral("\rerror with Batch No: ") + BatchNumberFromFileName(fileName));
+        link.Ui().Error(UnreadableBatchLine(ErrorText(error), BatchNumberFromFileName(fileName)));
         return;
     }
     UserInterface& ui = link.Ui();

@@ -6,6 +6,7 @@
 #include "core/LinkError.h"
 #include "core/ModuleCatalogue.h"
 #include "core/RunHelpers.h"
+#include "core/UnreadableBatch.h"
 #include "core/WorkingDialog.h"
 #include "engine/BatchFolder.h"
 #include "engine/PreflightStep.h"
@@ -110,8 +111,8 @@ bool BatchRun::OpenBatch(const QString& path, const QString& batchNumber, BatchO
         store_->OpenBatch(path);
         return true;
     } catch (const LinkError& error) {
-        const bool deleted = ui_.AskYesNo(RunMessages::UnreadableBatchQuestion(error.message(), batchNumber),
-                                          RunMessages::UnreadableBatchLine(error.message(), batchNumber)) &&
+        const bool deleted = ui_.AskYesNo(UnreadableBatchQuestion(error.message(), batchNumber),
+                                          UnreadableBatchLine(error.message(), batchNumber)) &&
                              QFile::remove(path);
         LeaveInPending(outcome, QStringLiteral("The batch file could not be read: ") + error.message() +
                                     (deleted ? QStringLiteral(" (deleted)") : QString()));

@@ -2,6 +2,7 @@
 
 #include "core/LinkError.h"
 #include "core/RunHelpers.h"
+#include "core/UnreadableBatch.h"
 #include "engine/BatchFolder.h"
 #include "engine/PreflightStep.h"
 #include "engine/RunMessages.h"
@@ -42,7 +43,7 @@ bool CheckRun::CheckBatch(const QString& inPath, const QString& fileName) {
     try {
         store_->OpenBatch(inPath + fileName);
     } catch (const LinkError& error) {
-        AddLogLine(RunMessages::UnreadableBatchLine(error.message(), batchNumber));
+        AddLogLine(UnreadableBatchLine(error.message(), batchNumber));
         return false;
     }
     const QList<PreflightFinding> findings = hooks_.preflight(store_->StageBatch(inPath + fileName));

@@ -107,11 +107,7 @@ void Link::OpenCompanySession(const QString& companyFile, bool remote) {
 }
 
 bool Link::FormShow() {
-    sessionTicket_.clear();
-    sessionOpen_ = false;
     moduleList_.clear();
-    existingBillIds_.clear();
-    existingJournalIds_.clear();
     XmlLog().clear();
     LoadSettings();
     if (!SettingsComplete()) return false;
@@ -268,10 +264,7 @@ void Link::FormClose() {
     if (closed_) return;
     closed_ = true;
     try {
-        if (gateway_)
-            gateway_->Session().EndCompanySession();
-        else if (!sessionTicket_.trimmed().isEmpty() && processor_)
-            processor_->EndSession(sessionTicket_);
+        if (gateway_) gateway_->Session().EndCompanySession();
     } catch (const std::exception& error) {
         ReportOnStandardError(ErrorText(error));
     }
@@ -287,8 +280,6 @@ void Link::WriteLogsAtClose() {
         }
     }
     moduleList_.clear();
-    existingBillIds_.clear();
-    existingJournalIds_.clear();
     if (!backgroundLog_) return;
     // Two background runs in the same minute share a log name: the second
     // appends, so the first run's log is never lost.

@@ -58,8 +58,7 @@ public:
     SettingsStore& Settings() { return settings_; }
     // The accounting gateway; null until the user interface is set.
     Gateway* Accounting() const { return gateway_.get(); }
-    // The staging database, and the run's view of it (null until it is opened).
-    StagingDatabase& Staging() { return staging_; }
+    // The run's view of the staging database (null until it is opened).
     RunStore* Store() const { return runStore_.get(); }
     // The pause before a company-file session is opened (tests pass one that
     // does not sleep); set before the user interface.
@@ -92,12 +91,8 @@ public:
     QStringList* BackgroundLog() { return backgroundLog_ ? &*backgroundLog_ : nullptr; }
     QStringList& XmlLog() { return gateway_ ? gateway_->Channel().XmlLog() : xmlLog_; }
     QStringList& ModuleList() { return moduleList_; }
-    QStringList& ExistingBillIds() { return existingBillIds_; }
-    QStringList& ExistingJournalIds() { return existingJournalIds_; }
 
-    // The open company-file session.
-    QString& SessionTicket() { return sessionTicket_; }
-    bool& SessionOpen() { return sessionOpen_; }
+    // The company file's request processor (the session is the gateway's).
     void SetRequestProcessor(std::unique_ptr<RequestProcessor> processor);
     RequestProcessor* Processor() const { return processor_.get(); }
 
@@ -124,10 +119,6 @@ private:
     std::optional<QStringList> backgroundLog_;
     QStringList xmlLog_;
     QStringList moduleList_;
-    QStringList existingBillIds_;
-    QStringList existingJournalIds_;
-    QString sessionTicket_;
-    bool sessionOpen_ = false;
     bool runInProgress_ = false;
     bool checkOnly_ = false;
     bool closed_ = false;

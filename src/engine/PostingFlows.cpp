@@ -91,10 +91,10 @@ void PostingFlows::PostPurchaseInvoices(ModuleProgress& progress, BatchState& ba
                     bills.StartVendorCredit(line.Text(QStringLiteral("SUPPLIER")), date,
                                             line.Text(QStringLiteral("SUPPLIERINVNO")), key);
                 else
-                    bills.StartBill(line.Text(QStringLiteral("SUPPLIER")), date, date,
+                    bills.StartBill(line.Text(QStringLiteral("SUPPLIER")), date,
                                     line.Text(QStringLiteral("SUPPLIERINVNO")),
                                     mappings_.GetTermsCode(line.Text(QStringLiteral("CREDITTERM"))), key,
-                                    QStringLiteral("False"), mappings_.GetTaxCode(line.Text(QStringLiteral("TAXCODE"))));
+                                    QStringLiteral("False"));
             }
             const QString costCentre = line.Text(QStringLiteral("DEBITCOSTCENTRECODE"));
             bills.AddBillLine(costCentre, mappings_.GetAccountCode(costCentre),
@@ -165,8 +165,8 @@ void PostingFlows::PostPostings(const QString& table, ModuleProgress& progress, 
         // modified, so sending one again never doubles it.
         std::optional<PendingMessageSet> set;
         if (!suppliers && gateway_.Journals().HasLines()) set = recovery_.Open(table, posting.keyValue, postingId);
-        PostResult result = gateway_.PostRecord(batch.batchNumber, table, current);
-        const bool beforeCutover = result.ok && !suppliers && result.value == QLatin1String("cutover");
+        PostResult result = gateway_.PostRecord(table, current);
+        const bool beforeCutover = result.beforeCutover;
         // The tally reads the request just sent, before recovery may send another.
         if (!beforeCutover) tally_.Sent(gateway_.Channel());
         if (set) result = recovery_.Settle(*set, result);
@@ -227,7 +227,8 @@ void PostingFlows::RecordError(const QString& table, const PostingKey& posting, 
         tally_.Rejected(message);
     else
         tally_.AlreadyThere();
-    store_.SetTransactionStatus(table, posting, message);
+    store_.SetTransactionStatus(table, posting, rejection ? RowStatus::TransactionInvalid : RowStatus::RecordExists,
+                                message);
 }
 
 }  // namespace tarvolaqb

@@ -20,17 +20,6 @@ QString AlreadyProcessed(const QString& batchNumber) {
     return QStringLiteral("Batch No: ") + batchNumber + QStringLiteral(" has already been processed and will be skipped");
 }
 
-QString UnreadableBatchLine(const QString& error, const QString& batchNumber) {
-    return error + QLatin1Char('\r') + QStringLiteral("error with Batch No: ") + batchNumber;
-}
-
-QString UnreadableBatchQuestion(const QString& error, const QString& batchNumber) {
-    return UnreadableBatchLine(error, batchNumber) +
-           QStringLiteral(", the batch file is not useable and should be deleted. The Batch can be reposted within "
-                          "Tarvola") +
-           QStringLiteral(", do you wish to delete this batch file");
-}
-
 QString ResultFileNotWritten(const QString& path, const QString& reason) {
     return QStringLiteral("The result file %1 could not be written: %2").arg(path, reason);
 }

@@ -24,9 +24,6 @@ QString RunStartLine(const QDateTime& at);
 QString RunEndLine(const QDateTime& at);
 QString BatchStartLine(const QString& batchNumber);
 QString AlreadyProcessed(const QString& batchNumber);
-// An unreadable batch file: the question the box asks, and the log line.
-QString UnreadableBatchQuestion(const QString& error, const QString& batchNumber);
-QString UnreadableBatchLine(const QString& error, const QString& batchNumber);
 // What keeps a batch from finishing, in both forms alike.
 QString ResultFileNotWritten(const QString& path, const QString& reason);
 QString NotMovedToHistory(const QString& path, const QString& reason);

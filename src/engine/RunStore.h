@@ -11,17 +11,9 @@
 #include "store/staging/BatchLoader.h"
 #include "store/staging/MessageSetLedger.h"
 #include "store/staging/PostingKey.h"
+#include "store/staging/RowStatus.h"
 
 namespace tarvolaqb {
-
-// One staged row marked "Transaction Invalid", as the result file returns it.
-struct RejectedRow {
-    QVariant batchFileNo;
-    QVariant sysUniqueId;
-    QString status;
-    QString message;
-    QString keyValue;  // the module's key field: which posting the row belongs to
-};
 
 // Accounting ids (TxnIDs) of a batch's postings: those of purchase invoices
 // (bills and vendor credits) and those of every other module (journal entries).
@@ -84,9 +76,10 @@ public:
     // The sets an interrupted run left open, oldest first.
     virtual QList<PendingMessageSet> OpenMessageSets() = 0;
 
-    // Marks every staged row of the posting with the status the message
-    // calls for; committed at once.
-    virtual void SetTransactionStatus(const QString& table, const PostingKey& key, const QString& message) = 0;
+    // Marks every staged row of the posting with the status and the message
+    // (cut to 300 characters); committed at once.
+    virtual void SetTransactionStatus(const QString& table, const PostingKey& key, RowStatus status,
+                                      const QString& message) = 0;
     // The module's rows marked "Transaction Invalid".
     virtual QList<RejectedRow> InvalidRows(const QString& table) = 0;
 };

@@ -2,8 +2,6 @@
 
 #include <QSet>
 
-#include "engine/StatusWriteBack.h"
-
 namespace tarvolaqb {
 
 namespace {
@@ -24,8 +22,6 @@ bool IsTable(const QString& table, const char* name) {
 }
 
 }  // namespace
-
-void StagingRunStore::RegisterBatch(const QString& fileName) { tarvolaqb::RegisterBatch(db_.Connection(), fileName); }
 
 void StagingRunStore::OpenBatch(const QString& path) { tables_ = ReadBatchFile(path); }
 
@@ -72,14 +68,6 @@ QVariant StagingRunStore::PostingId(const QString& table, const PostingKey& key)
     if (IsTable(table, "FINANCIALPURCHASEINVOICES"))
         return queries_.InvoicePostingId(key.keyValue);
     return queries_.PostingId(table, key);
-}
-
-void StagingRunStore::SetTransactionStatus(const QString& table, const PostingKey& key, const QString& message) {
-    tarvolaqb::SetTransactionStatus(db_.Connection(), table, key, message);
-}
-
-QList<RejectedRow> StagingRunStore::InvalidRows(const QString& table) {
-    return tarvolaqb::InvalidRows(db_.Connection(), table);
 }
 
 }  // namespace tarvolaqb

@@ -9,18 +9,19 @@
 #include "store/staging/JournalQueries.h"
 #include "store/staging/PostingHistory.h"
 #include "store/staging/StagingDatabase.h"
+#include "store/staging/StatusWriteBack.h"
 
 namespace tarvolaqb {
 
 // The run's store on the real staging database: the batch table set, the
-// loader, the aggregation queries and the posting history of the staging
-// store, and the run's own statements (registration, statuses, rejected rows).
+// loader, the aggregation queries, the posting history and the status
+// write-back of the staging store.
 class StagingRunStore : public RunStore {
 public:
     StagingRunStore(StagingDatabase& db, UserInterface& ui)
-        : db_(db), loader_(db, ui), queries_(db), history_(db), messageSets_(db, history_) {}
+        : db_(db), loader_(db, ui), queries_(db), history_(db), messageSets_(db, history_), statuses_(db) {}
 
-    void RegisterBatch(const QString& fileName) override;
+    void RegisterBatch(const QString& fileName) override { statuses_.RegisterBatch(fileName); }
     void OpenBatch(const QString& path) override;
     QStringList StageBatch(const QString& batchFilePath) override;
     RecordedIds RecordedIdsOfBatch(const QStringList& modules) override;
@@ -50,8 +51,11 @@ public:
     void FlushMessageSets() override { messageSets_.Flush(); }
     QList<PendingMessageSet> OpenMessageSets() override { return messageSets_.Pending(); }
 
-    void SetTransactionStatus(const QString& table, const PostingKey& key, const QString& message) override;
-    QList<RejectedRow> InvalidRows(const QString& table) override;
+    void SetTransactionStatus(const QString& table, const PostingKey& key, RowStatus status,
+                              const QString& message) override {
+        statuses_.SetTransactionStatus(table, key, status, message);
+    }
+    QList<RejectedRow> InvalidRows(const QString& table) override { return statuses_.InvalidRows(table); }
 
 private:
     StagingDatabase& db_;
@@ -59,6 +63,7 @@ private:
     JournalQueries queries_;
     PostingHistory history_;
     MessageSetLedger messageSets_;
+    StatusWriteBack statuses_;
     std::vector<BatchTable> tables_;
     AccountingIdSet billIds_;
     AccountingIdSet journalIds_;

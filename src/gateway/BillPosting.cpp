@@ -18,9 +18,8 @@ pugi::xml_node BillPosting::StartPurchase(const QString& object, const QString& 
     return purchase;
 }
 
-void BillPosting::StartBill(const QString& vendorName, const QString& txnDate, const QString& /*secondDate*/,
-                            const QString& refNumber, const QString& termsName, const QString& memo,
-                            const QString& taxIncluded, const QString& /*taxCode*/) {
+void BillPosting::StartBill(const QString& vendorName, const QString& txnDate, const QString& refNumber,
+                            const QString& termsName, const QString& memo, const QString& taxIncluded) {
     pugi::xml_node bill = StartPurchase(QStringLiteral("Bill"), vendorName, txnDate, refNumber);
     AppendRef(bill, QStringLiteral("TermsRef"), termsName);
     AppendElement(bill, QStringLiteral("Memo"), memo.left(kMemoLength));

@@ -19,11 +19,9 @@ public:
 
     void SetOptions(const PostingOptions& options) { options_ = options; }
 
-    // Starts a bill. The second date and the tax code are accepted as the
-    // callers pass them and not sent; taxIncluded is sent in lower case.
-    void StartBill(const QString& vendorName, const QString& txnDate, const QString& secondDate,
-                   const QString& refNumber, const QString& termsName, const QString& memo,
-                   const QString& taxIncluded, const QString& taxCode);
+    // Starts a bill; taxIncluded is sent in lower case.
+    void StartBill(const QString& vendorName, const QString& txnDate, const QString& refNumber,
+                   const QString& termsName, const QString& memo, const QString& taxIncluded);
     void StartVendorCredit(const QString& vendorName, const QString& txnDate, const QString& refNumber,
                            const QString& memo);
     // One expense line on whichever is being built; a credit's amount changes sign.

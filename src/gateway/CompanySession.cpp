@@ -19,7 +19,7 @@ CompanySession::CompanySession(RequestChannel& channel, ListQuery& lists, Pause 
     if (!pause_) pause_ = [](int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); };
 }
 
-bool CompanySession::OpenCompanySession(const SessionSettings& settings) {
+void CompanySession::OpenCompanySession(const SessionSettings& settings) {
     WorkingDialog working(channel_.Ui(), QStringLiteral("Connecting to Reckon"));
     RequestProcessor* processor = channel_.Processor();
     if (!processor) throw LinkError(QStringLiteral("The request processor is not connected."));
@@ -39,7 +39,6 @@ bool CompanySession::OpenCompanySession(const SessionSettings& settings) {
     sessionOpen_ = true;
     if (ticket.trimmed().isEmpty())
         ticket = processor->BeginSession(settings.companyFile, kFileModeDoNotCare);
-    return true;
 }
 
 bool CompanySession::CheckLinkCustomer() {

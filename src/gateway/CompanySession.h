@@ -27,7 +27,7 @@ public:
     // Ends what is open, pauses, connects and begins a session on the company
     // file. Errors of the processor propagate; the working dialog is hidden
     // on every way out.
-    bool OpenCompanySession(const SessionSettings& settings);
+    void OpenCompanySession(const SessionSettings& settings);
     // True when the company file holds the customer "Tarvola"; shows the
     // configuration page's warning label when it does not.
     bool CheckLinkCustomer();

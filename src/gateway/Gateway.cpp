@@ -17,11 +17,10 @@ void Gateway::SetPostingOptions(const PostingOptions& options) {
     journals_.SetOptions(options);
 }
 
-PostResult Gateway::PostRecord(const QString& /*batchNumber*/, const QString& table,
-                               const StagedRow& currentRow) {
+PostResult Gateway::PostRecord(const QString& table, const StagedRow& currentRow) {
     if (table.compare(QLatin1String("FINANCIALSUPPLIERS"), Qt::CaseInsensitive) == 0)
         return vendors_.PostSupplier(SupplierRecord::FromRow(currentRow));
-    return journals_.SendJournal(table);
+    return journals_.SendJournal();
 }
 
 }  // namespace tarvolaqb

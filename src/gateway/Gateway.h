@@ -37,8 +37,8 @@ public:
 
     // The single entry of the posting flows: for FINANCIALSUPPLIERS adds or
     // modifies the vendor of the current supplier row; for any other module
-    // sends the journal being built (value: its TxnID or "cutover").
-    PostResult PostRecord(const QString& batchNumber, const QString& table, const StagedRow& currentRow);
+    // sends the journal being built (value: its TxnID; see SendJournal).
+    PostResult PostRecord(const QString& table, const StagedRow& currentRow);
 
 private:
     RequestChannel channel_;

@@ -90,13 +90,13 @@ bool JournalPosting::HasLines() const {
     return journal.child("JournalDebitLine") || journal.child("JournalCreditLine");
 }
 
-PostResult JournalPosting::SendJournal(const QString& /*table*/) {
+PostResult JournalPosting::SendJournal() {
     const QString text = channel_.XMLDoc().Text();
     if (channel_.Mode().fullDebug) channel_.Ui().ShowRequestXml(text, true);
     PostResult result;
     if (!HasLines()) {
         result.ok = true;
-        result.value = QStringLiteral("cutover");
+        result.beforeCutover = true;
         return result;
     }
     result.value = QStringLiteral("JournalEntryRet;TxnID");

@@ -30,9 +30,9 @@ public:
                               const QString& table, double amount, const QString& memo, const StagedRow& row);
     // Whether the journal being built has a line (one will be sent).
     bool HasLines() const;
-    // Sends the journal; the value is the new TxnID, or "cutover" when it has
-    // no line (every row preceded the cutover) and nothing was sent.
-    PostResult SendJournal(const QString& table);
+    // Sends the journal; the value is the new TxnID. A journal without a line
+    // (every row preceded the cutover) is not sent: beforeCutover, no value.
+    PostResult SendJournal();
 
     // Rebuilds the existing journal ids: those of the given ids (the ones the
     // posting history holds for the batch) that are still journal entries in

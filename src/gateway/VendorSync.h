@@ -19,11 +19,13 @@ struct SupplierRecord {
 };
 
 // The outcome of one request: whether it was accepted, the package's or the
-// processor's message, and the value read back (a TxnID, or "cutover").
+// processor's message, and the value read back (a TxnID). A journal whose
+// rows all precede the cutover is not sent: accepted, with no value.
 struct PostResult {
     bool ok = false;
     QString message;
     QString value;
+    bool beforeCutover = false;
 };
 
 // Keeps the company file's vendors in step with the ERP's suppliers: every

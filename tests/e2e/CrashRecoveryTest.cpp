@@ -12,7 +12,6 @@
 #include "RequestLog.h"
 #include "engine/PostingFlows.h"
 #include "engine/ResultFile.h"
-#include "engine/StatusWriteBack.h"
 #include "sandbox/FaultPlan.h"
 #include "sandbox/SandboxRequestProcessor.h"
 #include "store/firebird/FirebirdConnection.h"

@@ -7,7 +7,6 @@
 #include "RequestLog.h"
 #include "engine/PostingFlows.h"
 #include "engine/ResultFile.h"
-#include "engine/StatusWriteBack.h"
 
 using namespace tarvolaqb;
 using namespace tarvolaqb::e2e;

@@ -10,7 +10,7 @@
 #include "engine/Link.h"
 #include "engine/PostingFlows.h"
 #include "engine/ResultFile.h"
-#include "engine/StatusWriteBack.h"
+#include "store/staging/RowStatus.h"
 #include "store/staging/StagingDatabase.h"
 
 using namespace tarvolaqb;

@@ -9,7 +9,7 @@
 #include "core/ModuleCatalogue.h"
 #include "engine/PostingFlows.h"
 #include "engine/ResultFile.h"
-#include "engine/StatusWriteBack.h"
+#include "store/staging/RowStatus.h"
 
 using namespace tarvolaqb;
 using namespace tarvolaqb::e2e;

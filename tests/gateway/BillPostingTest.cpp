@@ -38,9 +38,8 @@ protected:
                                   QStringLiteral("CN-1"), memo);
     }
     void StartBill(const QString& memo = QStringLiteral("PI1004")) {
-        Bills().StartBill(QStringLiteral("TarvolaAP"), QStringLiteral("2021-03-07"),
-                          QStringLiteral("2021-03-07"), QStringLiteral("INV-1"), QStringLiteral("Net 30"),
-                          memo, QStringLiteral("False"), QStringLiteral("GST"));
+        Bills().StartBill(QStringLiteral("TarvolaAP"), QStringLiteral("2021-03-07"), QStringLiteral("INV-1"),
+                          QStringLiteral("Net 30"), memo, QStringLiteral("False"));
     }
 };
 

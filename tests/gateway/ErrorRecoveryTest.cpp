@@ -22,9 +22,8 @@ protected:
     }
     void BuildBill(const QString& memo) {
         BillPosting& bills = gateway->Bills();
-        bills.StartBill(QStringLiteral("TarvolaAP"), QStringLiteral("2026-12-03"), QStringLiteral("2026-12-03"),
-                        QStringLiteral("S-B1"), QStringLiteral("Net 30"), memo, QStringLiteral("False"),
-                        QStringLiteral("GST"));
+        bills.StartBill(QStringLiteral("TarvolaAP"), QStringLiteral("2026-12-03"), QStringLiteral("S-B1"),
+                        QStringLiteral("Net 30"), memo, QStringLiteral("False"));
         bills.AddBillLine(QStringLiteral("6000"), QStringLiteral("Purchases"), QStringLiteral("line"),
                           QStringLiteral("GST"), 40);
     }
@@ -44,7 +43,7 @@ TEST_F(ErrorRecoveryTest, TheStoredAnswerGivesTheTxnIdOfTheLastSetOnly) {
     BuildJournal(QStringLiteral("2026-12-04"), QStringLiteral("10.5"));
     Recovery().StampMessageSet(QStringLiteral("FIRST"));
     EXPECT_TRUE(gateway->Channel().XMLDoc().Text().contains(QStringLiteral("newMessageSetID=\"FIRST\"")));
-    const PostResult first = gateway->Journals().SendJournal(QStringLiteral("FINANCIALINVENTORY"));
+    const PostResult first = gateway->Journals().SendJournal();
     ASSERT_TRUE(first.ok) << first.message.toStdString();
 
     const MessageSetOutcome stored = Recovery().CheckMessageSet(QStringLiteral("FIRST"), QStringLiteral("JournalEntry"));
@@ -62,7 +61,7 @@ TEST_F(ErrorRecoveryTest, TheStoredAnswerGivesTheTxnIdOfTheLastSetOnly) {
 TEST_F(ErrorRecoveryTest, ATransactionIsFoundByItsContentAndOnlyByIt) {
     BuildJournal(QStringLiteral("2026-12-04"), QStringLiteral("10.5"));
     const PostingContent journal = ContentOfRequest(gateway->Channel().XMLDoc());
-    const PostResult posted = gateway->Journals().SendJournal(QStringLiteral("FINANCIALINVENTORY"));
+    const PostResult posted = gateway->Journals().SendJournal();
     ASSERT_TRUE(posted.ok) << posted.message.toStdString();
     BuildBill(QStringLiteral("B1"));
     const PostingContent bill = ContentOfRequest(gateway->Channel().XMLDoc());

@@ -53,7 +53,7 @@ protected:
     }
 
     PostResult Post(const QString& table) {
-        return gateway->PostRecord(QStringLiteral("77"), table, StagedRow{});
+        return gateway->PostRecord(table, StagedRow{});
     }
 };
 
@@ -128,7 +128,8 @@ TEST_F(JournalPostingTest, JournalWithoutLinesIsNotSentAndYieldsCutover) {
     const qint32 counter = gateway->Channel().RequestCounter();
     const PostResult result = Post(QStringLiteral("FINANCIALINVENTORY"));
     EXPECT_TRUE(result.ok);
-    EXPECT_EQ(result.value, "cutover");
+    EXPECT_TRUE(result.beforeCutover);
+    EXPECT_TRUE(result.value.isEmpty());
     EXPECT_TRUE(processor.calls.isEmpty());
     EXPECT_EQ(gateway->Channel().RequestCounter(), counter);
 }

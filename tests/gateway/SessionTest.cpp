@@ -12,7 +12,7 @@ TEST_F(CompanySessionTest, ReopeningEndsTheOldSessionAndPausesBeforeConnectingAg
 
     for (const bool remote : {true, false}) {
         processor.calls.clear();
-        ASSERT_TRUE(gateway->Session().OpenCompanySession({companyPath, remote}));
+        ASSERT_NO_THROW(gateway->Session().OpenCompanySession({companyPath, remote}));
         EXPECT_EQ(processor.calls,
                   (QStringList{"EndSession", "CloseConnection",
                                QStringLiteral("OpenConnection2(,Tarvola - Quickbooks Accounting Link,%1)")

@@ -29,7 +29,7 @@ using VendorSyncTest = SandboxGateway;
 
 TEST_F(VendorSyncTest, AddedByOneCallModifiedByTheNextWithEveryField) {
     const QString name = QStringLiteral("Smith & Sons <Wholesale> Ltd");
-    const PostResult added = gateway->PostRecord(QStringLiteral("1"), kSuppliers, SupplierRow(name));
+    const PostResult added = gateway->PostRecord(kSuppliers, SupplierRow(name));
     ASSERT_TRUE(added.ok) << added.message.toStdString();
 
     pugi::xml_node vendor =
@@ -50,7 +50,7 @@ TEST_F(VendorSyncTest, AddedByOneCallModifiedByTheNextWithEveryField) {
         changed.Set(QLatin1String(column), QVariant());
     changed.Set(QStringLiteral("SUPPLIERCITY"), QStringLiteral("Auckland"));
     const int requestsBefore = static_cast<int>(processor.calls.size());
-    const PostResult modified = gateway->PostRecord(QStringLiteral("2"), kSuppliers, changed);
+    const PostResult modified = gateway->PostRecord(kSuppliers, changed);
     ASSERT_TRUE(modified.ok) << modified.message.toStdString();
     EXPECT_EQ(processor.calls.size(), requestsBefore + 2) << "one lookup, one modify";
 

@@ -6,6 +6,7 @@
 
 #include "core/LinkError.h"
 #include "core/RunHelpers.h"
+#include "core/UnreadableBatch.h"
 #include "core/UserInterface.h"
 #include "store/DayNumber.h"
 #include "store/staging/StagingDatabase.h"
@@ -95,13 +96,9 @@ qsizetype BatchLoader::LoadBatchTable(const QString& table, const QByteArray& st
 }
 
 void BatchLoader::ReportUnreadableTable(const QString& error, const QString& batchFilePath) {
-    const QString line =
-        error + "\rerror with Batch No: " + BatchNumberFromFileName(QFileInfo(batchFilePath).fileName());
-    const QString question =
-        line +
-        ", the batch file is not useable and should be deleted. The Batch can be reposted "
-        "within Tarvola, do you wish to delete this batch file";
-    if (ui_.AskYesNo(question, line)) QFile::remove(batchFilePath);
+    const QString batchNumber = BatchNumberFromFileName(QFileInfo(batchFilePath).fileName());
+    if (ui_.AskYesNo(UnreadableBatchQuestion(error, batchNumber), UnreadableBatchLine(error, batchNumber)))
+        QFile::remove(batchFilePath);
 }
 
 void BatchLoader::CopyToStagingTable(const QString& table) {

@@ -1,8 +1,8 @@
-#include "engine/StatusWriteBack.h"
+#include "store/staging/StatusWriteBack.h"
 
 #include "core/LinkError.h"
 #include "core/ModuleCatalogue.h"
-#include "engine/PostingFlows.h"
+#include "store/staging/StagingDatabase.h"
 
 namespace tarvolaqb {
 
@@ -17,20 +17,19 @@ QString CatalogueTable(const QString& table) {
 
 }  // namespace
 
-void RegisterBatch(firebird::FirebirdConnection& db, const QString& fileName) {
-    db.Execute(QStringLiteral("Insert into FINANCIALMASTER (BATCHFILENO) values(:BATCHFILENO)"),
-               {{QStringLiteral("BATCHFILENO"), fileName}});
+void StatusWriteBack::RegisterBatch(const QString& fileName) {
+    db_.Execute(QStringLiteral("Insert into FINANCIALMASTER (BATCHFILENO) values(:BATCHFILENO)"),
+                {{QStringLiteral("BATCHFILENO"), fileName}});
 }
 
-StatusStatement TransactionStatusStatement(const QString& table, const PostingKey& posting,
+StatusStatement TransactionStatusStatement(const QString& table, const PostingKey& posting, RowStatus status,
                                            const QString& message) {
     const QString name = CatalogueTable(table);
     QStringList lines{QStringLiteral("update ") + name + QStringLiteral(" set TRANSACTIONSTATUS=:TRANSACTIONSTATUS"),
                       QStringLiteral(",TRANSACTIONMESSAGE=:TRANSACTIONMESSAGE where ") + ModuleKeyField(name) +
                           QStringLiteral("=:KV")};
     StatusStatement statement;
-    statement.params.insert(QStringLiteral("TRANSACTIONSTATUS"),
-                            message == kRecordExists ? kReadyToSend : kTransactionInvalid);
+    statement.params.insert(QStringLiteral("TRANSACTIONSTATUS"), RowStatusText(status));
     statement.params.insert(QStringLiteral("TRANSACTIONMESSAGE"), message.left(kTransactionMessageLength));
     statement.params.insert(QStringLiteral("KV"), posting.keyValue);
     if (name != QLatin1String("FINANCIALPURCHASEINVOICES") && name != QLatin1String("FINANCIALSUPPLIERS")) {
@@ -50,19 +49,19 @@ StatusStatement TransactionStatusStatement(const QString& table, const PostingKe
     return statement;
 }
 
-void SetTransactionStatus(firebird::FirebirdConnection& db, const QString& table, const PostingKey& posting,
-                          const QString& message) {
-    const StatusStatement statement = TransactionStatusStatement(table, posting, message);
-    db.Execute(statement.sql, statement.params);
+void StatusWriteBack::SetTransactionStatus(const QString& table, const PostingKey& posting, RowStatus status,
+                                           const QString& message) {
+    const StatusStatement statement = TransactionStatusStatement(table, posting, status, message);
+    db_.Execute(statement.sql, statement.params);
 }
 
-QList<RejectedRow> InvalidRows(firebird::FirebirdConnection& db, const QString& table) {
+QList<RejectedRow> StatusWriteBack::InvalidRows(const QString& table) {
     const QString name = CatalogueTable(table);
     // The key field comes from the catalogue, never from the caller's text.
     const QString keyField = ModuleKeyField(name);
-    const SqlRows rows = db.Select(QStringLiteral("select BATCHFILENO,SYSUNIQUEID,TRANSACTIONSTATUS,TRANSACTIONMESSAGE,") +
-                                   keyField + QStringLiteral(" from ") + name +
-                                   QStringLiteral("\nwhere TRANSACTIONSTATUS='Transaction Invalid'"));
+    const SqlRows rows = db_.Select(QStringLiteral("select BATCHFILENO,SYSUNIQUEID,TRANSACTIONSTATUS,TRANSACTIONMESSAGE,") +
+                                    keyField + QStringLiteral(" from ") + name +
+                                    QStringLiteral("\nwhere TRANSACTIONSTATUS='Transaction Invalid'"));
     QList<RejectedRow> result;
     for (qsizetype i = 0; i < rows.size(); ++i)
         result.append({rows.Value(i, QStringLiteral("BATCHFILENO")), rows.Value(i, QStringLiteral("SYSUNIQUEID")),

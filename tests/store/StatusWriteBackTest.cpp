@@ -2,17 +2,25 @@
 
 #include "StagingFixture.h"
 #include "core/LinkError.h"
-#include "engine/PostingFlows.h"
-#include "engine/StatusWriteBack.h"
-#include "store/firebird/FirebirdConnection.h"
+#include "store/staging/StagingDatabase.h"
+#include "store/staging/StatusWriteBack.h"
 
-using namespace tarvolaqb;
+// Not the whole namespace: its StatusWriteBack would clash with the fixture's name.
+using tarvolaqb::kReadyToSend;
+using tarvolaqb::kTransactionInvalid;
+using tarvolaqb::LinkError;
+using tarvolaqb::RejectedRow;
+using tarvolaqb::RowStatus;
+using tarvolaqb::SqlRows;
+using tarvolaqb::StagingDatabase;
+using tarvolaqb::TransactionStatusStatement;
+namespace fixtures = tarvolaqb::fixtures;
 
 namespace {
 
 class StatusWriteBack : public ::testing::Test {
 protected:
-    void SetUp() override { db.Open(copy.Path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey")); }
+    void SetUp() override { db.Connect(copy.Path(), QStringLiteral("masterkey")); }
 
     void StageInvoiceRow(double id, const char* invoice, QDate date, const char* taxCode) {
         db.Execute(QStringLiteral("insert into FINANCIALSALESINVOICES (SYSUNIQUEID,BATCHFILENO,INVOICENUMBER,"
@@ -37,7 +45,8 @@ protected:
     }
 
     fixtures::DatabaseCopy copy;
-    firebird::FirebirdConnection db;
+    StagingDatabase db;
+    tarvolaqb::StatusWriteBack statuses{db};
     const QDate day{2026, 3, 7};
 };
 
@@ -53,22 +62,24 @@ TEST_F(StatusWriteBack, ARejectionMarksExactlyThePostingsRows) {
     StageInvoiceRow(5, "INV2", day, "GST");
     StageInvoiceRow(6, "INV1", QDate(), "GST");
     const QString message(350, QLatin1Char('m'));
-    SetTransactionStatus(db, QStringLiteral("financialsalesinvoices"), {QStringLiteral("INV1"), day, QStringLiteral("GST")},
-                         message);
+    statuses.SetTransactionStatus(QStringLiteral("financialsalesinvoices"),
+                                  {QStringLiteral("INV1"), day, QStringLiteral("GST")}, RowStatus::TransactionInvalid,
+                                  message);
     EXPECT_EQ(Statuses(QStringLiteral("FINANCIALSALESINVOICES")),
               (QStringList{kTransactionInvalid, kTransactionInvalid, {}, {}, {}, {}}));
 
-    const QList<RejectedRow> rejected = InvalidRows(db, QStringLiteral("FINANCIALSALESINVOICES"));
+    const QList<RejectedRow> rejected = statuses.InvalidRows(QStringLiteral("FINANCIALSALESINVOICES"));
     ASSERT_EQ(rejected.size(), 2);
     EXPECT_EQ(rejected[0].message, message.left(300));
     EXPECT_EQ(rejected[0].batchFileNo.toDouble(), 7.0);
     EXPECT_EQ(rejected[1].sysUniqueId.toDouble(), 2.0);
 
     // A posting without a date is made of the rows whose date is null.
-    SetTransactionStatus(db, QStringLiteral("FINANCIALSALESINVOICES"), {QStringLiteral("INV1"), {}, QStringLiteral("GST")},
-                         kTransactionDateMissing);
+    statuses.SetTransactionStatus(QStringLiteral("FINANCIALSALESINVOICES"),
+                                  {QStringLiteral("INV1"), {}, QStringLiteral("GST")}, RowStatus::TransactionInvalid,
+                                  QStringLiteral("Transaction date is missing"));
     EXPECT_EQ(Statuses(QStringLiteral("FINANCIALSALESINVOICES")).last(), kTransactionInvalid);
-    EXPECT_EQ(InvalidRows(db, QStringLiteral("FINANCIALSALESINVOICES")).size(), 3);
+    EXPECT_EQ(statuses.InvalidRows(QStringLiteral("FINANCIALSALESINVOICES")).size(), 3);
 }
 
 // A purchase invoice is its invoice batch number alone, whatever the lines' dates;
@@ -77,22 +88,24 @@ TEST_F(StatusWriteBack, PurchaseInvoicesAreMarkedByBatchNumberAndExistingPosting
     StagePurchaseLine(1, "B1", day);
     StagePurchaseLine(2, "B1", day.addDays(-30));
     StagePurchaseLine(3, "B2C", day);
-    SetTransactionStatus(db, QStringLiteral("FINANCIALPURCHASEINVOICES"), {QStringLiteral("B1"), {}, {}},
-                         QStringLiteral("Vendor missing"));
-    SetTransactionStatus(db, QStringLiteral("FINANCIALPURCHASEINVOICES"), {QStringLiteral("B2C"), {}, {}},
-                         kRecordExists);
+    statuses.SetTransactionStatus(QStringLiteral("FINANCIALPURCHASEINVOICES"), {QStringLiteral("B1"), {}, {}},
+                                  RowStatus::TransactionInvalid, QStringLiteral("Vendor missing"));
+    statuses.SetTransactionStatus(QStringLiteral("FINANCIALPURCHASEINVOICES"), {QStringLiteral("B2C"), {}, {}},
+                                  RowStatus::RecordExists, QStringLiteral("Record exists in Reckon"));
     EXPECT_EQ(Statuses(QStringLiteral("FINANCIALPURCHASEINVOICES")),
               (QStringList{kTransactionInvalid, kTransactionInvalid, kReadyToSend}));
-    EXPECT_EQ(InvalidRows(db, QStringLiteral("FINANCIALPURCHASEINVOICES")).size(), 2);
+    EXPECT_EQ(statuses.InvalidRows(QStringLiteral("FINANCIALPURCHASEINVOICES")).size(), 2);
 }
 
 TEST_F(StatusWriteBack, OnlyCatalogueTablesReachTheStatement) {
-    EXPECT_THROW(TransactionStatusStatement(QStringLiteral("FINANCIALHISTORY; drop table X"), {}, {}), LinkError);
-    EXPECT_THROW(InvalidRows(db, QStringLiteral("CREDITTERMS")), LinkError);
+    EXPECT_THROW(
+        TransactionStatusStatement(QStringLiteral("FINANCIALHISTORY; drop table X"), {}, RowStatus::TransactionInvalid, {}),
+        LinkError);
+    EXPECT_THROW(statuses.InvalidRows(QStringLiteral("CREDITTERMS")), LinkError);
 }
 
 TEST_F(StatusWriteBack, RegisterBatchKeepsTheWholeFileName) {
-    RegisterBatch(db, QStringLiteral("ABC_1234.dat"));
+    statuses.RegisterBatch(QStringLiteral("ABC_1234.dat"));
     const SqlRows rows = db.Select(QStringLiteral("select BATCHFILENO from FINANCIALMASTER"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.Value(0, QStringLiteral("BATCHFILENO")).toString(), QStringLiteral("ABC_1234.dat"));
