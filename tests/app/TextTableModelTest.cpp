@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+#include <memory>
+
 #include "settings/TextTable.h"
 #include "settings/ui/TextTableModel.h"
 
@@ -30,4 +33,32 @@ TEST(TextTableModel, ShowsPendingEditsUntilSaveOrCancel) {
     table.Post();
     EXPECT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.data(model.index(1, 1)), QVariant(QStringLiteral("two")));
+}
+
+// Grids and their models come and go while the table stays: each model keeps
+// following the table, and the table's other listeners keep hearing from it,
+// whichever model goes first.
+TEST(TextTableModel, AModelThatGoesLeavesTheOtherListenersFollowingTheTable) {
+    TextTable table(QStringLiteral("t.cfg"), {{QStringLiteral("Code"), 4}});
+    table.Open();
+    int stateChanges = 0;
+    const QObject owner;
+    QObject::connect(&table, &RecordTable::stateChanged, &owner, [&stateChanges] { ++stateChanges; });
+    auto first = std::make_unique<TextTableModel>(table);
+    TextTableModel second(table);
+    auto third = std::make_unique<TextTableModel>(table);
+    QSignalSpy resets(&second, &QAbstractItemModel::modelReset);
+
+    first.reset();
+    table.Append();
+    EXPECT_EQ(stateChanges, 1);
+    EXPECT_GT(resets.count(), 0);
+    EXPECT_EQ(second.rowCount(), 1);
+
+    third.reset();
+    resets.clear();
+    table.Cancel();
+    EXPECT_EQ(stateChanges, 2);
+    EXPECT_GT(resets.count(), 0);
+    EXPECT_EQ(second.rowCount(), 0);
 }
