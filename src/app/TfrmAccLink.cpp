@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -36,29 +37,6 @@
 #include "updates/ui/WebUpdates.h"
 
 namespace tarvolaqb {
-
-namespace {
-
-// Locks the window and shows the wait cursor for as long as a run works,
-// however the run ends.
-class RunLock {
-public:
-    explicit RunLock(TfrmAccLink& window) : window_(window) {
-        window_.LockForRun(true);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~RunLock() {
-        QApplication::restoreOverrideCursor();
-        window_.LockForRun(false);
-    }
-    RunLock(const RunLock&) = delete;
-    RunLock& operator=(const RunLock&) = delete;
-
-private:
-    TfrmAccLink& window_;
-};
-
-}  // namespace
 
 TfrmAccLink::TfrmAccLink(Link& link, QWidget* parent) : QWidget(parent), link_(link) {
     setObjectName(QStringLiteral("TfrmAccLink"));
@@ -109,16 +87,14 @@ TfrmAccLink::TfrmAccLink(Link& link, QWidget* parent) : QWidget(parent), link_(l
 
     BuildActions();
     ConnectButtons();
-    settings.recordButtonsChanged = [this] { RefreshRecordButtons(); };
+    connect(&settings, &SettingsStore::recordButtonsChanged, this, &TfrmAccLink::RefreshRecordButtons);
     pendingWatch_ = new PendingFolderWatch(this);
     pendingWatch_->changed = [this] { RefreshPendingCount(); };
-    setupStateChanged_ = settings.Setup().stateChanged;
-    settings.Setup().stateChanged = [this] {
-        if (setupStateChanged_) setupStateChanged_();
+    connect(&settings.Setup(), &RecordTable::stateChanged, this, [this] {
         tsSetup_->Refresh();
         // A saved Pending Path is watched from now on.
         if (const auto& saved = link_.Settings().Setup().Saved()) pendingWatch_->Watch(saved->InPath);
-    };
+    });
     connect(pcMaster_, &QTabWidget::currentChanged, this, &TfrmAccLink::pcMasterChange);
     tsMapping_->innerPageChanged = [this](MappingPage inner) {
         // Only while the Mapping page is the page in force (not while a change is being refused).
@@ -130,10 +106,7 @@ TfrmAccLink::TfrmAccLink(Link& link, QWidget* parent) : QWidget(parent), link_(l
         move(screen->availableGeometry().center() - rect().center());
 }
 
-TfrmAccLink::~TfrmAccLink() {
-    link_.Settings().recordButtonsChanged = nullptr;
-    link_.Settings().Setup().stateChanged = setupStateChanged_;
-}
+TfrmAccLink::~TfrmAccLink() = default;
 
 void TfrmAccLink::BuildActions() {
     struct Shortcut {
@@ -353,7 +326,13 @@ void TfrmAccLink::btnProcessClick() {
     if (lockedForRun_ || link_.RunInProgress()) return;
     runStarted_ = false;
     {
-        RunLock lock(*this);
+        // The window stays locked, under the wait cursor, for as long as the run works, however it ends.
+        LockForRun(true);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto unlock = qScopeGuard([this] {
+            QApplication::restoreOverrideCursor();
+            LockForRun(false);
+        });
         Guarded([this] {
             // A staging database that did not open is reported as missing
             // (or opened now), not as unmapped tax codes.

@@ -99,8 +99,7 @@ private:
     ButtonPanel* buttons_ = nullptr;
     PendingFolderWatch* pendingWatch_ = nullptr;
     bool runStarted_ = false;  // the current run got past its checks and cleared the grid
-    std::function<void()> setupStateChanged_;  // what the settings store attached
-    std::array<QAction*, 4> actions_{};          // acAdd, acSave, acCancel, acDelete
+    std::array<QAction*, 4> actions_{};  // acAdd, acSave, acCancel, acDelete
     bool lockedForRun_ = false;
     bool mappingPageAfterRun_ = false;
     bool processWanted_ = false;  // files are pending: Process may be pressed once no run works

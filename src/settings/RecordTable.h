@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include <QObject>
 
 #include "settings/PageRules.h"
 
@@ -8,9 +8,12 @@ namespace tarvolaqb {
 
 // What the record actions (Add, Save, Cancel, Delete) and the record buttons
 // need of the table they act on: the settings record or a mapping table.
-class RecordTable {
+// Listeners connect to its signals with themselves as the receiver, so a
+// listener that goes away is disconnected whatever the order of destruction.
+class RecordTable : public QObject {
+    Q_OBJECT
 public:
-    virtual ~RecordTable() = default;
+    ~RecordTable() override = default;
 
     virtual TableState State() const = 0;
     virtual bool HasRecords() const = 0;
@@ -23,13 +26,9 @@ public:
     // Removes the current row.
     virtual void Delete() = 0;
 
-    // Called whenever State() may have changed (the record buttons follow it).
-    std::function<void()> stateChanged;
-
-protected:
-    void NotifyStateChanged() const {
-        if (stateChanged) stateChanged();
-    }
+Q_SIGNALS:
+    // Whenever State() may have changed (the record buttons follow it).
+    void stateChanged();
 };
 
 }  // namespace tarvolaqb

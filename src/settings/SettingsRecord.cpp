@@ -5,7 +5,7 @@ namespace tarvolaqb {
 void SettingsRecord::Replace(std::optional<SettingsValues> record) {
     saved_ = std::move(record);
     editing_ = inserting_ = false;
-    NotifyStateChanged();
+    Q_EMIT stateChanged();
 }
 
 void SettingsRecord::Edit() {
@@ -13,7 +13,7 @@ void SettingsRecord::Edit() {
     inserting_ = !saved_.has_value();
     buffer_ = saved_.value_or(SettingsValues());
     editing_ = true;
-    NotifyStateChanged();
+    Q_EMIT stateChanged();
 }
 
 void SettingsRecord::Change(const std::function<void(SettingsValues&)>& change) {
@@ -32,14 +32,14 @@ void SettingsRecord::Post() {
     if (beforePost) beforePost(values);
     saved_ = std::move(values);
     editing_ = inserting_ = false;
-    NotifyStateChanged();
+    Q_EMIT stateChanged();
     if (afterPost) afterPost();
 }
 
 void SettingsRecord::Cancel() {
     if (!editing_) return;
     editing_ = inserting_ = false;
-    NotifyStateChanged();
+    Q_EMIT stateChanged();
 }
 
 }  // namespace tarvolaqb

@@ -11,6 +11,7 @@ namespace tarvolaqb {
 // The one-record settings table. The first edit of an empty table creates the
 // record; edits stay pending until Post or Cancel, and readers see them.
 class SettingsRecord : public RecordTable {
+    Q_OBJECT
 public:
     // The values readers see: the pending edit while there is one.
     const SettingsValues& Current() const {
@@ -34,6 +35,8 @@ public:
     void Cancel() override;
     void Delete() override {}
 
+    // The owner's hooks, not notifications: each may throw, which ends the
+    // action (a signal must not carry an exception).
     // Normalises the pending values; may refuse the post by throwing.
     std::function<void(SettingsValues&)> beforePost;
     // After the record is stored (the file is saved and the settings applied here).

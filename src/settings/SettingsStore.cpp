@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopedValueRollback>
 
 #include "core/LinkError.h"
 #include "settings/PendingFiles.h"
@@ -21,9 +22,9 @@ SettingsStore::SettingsStore(const QString& sProgramFolder, UserInterface* ui)
     setup_.afterPost = [this] { AfterPost(); };
     for (RecordTable* table : std::initializer_list<RecordTable*>{
              &setup_, &mappings_.Accounts(), &mappings_.TaxCodes(), &mappings_.Terms()}) {
-        table->stateChanged = [this, table] {
-            if (table == current_ && recordButtonsChanged) recordButtonsChanged();
-        };
+        connect(table, &RecordTable::stateChanged, this, [this, table] {
+            if (table == current_) Q_EMIT recordButtonsChanged();
+        });
     }
 }
 
@@ -97,11 +98,7 @@ void SettingsStore::AfterPost() {
 }
 
 void SettingsStore::StampLastRun(const QDateTime& now) {
-    struct Flag {
-        bool& flag;
-        explicit Flag(bool& f) : flag(f) { flag = true; }
-        ~Flag() { flag = false; }
-    } stamping(stamping_);
+    const QScopedValueRollback stamping(stamping_, true);
     setup_.Change([&now](SettingsValues& values) { values.LastRun = now; });
     setup_.Post();
 }
@@ -139,7 +136,7 @@ void SettingsStore::MappingPageChanged(MappingPage inner) {
 
 void SettingsStore::MakeCurrent(RecordTable* table) {
     current_ = table;
-    if (recordButtonsChanged) recordButtonsChanged();
+    Q_EMIT recordButtonsChanged();
 }
 
 std::optional<RecordButtonStates> SettingsStore::RecordButtons() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -28,12 +29,11 @@ struct ApplySteps {
 // The settings record in "alsetup.cfg", the code mappings and the lookup
 // files, with the rules of the Configuration Settings and Mapping pages. The
 // window calls the page operations; the run reads Values() and Mappings().
-class SettingsStore {
+class SettingsStore : public QObject {
+    Q_OBJECT
 public:
     // The user interface may be given later, before any operation runs.
     SettingsStore(const QString& sProgramFolder, UserInterface* ui);
-    SettingsStore(const SettingsStore&) = delete;
-    SettingsStore& operator=(const SettingsStore&) = delete;
 
     void SetApplySteps(ApplySteps steps) { steps_ = std::move(steps); }
     void SetUserInterface(UserInterface* ui) { ui_ = ui; }
@@ -79,8 +79,10 @@ public:
     bool RecordActionEnabled(RecordAction action) const;
     // Add, Save, Cancel or Delete on the current table, only where its button is enabled.
     void RunRecordAction(RecordAction action);
-    // Called when the current table's state changes (the window refreshes the buttons).
-    std::function<void()> recordButtonsChanged;
+
+Q_SIGNALS:
+    // The current table or its state changed (the window refreshes the buttons).
+    void recordButtonsChanged();
 
 private:
     enum class SessionReopen { Always, WhenItsSettingsChanged };

@@ -82,8 +82,7 @@ void SaveSettingsFile(const std::optional<SettingsValues>& record, const QString
 std::optional<SettingsValues> LoadSettingsFile(const QString& sPath) {
     MemTable file = EmptySettingsTable();
     file.LoadFromBinaryFile(sPath);
-    if (file.IsEmpty()) return std::nullopt;
-    file.First();
+    if (file.IsEmpty()) return std::nullopt;  // else the first record is current
     SettingsValues values;
     values.InPath = file.AsString(QStringLiteral("InPath"));
     values.OutPath = file.AsString(QStringLiteral("OutPath"));

@@ -16,7 +16,7 @@ int TextTable::ColumnIndex(const QString& name) const {
 void TextTable::Open() {
     if (open_) return;
     open_ = true;
-    NotifyStateChanged();
+    Q_EMIT stateChanged();
 }
 
 void TextTable::Close() {
@@ -26,8 +26,8 @@ void TextTable::Close() {
     editing_ = TableState::Browse;
     buffer_.clear();
     Changed();
-    Shown();
-    NotifyStateChanged();
+    Q_EMIT viewChanged();
+    Q_EMIT stateChanged();
 }
 
 void TextTable::SetCurrentRow(int row) {
@@ -50,15 +50,15 @@ void TextTable::ReplaceRows(QList<QStringList> rows) {
     current_ = rows_.isEmpty() ? -1 : 0;
     editing_ = TableState::Browse;
     Changed();
-    Shown();
-    NotifyStateChanged();
+    Q_EMIT viewChanged();
+    Q_EMIT stateChanged();
 }
 
 void TextTable::AddRows(const QList<QStringList>& rows) {
     if (State() != TableState::Browse || rows.isEmpty()) return;
     for (const QStringList& row : rows) Store(-1, Fitted(row));
-    NotifyStateChanged();
-    Shown();
+    Q_EMIT stateChanged();
+    Q_EMIT viewChanged();
     if (afterChange) afterChange(*this);
 }
 
@@ -70,15 +70,15 @@ void TextTable::Append() {
     if (State() != TableState::Browse) return;
     buffer_ = QStringList(columns_.size(), QString());
     editing_ = TableState::Insert;
-    Shown();
-    NotifyStateChanged();
+    Q_EMIT viewChanged();
+    Q_EMIT stateChanged();
 }
 
 void TextTable::Edit() {
     if (State() != TableState::Browse || current_ < 0) return;
     buffer_ = rows_[current_];
     editing_ = TableState::Edit;
-    NotifyStateChanged();
+    Q_EMIT stateChanged();
 }
 
 QString TextTable::EditValue(const QString& column) const {
@@ -92,7 +92,7 @@ void TextTable::SetEditValue(const QString& column, const QString& value) {
     if (State() == TableState::Browse) Edit();
     if (editing_ == TableState::Browse) return;
     buffer_[index] = value.left(columns_[index].width);
-    Shown();
+    Q_EMIT viewChanged();
 }
 
 void TextTable::Post() {
@@ -102,8 +102,8 @@ void TextTable::Post() {
     Store(state == TableState::Insert ? -1 : current_, Fitted(buffer_));
     editing_ = TableState::Browse;
     buffer_.clear();
-    NotifyStateChanged();
-    Shown();
+    Q_EMIT stateChanged();
+    Q_EMIT viewChanged();
     if (afterChange) afterChange(*this);
 }
 
@@ -111,8 +111,8 @@ void TextTable::Cancel() {
     if (editing_ == TableState::Browse) return;
     editing_ = TableState::Browse;
     buffer_.clear();
-    Shown();
-    NotifyStateChanged();
+    Q_EMIT viewChanged();
+    Q_EMIT stateChanged();
 }
 
 void TextTable::Delete() {
@@ -121,8 +121,8 @@ void TextTable::Delete() {
     rows_.removeAt(current_);
     current_ = std::min(current_, static_cast<int>(rows_.size()) - 1);
     Changed();
-    NotifyStateChanged();
-    Shown();
+    Q_EMIT stateChanged();
+    Q_EMIT viewChanged();
     if (afterChange) afterChange(*this);
 }
 
@@ -159,10 +159,6 @@ bool TextTable::SortsBefore(const QStringList& a, const QStringList& b) const {
 
 void TextTable::Changed() {
     ++generation_;
-}
-
-void TextTable::Shown() const {
-    if (viewChanged) viewChanged();
 }
 
 int TextTable::EditRow() const {

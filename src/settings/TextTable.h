@@ -21,6 +21,7 @@ struct TextColumn {
 // time in edit. Values longer than their column are cut when stored. Its name
 // is the name of its file in the program folder.
 class TextTable : public RecordTable {
+    Q_OBJECT
 public:
     TextTable(QString name, QList<TextColumn> columns, int sortColumn = -1);
 
@@ -61,19 +62,22 @@ public:
     QString EditValue(const QString& column) const;
     void SetEditValue(const QString& column, const QString& value);
 
+    // The owner's hooks, not notifications: each may throw, which ends the
+    // action (a signal must not carry an exception).
     // May refuse a post by throwing; the row stays in edit.
     std::function<void(const TextTable&)> beforePost;
     // After a post or a delete has changed the stored rows (the file is saved here).
     std::function<void(const TextTable&)> afterChange;
+
+Q_SIGNALS:
     // After anything a grid shows has changed: rows, the row in edit, opening and closing.
-    std::function<void()> viewChanged;
+    void viewChanged();
 
 private:
     QStringList Fitted(QStringList row) const;
     void Store(int row, QStringList values);
     bool SortsBefore(const QStringList& a, const QStringList& b) const;
     void Changed();
-    void Shown() const;
 
     QString name_;
     QList<TextColumn> columns_;

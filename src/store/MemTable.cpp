@@ -16,9 +16,6 @@ MemTable::MemTable(const std::vector<MemColumn>& columns) {
     for (const MemColumn& column : columns) AddColumn(column.name, column.type, column.size);
 }
 
-MemTable::MemTable(const MemTable& other) = default;
-MemTable& MemTable::operator=(const MemTable& other) = default;
-
 void MemTable::AddColumn(const QString& name, MemFieldType type, int size) {
     if (EncodingOf(type) == MemEncoding::Text && size <= 0) size = 20;
     if (type == MemFieldType::Guid) size = 38;
@@ -26,7 +23,6 @@ void MemTable::AddColumn(const QString& name, MemFieldType type, int size) {
     columns_.push_back({name, type, size});
     for (Record& record : records_) record.values.emplace_back();
     buffer_.values.emplace_back();
-    Notify();
 }
 
 int MemTable::ColumnIndex(const QString& name) const {
@@ -53,38 +49,6 @@ void MemTable::Clear() {
     records_.clear();
     state_ = State::Browse;
     current_ = -1;
-    bof_ = eof_ = true;
-    Notify();
-}
-
-void MemTable::MoveTo(int index) {
-    if (state_ != State::Browse) Post();
-    if (records_.empty()) {
-        current_ = -1;
-        bof_ = eof_ = true;
-        return;
-    }
-    current_ = std::clamp(index, 0, RecordCount() - 1);
-    bof_ = index <= 0;
-    eof_ = index >= RecordCount();
-}
-
-void MemTable::Next() {
-    if (state_ != State::Browse) Post();
-    if (current_ + 1 >= RecordCount()) {
-        eof_ = true;
-        return;
-    }
-    MoveTo(current_ + 1);
-}
-
-void MemTable::Prior() {
-    if (state_ != State::Browse) Post();
-    if (current_ <= 0) {
-        bof_ = true;
-        return;
-    }
-    MoveTo(current_ - 1);
 }
 
 void MemTable::Append() {
@@ -114,15 +78,6 @@ void MemTable::Post() {
     }
     state_ = State::Browse;
     buffer_ = Record{0, std::vector<MemValue>(columns_.size())};
-    if (sortColumn_ >= 0) {
-        // Move the posted record to its place and keep the cursor on it.
-        Record posted = std::move(records_[current_]);
-        records_.erase(records_.begin() + current_);
-        current_ = SortedPosition(posted);
-        records_.insert(records_.begin() + current_, std::move(posted));
-    }
-    bof_ = eof_ = false;
-    Notify();
 }
 
 void MemTable::Cancel() {
@@ -138,8 +93,7 @@ void MemTable::Delete() {
     Cancel();
     if (records_.empty()) return;
     records_.erase(records_.begin() + current_);
-    MoveTo(std::min(current_, RecordCount() - 1));
-    Notify();
+    current_ = std::min(current_, RecordCount() - 1);
 }
 
 int MemTable::RecId() const {
@@ -218,54 +172,8 @@ int MemTable::FindRecord(const QString& column, const QVariant& value, Qt::CaseS
     return -1;
 }
 
-bool MemTable::Locate(const QString& column, const QVariant& value, Qt::CaseSensitivity cs) {
-    const int row = FindRecord(column, value, cs);
-    if (row >= 0) MoveTo(row);
-    return row >= 0;
-}
-
-void MemTable::SetSortColumn(const QString& column) {
-    sortColumn_ = column.isEmpty() ? -1 : ColumnIndexOrThrow(column);
-    SortRecords();
-}
-
-QString MemTable::SortColumn() const { return sortColumn_ < 0 ? QString() : columns_[sortColumn_].name; }
-
-void MemTable::SortRecords() {
-    if (sortColumn_ < 0) return;
-    const MemFieldType type = columns_[sortColumn_].type;
-    const int at = sortColumn_;
-    std::stable_sort(records_.begin(), records_.end(), [&](const Record& a, const Record& b) {
-        return CompareMemValues(type, a.values[at], b.values[at]) < 0;
-    });
-    if (!records_.empty()) MoveTo(0);
-    Notify();
-}
-
-int MemTable::SortedPosition(const Record& record) const {
-    const MemFieldType type = columns_[sortColumn_].type;
-    const auto it = std::upper_bound(records_.begin(), records_.end(), record, [&](const Record& a, const Record& b) {
-        return CompareMemValues(type, a.values[sortColumn_], b.values[sortColumn_]) < 0;
-    });
-    return static_cast<int>(it - records_.begin());
-}
-
 void MemTable::AppendLoaded(std::vector<MemValue> values) {
     records_.push_back(Record{nextRecId_++, std::move(values)});
-}
-
-int MemTable::Subscribe(std::function<void()> handler) {
-    const int id = subscribers_.nextId++;
-    subscribers_.list.emplace_back(id, std::move(handler));
-    return id;
-}
-
-void MemTable::Unsubscribe(int id) {
-    std::erase_if(subscribers_.list, [id](const auto& entry) { return entry.first == id; });
-}
-
-void MemTable::Notify() {
-    for (const auto& entry : subscribers_.list) entry.second();
 }
 
 }  // namespace tarvolaqb

@@ -6,7 +6,6 @@
 #include <QIODevice>
 #include <QString>
 #include <QVariant>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -32,15 +31,14 @@ using MemValue = std::optional<QByteArray>;
 // Columns are found by name without regard to letter case; an unknown name
 // throws LinkError. Field reads and writes act on the current record (on the
 // edit buffer while appending or editing); writes need Append or Edit first.
+// The current record is the one last posted, or the first after a load; other
+// records are read by row (ValueAt, RawAt).
 class MemTable {
 public:
     enum class State { Browse, Edit, Insert };
 
     MemTable() = default;
     explicit MemTable(const std::vector<MemColumn>& columns);
-    // Copies carry columns, records and position, never the subscribers.
-    MemTable(const MemTable& other);
-    MemTable& operator=(const MemTable& other);
 
     // Columns. A text column declared with size 0 gets 20 characters; a Guid
     // always has 38. A column added to a table with records is null in them.
@@ -57,17 +55,8 @@ public:
     void Close();
     void Clear();
 
-    // Navigation. RecNo is the 0-based index of the current record, -1 when empty.
     int RecordCount() const { return static_cast<int>(records_.size()); }
     bool IsEmpty() const { return records_.empty(); }
-    int RecNo() const { return current_; }
-    void MoveTo(int index);
-    void First() { MoveTo(0); }
-    void Last() { MoveTo(RecordCount() - 1); }
-    void Next();
-    void Prior();
-    bool Eof() const { return eof_; }
-    bool Bof() const { return bof_; }
 
     // Editing.
     State EditState() const { return state_; }
@@ -102,18 +91,10 @@ public:
     const MemValue& RawAt(int row, int column) const { return records_.at(row).values.at(column); }
     int RecIdAt(int row) const { return records_.at(row).recId; }
 
-    // Finding. FindRecord gives the index of the first record whose value in
-    // the column equals the given one (text compared with the given case
-    // sensitivity), or -1; Locate also moves there.
+    // The index of the first record whose value in the column equals the
+    // given one (text compared with the given case sensitivity), or -1.
     int FindRecord(const QString& column, const QVariant& value,
                    Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
-    bool Locate(const QString& column, const QVariant& value, Qt::CaseSensitivity cs = Qt::CaseSensitive);
-
-    // Keeps the records sorted ascending by a column (text without regard to
-    // case, nulls first, equal values in insertion order); an empty name
-    // stops sorting.
-    void SetSortColumn(const QString& column);
-    QString SortColumn() const;
 
     // The file layout: header, column descriptors, then the records. Saving
     // posts pending edits first and always writes version 1.91; loading
@@ -126,41 +107,22 @@ public:
     void LoadFromBytes(const QByteArray& bytes);
     void LoadFromBinaryFile(const QString& path);
 
-    // Change notification for views: called after every posted change,
-    // delete, load, clear and column change.
-    int Subscribe(std::function<void()> handler);
-    void Unsubscribe(int id);
-
 private:
     struct Record {
         int recId = 0;
         std::vector<MemValue> values;
     };
-    struct Subscribers {
-        Subscribers() = default;
-        Subscribers(const Subscribers&) {}
-        Subscribers& operator=(const Subscribers&) { return *this; }
-        std::vector<std::pair<int, std::function<void()>>> list;
-        int nextId = 1;
-    };
 
     Record& EditableRecord(int column);
     void AppendLoaded(std::vector<MemValue> values);
-    void SortRecords();
-    int SortedPosition(const Record& record) const;
-    void Notify();
 
     std::vector<MemColumn> columns_;
     std::vector<Record> records_;
     Record buffer_;
     State state_ = State::Browse;
     int current_ = -1;
-    bool bof_ = true;
-    bool eof_ = true;
     bool open_ = true;
     int nextRecId_ = 1;
-    int sortColumn_ = -1;
-    Subscribers subscribers_;
 
     friend class MemTableLoader;
 };

@@ -110,9 +110,7 @@ void MemTable::LoadFromBytes(const QByteArray& bytes) {
         }
         AppendLoaded(std::move(values));
     });
-    if (sortColumn_ >= 0) SortRecords();
-    MoveTo(0);
-    Notify();
+    current_ = records_.empty() ? -1 : 0;
 }
 
 }  // namespace tarvolaqb

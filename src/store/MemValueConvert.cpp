@@ -148,16 +148,4 @@ MemValue MemValueOfVariant(const MemColumn& column, const QVariant& value) {
     }
 }
 
-int CompareMemValues(MemFieldType type, const MemValue& a, const MemValue& b) {
-    if (!a || !b) return int(bool(a)) - int(bool(b));
-    const QVariant va = VariantOfMemValue(type, *a);
-    const QVariant vb = VariantOfMemValue(type, *b);
-    if (va.typeId() == QMetaType::QString) return va.toString().compare(vb.toString(), Qt::CaseInsensitive);
-    if (va.typeId() == QMetaType::QByteArray) return va.toByteArray().compare(vb.toByteArray());
-    const QPartialOrdering order = QVariant::compare(va, vb);
-    if (order == QPartialOrdering::Less) return -1;
-    if (order == QPartialOrdering::Greater) return 1;
-    return 0;
-}
-
 }  // namespace tarvolaqb

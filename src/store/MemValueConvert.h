@@ -21,7 +21,4 @@ MemValue MemValueOfVariant(const MemColumn& column, const QVariant& value);
 // Cuts stored text at its first zero character and to the declared size.
 QByteArray CutStoredText(MemFieldType type, int size, QByteArray stored);
 
-// Orders two values of a column: nulls first, text without regard to case.
-int CompareMemValues(MemFieldType type, const MemValue& a, const MemValue& b);
-
 }  // namespace tarvolaqb

@@ -161,15 +161,16 @@ BatchResult LinkFolder::Result(const QString& fileName) const {
     result.exists = true;
     MemTable table = BuildBatchResult(false, [](const QString&) { return QList<RejectedRow>(); });
     table.LoadFromBinaryFile(path);
-    table.First();
     result.status = table.AsString(QStringLiteral("BATCHSTATUS"));
     for (int column = 0; column < table.ColumnCount() - 1; ++column) {
         const QString module = table.Column(column).name;
         MemTable nested = RejectedRowsTable({});
         nested.LoadFromBytes(table.AsBytes(module));
-        for (nested.First(); !nested.Eof(); nested.Next()) {
-            result.rejectedMessages[module].append(nested.AsString(QStringLiteral("TRANSACTIONMESSAGE")));
-            result.rejectedIds[module].append(nested.AsFloat(QStringLiteral("SYSUNIQUEID")));
+        const int message = nested.ColumnIndex(QStringLiteral("TRANSACTIONMESSAGE"));
+        const int id = nested.ColumnIndex(QStringLiteral("SYSUNIQUEID"));
+        for (int row = 0; row < nested.RecordCount(); ++row) {
+            result.rejectedMessages[module].append(nested.ValueAt(row, message).toString());
+            result.rejectedIds[module].append(nested.ValueAt(row, id).toDouble());
         }
     }
     return result;

@@ -38,7 +38,6 @@ TEST(ResultFile, EveryModuleColumnHoldsATableAndOnlyRejectedRowsAreReturned) {
     MemTable loaded = BuildBatchResult(false, [](const QString&) { return QList<RejectedRow>(); });
     loaded.LoadFromBinaryFile(path);
     ASSERT_EQ(loaded.RecordCount(), 1);
-    loaded.First();
     ASSERT_EQ(loaded.ColumnCount(), 20);
     for (int i = 0; i < 19; ++i) EXPECT_EQ(loaded.Column(i).name, QLatin1String(Modules()[i].tableName));
     EXPECT_EQ(loaded.Column(0).type, MemFieldType::Memo);
@@ -52,13 +51,11 @@ TEST(ResultFile, EveryModuleColumnHoldsATableAndOnlyRejectedRowsAreReturned) {
         EXPECT_EQ(nested.RecordCount(), expected) << table.toStdString();
     }
     MemTable invoices = NestedTable(loaded, QStringLiteral("FINANCIALSALESINVOICES"));
-    invoices.First();
     EXPECT_EQ(invoices.AsFloat(QStringLiteral("BATCHFILENO")), 7.0);
     EXPECT_EQ(invoices.AsFloat(QStringLiteral("SYSUNIQUEID")), 1001.0);
     EXPECT_EQ(invoices.AsString(QStringLiteral("TRANSACTIONMESSAGE")).size(), 300);
-    invoices.Next();
-    EXPECT_TRUE(invoices.IsNull(QStringLiteral("BATCHFILENO")));
-    EXPECT_EQ(invoices.AsFloat(QStringLiteral("SYSUNIQUEID")), 1002.0);
+    EXPECT_FALSE(invoices.RawAt(1, invoices.ColumnIndex(QStringLiteral("BATCHFILENO"))).has_value());
+    EXPECT_EQ(invoices.ValueAt(1, invoices.ColumnIndex(QStringLiteral("SYSUNIQUEID"))).toDouble(), 1002.0);
 }
 
 // The ERP must learn its batch's outcome: a result that cannot be written

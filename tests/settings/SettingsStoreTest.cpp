@@ -414,7 +414,8 @@ TEST_F(Settings, RecordButtonsFollowOnlyTheCurrentTable) {
     SaveComplete();
     store.LoadSettings();
     int refreshes = 0;
-    store.recordButtonsChanged = [&refreshes] { ++refreshes; };
+    const QObject counter;  // goes before `refreshes` does, and disconnects
+    QObject::connect(&store, &SettingsStore::recordButtonsChanged, &counter, [&refreshes] { ++refreshes; });
     store.PageChanged(MasterPage::Setup);
     EXPECT_EQ(store.CurrentTable(), &store.Setup());
     EXPECT_GT(refreshes, 0);

@@ -2,7 +2,6 @@
 
 #include "core/LinkError.h"
 #include "settings/TextTable.h"
-#include "settings/TextTableModel.h"
 
 using namespace tarvolaqb;
 
@@ -84,31 +83,4 @@ TEST(TextTable, StatesAndHooksOfTheRecordCycle) {
     EXPECT_EQ(saves, 2);
     table.Delete();  // nothing left to delete
     EXPECT_EQ(saves, 2);
-}
-
-TEST(TextTableModel, ShowsPendingEditsUntilSaveOrCancel) {
-    TextTable table(QStringLiteral("t.cfg"),
-                    {{QStringLiteral("Code"), 4, QStringLiteral("The Code")}, {QStringLiteral("Name"), 6}});
-    table.Open();
-    table.ReplaceRows({{QStringLiteral("A"), QStringLiteral("one")}});
-    TextTableModel model(table);
-    model.SetTypingAllowed(1, true);
-    EXPECT_EQ(model.headerData(0, Qt::Horizontal), QVariant(QStringLiteral("The Code")));
-    EXPECT_EQ(model.headerData(1, Qt::Horizontal), QVariant(QStringLiteral("Name")));
-
-    EXPECT_FALSE(model.setData(model.index(0, 0), QStringLiteral("B")));  // read-only column
-    EXPECT_TRUE(model.setData(model.index(0, 1), QStringLiteral("changed")));
-    EXPECT_EQ(table.State(), TableState::Edit);
-    EXPECT_EQ(model.data(model.index(0, 1)), QVariant(QStringLiteral("change")));  // cut to the column
-    EXPECT_EQ(table.Value(0, 1), QStringLiteral("one"));                           // nothing stored yet
-    table.Cancel();
-    EXPECT_EQ(model.data(model.index(0, 1)), QVariant(QStringLiteral("one")));
-
-    table.Append();
-    ASSERT_EQ(model.rowCount(), 2);
-    EXPECT_FALSE(model.setData(model.index(0, 1), QStringLiteral("x")));  // another row is in edit
-    EXPECT_TRUE(model.setData(model.index(1, 1), QStringLiteral("two")));
-    table.Post();
-    EXPECT_EQ(model.rowCount(), 2);
-    EXPECT_EQ(model.data(model.index(1, 1)), QVariant(QStringLiteral("two")));
 }

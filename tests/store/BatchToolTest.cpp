@@ -154,7 +154,7 @@ TEST_F(BatchTool, MakeLookupWritesTheThreeLookupFiles) {
     }
     MemTable costs({{"CostCentreCode", MemFieldType::String, 50}, {"CostCentreDescription", MemFieldType::String, 100}});
     costs.LoadFromBinaryFile(Path("lup/costcentre.lup"));
-    costs.Last();
-    EXPECT_EQ(costs.AsString("CostCentreCode"), "200");
-    EXPECT_EQ(costs.AsString("CostCentreDescription"), "Sales");
+    const int last = costs.RecordCount() - 1;
+    EXPECT_EQ(costs.ValueAt(last, costs.ColumnIndex("CostCentreCode")).toString(), "200");
+    EXPECT_EQ(costs.ValueAt(last, costs.ColumnIndex("CostCentreDescription")).toString(), "Sales");
 }

@@ -120,7 +120,7 @@ TEST(MemTableFile, ColumnsMatchByNameWhateverTheirOrderAndCase) {
     EXPECT_FALSE(table.RawAt(0, 1).has_value());  // not in the file: null
     EXPECT_FALSE(table.RawAt(0, 2).has_value());  // empty blob: null
     EXPECT_EQ(table.ValueAt(1, 2).toByteArray(), "n");
-    EXPECT_EQ(table.RecNo(), 0);
+    EXPECT_EQ(table.AsString("TarvolaCode"), "C01");  // the first record is current
     EXPECT_NE(table.RecIdAt(0), table.RecIdAt(1));
 }
 

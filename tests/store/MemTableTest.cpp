@@ -26,36 +26,28 @@ QStringList Codes(const MemTable& table) {
 
 }  // namespace
 
-TEST(MemTable, AppendEditCancelDeleteAndNavigate) {
+TEST(MemTable, AppendEditCancelAndDelete) {
     MemTable table = CodeTable();
-    EXPECT_TRUE(table.Eof());
-    EXPECT_EQ(table.RecNo(), -1);
     AddRow(table, "A", 1);
-    AddRow(table, "B", 2);
-    AddRow(table, "C", 3);
-    EXPECT_EQ(table.RecordCount(), 3);
-    EXPECT_EQ(table.RecNo(), 2);
-    EXPECT_EQ(table.RecId(), 3);
-
-    table.First();
     table.Edit();
     table.SetValue("Amount", 10.5);
     table.Cancel();
     EXPECT_EQ(table.AsFloat("Amount"), 1.0);
     table.Edit();
     table.SetValue("Amount", 10.5);
-    table.Next();  // moving posts the edit
+    table.Post();
     EXPECT_EQ(table.ValueAt(0, 1).toDouble(), 10.5);
 
-    QStringList walked;
-    for (table.First(); !table.Eof(); table.Next()) walked << table.AsString("TarvolaCode");
-    EXPECT_EQ(walked, QStringList({"A", "B", "C"}));
+    AddRow(table, "B", 2);
+    AddRow(table, "C", 3);
+    EXPECT_EQ(table.RecordCount(), 3);
+    EXPECT_EQ(table.RecId(), 3);  // the posted record is current
+    EXPECT_EQ(Codes(table), QStringList({"A", "B", "C"}));
 
-    table.MoveTo(1);
     table.Delete();
-    EXPECT_EQ(Codes(table), QStringList({"A", "C"}));
-    EXPECT_EQ(table.AsString("TarvolaCode"), "C");
-    EXPECT_EQ(table.RecId(), 3);  // ids stay with their records
+    EXPECT_EQ(Codes(table), QStringList({"A", "B"}));
+    EXPECT_EQ(table.AsString("TarvolaCode"), "B");
+    EXPECT_EQ(table.RecId(), 2);  // ids stay with their records
     table.Append();
     table.Delete();  // deleting an unposted append only drops it
     EXPECT_EQ(table.RecordCount(), 2);
@@ -145,20 +137,6 @@ TEST(MemTable, TypedValuesComeBackAsTheyWereSet) {
     }
 }
 
-TEST(MemTable, SortedTableKeepsItsOrderAndTheCursorFollowsThePostedRecord) {
-    MemTable table = CodeTable();
-    table.SetSortColumn("TarvolaCode");
-    for (const char* code : {"m", "B", "z", "a"}) AddRow(table, code, 0);
-    EXPECT_EQ(Codes(table), QStringList({"a", "B", "m", "z"}));
-    table.Locate("TarvolaCode", "z");
-    table.Edit();
-    table.SetValue("TarvolaCode", "A0");
-    table.Post();
-    EXPECT_EQ(Codes(table), QStringList({"a", "A0", "B", "m"}));
-    EXPECT_EQ(table.AsString("TarvolaCode"), "A0");
-    EXPECT_EQ(table.RecNo(), 1);
-}
-
 TEST(MemTable, FindRecordHonoursCaseSensitivity) {
     MemTable table = CodeTable();
     AddRow(table, "Alpha", 1);
@@ -168,7 +146,4 @@ TEST(MemTable, FindRecordHonoursCaseSensitivity) {
     EXPECT_EQ(table.FindRecord("TarvolaCode", "BETA", Qt::CaseInsensitive), 1);
     EXPECT_EQ(table.FindRecord("TarvolaCode", "gamma"), -1);
     EXPECT_EQ(table.FindRecord("Amount", 2.0), 1);
-    EXPECT_TRUE(table.Locate("TarvolaCode", "alpha", Qt::CaseInsensitive));
-    EXPECT_EQ(table.AsFloat("Amount"), 1.0);
-    EXPECT_FALSE(table.Locate("TarvolaCode", "alpha"));
 }

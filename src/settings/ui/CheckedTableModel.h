@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-#include "settings/TextTableModel.h"
+#include "settings/ui/TextTableModel.h"
 
 namespace tarvolaqb {
 

@@ -10,7 +10,7 @@
 #include "settings/ui/CheckedTableModel.h"
 #include "settings/ui/MappingGrid.h"
 #include "settings/ui/PickLists.h"
-#include "settings/TextTableModel.h"
+#include "settings/ui/TextTableModel.h"
 
 namespace tarvolaqb {
 

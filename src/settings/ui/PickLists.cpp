@@ -24,7 +24,7 @@ void SetMappingRow(TextTable& table, const FieldValues& values) {
     for (const auto& [field, value] : values) table.SetEditValue(field, value);
     // The grid redraws from the table's state notifications; a row already in
     // edit sends none, so send one.
-    if (table.stateChanged) table.stateChanged();
+    Q_EMIT table.stateChanged();
 }
 
 }  // namespace

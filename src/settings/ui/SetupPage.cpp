@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -196,15 +197,13 @@ QWidget* SetupPage::BuildRds() {
 
 void SetupPage::Apply(const std::function<void(SettingsValues&)>& change) {
     // The record's state change would redraw the page from the values before the change.
-    const bool was = refreshing_;
-    refreshing_ = true;
+    const QScopedValueRollback refreshing(refreshing_, true);
     record_.Change(change);
-    refreshing_ = was;
 }
 
 void SetupPage::Refresh() {
     if (refreshing_) return;
-    refreshing_ = true;
+    const QScopedValueRollback refreshing(refreshing_, true);
     const SettingsValues& values = record_.Current();
     edtCutover_->setDate(values.Cutover.isValid() ? values.Cutover : kNoDate);
     for (auto [edit, text] : {std::pair{edtInPath_, &values.InPath}, std::pair{edtOutPath_, &values.OutPath},
@@ -214,7 +213,6 @@ void SetupPage::Refresh() {
     chbxUseClass_->setChecked(values.UseClass);
     chbxPOCreditTax_->setChecked(values.PostPOCreditTax);
     chbxRemotePropertiesChange();
-    refreshing_ = false;
 }
 
 bool SetupPage::eventFilter(QObject* watched, QEvent* event) {

@@ -1,25 +1,18 @@
-#include "settings/TextTableModel.h"
+#include "settings/ui/TextTableModel.h"
+
+#include <QScopedValueRollback>
 
 #include "settings/TextTable.h"
 
 namespace tarvolaqb {
 
 TextTableModel::TextTableModel(TextTable& table, QObject* parent) : QAbstractTableModel(parent), table_(table) {
-    // Follow every change of the table's state, keeping what its owner attached.
-    previous_ = table_.stateChanged;
-    table_.stateChanged = [this] {
-        if (previous_) previous_();
-        // A cell being typed into signals its own change.
+    // A cell being typed into signals its own change.
+    const auto refresh = [this] {
         if (!settingData_) Refresh();
     };
-    table_.viewChanged = [this] {
-        if (!settingData_) Refresh();
-    };
-}
-
-TextTableModel::~TextTableModel() {
-    table_.stateChanged = previous_;
-    table_.viewChanged = nullptr;
+    connect(&table_, &RecordTable::stateChanged, this, refresh);
+    connect(&table_, &TextTable::viewChanged, this, refresh);
 }
 
 void TextTableModel::SetTypingAllowed(int column, bool allowed) {
@@ -86,9 +79,10 @@ bool TextTableModel::setData(const QModelIndex& index, const QVariant& value, in
     if (state == TableState::Browse) table_.SetCurrentRow(index.row());
     const QString column = table_.Columns().at(index.column()).name;
     if (data(index, Qt::EditRole).toString() == value.toString()) return true;
-    settingData_ = true;
-    table_.SetEditValue(column, value.toString());
-    settingData_ = false;
+    {
+        const QScopedValueRollback settingData(settingData_, true);
+        table_.SetEditValue(column, value.toString());
+    }
     Q_EMIT dataChanged(index, index);
     return true;
 }

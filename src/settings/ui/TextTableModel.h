@@ -2,7 +2,6 @@
 
 #include <QAbstractTableModel>
 #include <QSet>
-#include <functional>
 
 namespace tarvolaqb {
 class TextTable;
@@ -16,7 +15,6 @@ class TextTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit TextTableModel(TextTable& table, QObject* parent = nullptr);
-    ~TextTableModel() override;
 
     TextTable& Table() const { return table_; }
     // Columns the user may type into; the others are read-only.
@@ -42,7 +40,6 @@ private:
     TextTable& table_;
     QSet<int> typing_;
     QSet<int> referenceOnly_;
-    std::function<void()> previous_;
     bool settingData_ = false;
 };
 
