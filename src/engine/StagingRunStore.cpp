@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "core/ModuleCatalogue.h"
 #include "engine/StatusWriteBack.h"
 
 namespace tarvolaqb {
@@ -19,10 +20,6 @@ QList<StagedRow> ToStagedRows(const SqlRows& rows) {
     return result;
 }
 
-bool IsTable(const QString& table, const char* name) {
-    return table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
 }  // namespace
 
 void StagingRunStore::RegisterBatch(const QString& fileName) { tarvolaqb::RegisterBatch(db_.Connection(), fileName); }
@@ -38,8 +35,9 @@ QStringList StagingRunStore::StageBatch(const QString& batchFilePath) {
 RecordedIds StagingRunStore::RecordedIdsOfBatch(const QStringList& modules) {
     RecordedIds ids;
     for (const QString& table : modules) {
-        if (IsTable(table, "FINANCIALSUPPLIERS")) continue;
-        if (IsTable(table, "FINANCIALPURCHASEINVOICES")) {
+        const PostingKind kind = ModulePostingKind(table);
+        if (kind == PostingKind::Vendor) continue;
+        if (kind == PostingKind::BillOrVendorCredit) {
             QSet<QString> invoices;
             for (const StagedRow& line : InvoiceLines())
                 invoices.insert(line.Text(QStringLiteral("INVOICEBATCHNO")));
@@ -69,7 +67,7 @@ QList<StagedRow> StagingRunStore::CreditLines(const QString& table, const Postin
 }
 
 QVariant StagingRunStore::PostingId(const QString& table, const PostingKey& key) {
-    if (IsTable(table, "FINANCIALPURCHASEINVOICES"))
+    if (ModulePostingKind(table) == PostingKind::BillOrVendorCredit)
         return queries_.InvoicePostingId(key.keyValue);
     return queries_.PostingId(table, key);
 }
