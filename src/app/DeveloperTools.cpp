@@ -10,6 +10,7 @@
 #include "app/TfrmAccLink.h"
 #include "core/LinkError.h"
 #include "core/LogFile.h"
+#include "core/ModuleCatalogue.h"
 #include "core/RunHelpers.h"
 #include "core/UnreadableBatch.h"
 #include "engine/Link.h"
@@ -97,7 +98,7 @@ void TestFunc(TfrmAccLink& window, Link& link) {
 QStringList BatchRowCounts(const QString& sPath) {
     QStringList lines;
     for (const BatchTable& table : ReadBatchFile(sPath)) {
-        if (table.stream.isEmpty() || table.name == QLatin1String("CREDITTERMS")) continue;
+        if (table.stream.isEmpty() || !IsModule(table.name)) continue;
         const int rows = CachedTable::Read(table.stream, kBatchLoaderName).RowCount();
         lines.append(table.name + QStringLiteral(" RC: ") + QString::number(rows));
     }

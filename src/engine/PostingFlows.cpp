@@ -11,11 +11,6 @@ namespace tarvolaqb {
 
 namespace {
 
-const QString kPurchaseInvoices = QStringLiteral("FINANCIALPURCHASEINVOICES");
-const QString kSuppliers = QStringLiteral("FINANCIALSUPPLIERS");
-
-bool SameTable(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
 QString TxnDate(const StagedRow& row) { return FormatTxnDate(row.Value(QStringLiteral("TRANSACTIONDATE")).toDate()); }
 
 bool IsDated(const StagedRow& row) { return row.Value(QStringLiteral("TRANSACTIONDATE")).toDate().isValid(); }
@@ -41,8 +36,10 @@ bool IsLastInvoiceLine(const QList<StagedRow>& lines, qsizetype index) {
 void PostingFlows::PostModule(int h, const QString& table, BatchState& batch) {
     ModuleProgress progress(ui_, batch.rowBase + h);
     tally_ = PostingTally(batch.outcome, table);
-    if (SameTable(table, kPurchaseInvoices))
-        PostPurchaseInvoices(progress, batch);
+    // The invoices go by the catalogue's spelling of their table, which their history records.
+    const ModuleInfo* module = FindModule(table);
+    if (module && module->kind == PostingKind::BillOrVendorCredit)
+        PostPurchaseInvoices(QLatin1String(module->tableName), progress, batch);
     else
         PostPostings(table, progress, batch);
     // The last posting's outcome is committed with the next one's record;
@@ -62,7 +59,7 @@ bool PostingFlows::PassesCutover(const StagedRow& row) const {
 // counted nor sent. The invoice is sent at its last line even when that line
 // itself precedes the cutover, so its eligible lines are never carried into
 // the next invoice's request.
-void PostingFlows::PostPurchaseInvoices(ModuleProgress& progress, BatchState& batch) {
+void PostingFlows::PostPurchaseInvoices(const QString& table, ModuleProgress& progress, BatchState& batch) {
     const QList<StagedRow> lines = store_.InvoiceLines();
     progress.SetMaximum(static_cast<int>(lines.size()));
     const QSet<QString> undated = UndatedInvoices(lines);
@@ -76,7 +73,7 @@ void PostingFlows::PostPurchaseInvoices(ModuleProgress& progress, BatchState& ba
         if (undated.contains(key)) {
             progress.CountRecord();
             if (IsLastInvoiceLine(lines, i))
-                RecordError(kPurchaseInvoices, {key, {}, {}}, kTransactionDateMissing, true, progress, batch);
+                RecordError(table, {key, {}, {}}, kTransactionDateMissing, true, progress, batch);
             continue;
         }
         if (PassesCutover(line)) {
@@ -84,7 +81,7 @@ void PostingFlows::PostPurchaseInvoices(ModuleProgress& progress, BatchState& ba
             if (!invoiceStarted) {
                 invoiceStarted = true;
                 tally_.Begin(key);
-                postingId = store_.PostingId(kPurchaseInvoices, {key, {}, {}});
+                postingId = store_.PostingId(table, {key, {}, {}});
                 isCredit = IsSupplierCredit(key);
                 const QString date = TxnDate(line);
                 if (isCredit)
@@ -105,7 +102,7 @@ void PostingFlows::PostPurchaseInvoices(ModuleProgress& progress, BatchState& ba
         }
         if (invoiceStarted && IsLastInvoiceLine(lines, i)) {
             invoiceStarted = false;
-            SendInvoice(key, isCredit, postingId, progress, batch);
+            SendInvoice(table, key, isCredit, postingId, progress, batch);
         } else if (IsLastInvoiceLine(lines, i)) {
             tally_.Begin(key);
             tally_.BeforeCutover();
@@ -113,26 +110,26 @@ void PostingFlows::PostPurchaseInvoices(ModuleProgress& progress, BatchState& ba
     }
 }
 
-void PostingFlows::SendInvoice(const QString& key, bool isCredit, const QVariant& postingId, ModuleProgress& progress,
-                               BatchState& batch) {
+void PostingFlows::SendInvoice(const QString& table, const QString& key, bool isCredit,
+                               const QVariant& postingId, ModuleProgress& progress, BatchState& batch) {
     const PostingKey posting{key, {}, {}};
     BillPosting& bills = gateway_.Bills();
-    if (store_.IsAlreadyPosted(kPurchaseInvoices, key, postingId)) {
-        RecordError(kPurchaseInvoices, posting, kRecordExists, false, progress, batch);
+    if (store_.IsAlreadyPosted(table, key, postingId)) {
+        RecordError(table, posting, kRecordExists, false, progress, batch);
         return;
     }
-    const PendingMessageSet set = recovery_.Open(kPurchaseInvoices, key, postingId);
+    const PendingMessageSet set = recovery_.Open(table, key, postingId);
     PostResult result = bills.SendBillOrCredit(isCredit);
     tally_.Sent(gateway_.Channel());
     result = recovery_.Settle(set, result);
     if (result.ok)
         tally_.Posted();
     else
-        RecordError(kPurchaseInvoices, posting, result.message, true, progress, batch);
+        RecordError(table, posting, result.message, true, progress, batch);
 }
 
 void PostingFlows::PostPostings(const QString& table, ModuleProgress& progress, BatchState& batch) {
-    const bool suppliers = SameTable(table, kSuppliers);
+    const bool suppliers = ModulePostingKind(table) == PostingKind::Vendor;
     const QList<PostingKey> postings = store_.ListPostingKeys(table);
     progress.SetMaximum(static_cast<int>(postings.size()));
     for (const PostingKey& posting : postings) {

@@ -53,10 +53,10 @@ public:
     int ResolveInterruptedPostings() { return recovery_.ResolveOpenSets(); }
 
 private:
-    void PostPurchaseInvoices(ModuleProgress& progress, BatchState& batch);
+    void PostPurchaseInvoices(const QString& table, ModuleProgress& progress, BatchState& batch);
     void PostPostings(const QString& table, ModuleProgress& progress, BatchState& batch);
-    void SendInvoice(const QString& key, bool isCredit, const QVariant& postingId, ModuleProgress& progress,
-                     BatchState& batch);
+    void SendInvoice(const QString& table, const QString& key, bool isCredit, const QVariant& postingId,
+                     ModuleProgress& progress, BatchState& batch);
     void BuildJournal(const QString& table, const QList<StagedRow>& debitLines,
                       const QList<StagedRow>& creditLines, const BatchState& batch);
     void RecordError(const QString& table, const PostingKey& posting, const QString& message,

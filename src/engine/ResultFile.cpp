@@ -8,18 +8,11 @@
 #include "core/ModuleCatalogue.h"
 #include "engine/BatchFolder.h"
 #include "engine/RunMessages.h"
+#include "store/BatchTableSet.h"
 
 namespace tarvolaqb {
 
 namespace {
-
-// The ERP's result layout keeps these module columns as memo fields; the
-// others are blobs. Both hold the nested table's bytes.
-bool IsMemoColumn(const QString& table) {
-    static const QStringList memo = {QStringLiteral("FINANCIALAPPLYDEPOSIT"), QStringLiteral("FINANCIALAPPLYPAYMENT"),
-                                     QStringLiteral("FINANCIALBANKDEPOSITS"), QStringLiteral("FINANCIALCUSTPAYMENT")};
-    return memo.contains(table);
-}
 
 QVariant AsFloat(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return {};
@@ -51,10 +44,9 @@ MemTable RejectedRowsTable(const QList<RejectedRow>& rows) {
 MemTable BuildBatchResult(bool failed,
                           const std::function<QList<RejectedRow>(const QString& table)>& rejectedRows) {
     std::vector<MemColumn> columns;
-    for (const ModuleInfo& module : Modules()) {
-        const QString table = QLatin1String(module.tableName);
-        columns.push_back({table, IsMemoColumn(table) ? MemFieldType::Memo : MemFieldType::Blob, 0});
-    }
+    // Memo or blob as in the batch file; both hold the nested table's bytes.
+    for (const ModuleInfo& module : Modules())
+        columns.push_back({QLatin1String(module.tableName), ModuleColumnType(module), 0});
     columns.push_back({QStringLiteral("BATCHSTATUS"), MemFieldType::String, 20});
     MemTable result(columns);
     result.Append();

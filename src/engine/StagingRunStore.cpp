@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include "core/ModuleCatalogue.h"
+
 namespace tarvolaqb {
 
 namespace {
@@ -17,10 +19,6 @@ QList<StagedRow> ToStagedRows(const SqlRows& rows) {
     return result;
 }
 
-bool IsTable(const QString& table, const char* name) {
-    return table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
 }  // namespace
 
 void StagingRunStore::OpenBatch(const QString& path) { tables_ = ReadBatchFile(path); }
@@ -34,8 +32,9 @@ QStringList StagingRunStore::StageBatch(const QString& batchFilePath) {
 RecordedIds StagingRunStore::RecordedIdsOfBatch(const QStringList& modules) {
     RecordedIds ids;
     for (const QString& table : modules) {
-        if (IsTable(table, "FINANCIALSUPPLIERS")) continue;
-        if (IsTable(table, "FINANCIALPURCHASEINVOICES")) {
+        const PostingKind kind = ModulePostingKind(table);
+        if (kind == PostingKind::Vendor) continue;
+        if (kind == PostingKind::BillOrVendorCredit) {
             QSet<QString> invoices;
             for (const StagedRow& line : InvoiceLines())
                 invoices.insert(line.Text(QStringLiteral("INVOICEBATCHNO")));
@@ -65,7 +64,7 @@ QList<StagedRow> StagingRunStore::CreditLines(const QString& table, const Postin
 }
 
 QVariant StagingRunStore::PostingId(const QString& table, const PostingKey& key) {
-    if (IsTable(table, "FINANCIALPURCHASEINVOICES"))
+    if (ModulePostingKind(table) == PostingKind::BillOrVendorCredit)
         return queries_.InvoicePostingId(key.keyValue);
     return queries_.PostingId(table, key);
 }

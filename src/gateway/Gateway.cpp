@@ -1,5 +1,7 @@
 #include "gateway/Gateway.h"
 
+#include "core/ModuleCatalogue.h"
+
 namespace tarvolaqb {
 
 Gateway::Gateway(UserInterface& ui, GatewayMode mode, const QString& programFolder,
@@ -18,7 +20,7 @@ void Gateway::SetPostingOptions(const PostingOptions& options) {
 }
 
 PostResult Gateway::PostRecord(const QString& table, const StagedRow& currentRow) {
-    if (table.compare(QLatin1String("FINANCIALSUPPLIERS"), Qt::CaseInsensitive) == 0)
+    if (ModulePostingKind(table) == PostingKind::Vendor)
         return vendors_.PostSupplier(SupplierRecord::FromRow(currentRow));
     return journals_.SendJournal();
 }

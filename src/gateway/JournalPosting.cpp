@@ -19,12 +19,6 @@ const QString kLinkVendor = QStringLiteral("TarvolaAP");
 
 }  // namespace
 
-bool IsTaxedModule(const QString& table) {
-    for (const char* taxed : {"FINANCIALPURCHASEINVOICES", "FINANCIALSALESFREIGHT", "FINANCIALSALESINVOICES"})
-        if (table.compare(QLatin1String(taxed), Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
-
 double GetJournalValue(const QString& table, const StagedRow& row) {
     const QString field = ModuleValueField(table);
     if (field.isEmpty()) return 0;

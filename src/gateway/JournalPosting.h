@@ -51,14 +51,13 @@ private:
     QStringList existingJournalIds_;
 };
 
-// The line memo of a journal row of this module; for a table without a memo
-// form the current text comes back unchanged.
+// The line memo of a journal row of this module, in the module's memo form:
+// the memo words of the catalogue, or for bills name + " - " + key. For a
+// table without a memo form the current text comes back unchanged.
 QString BuildJournalMemo(const QString& table, const QString& batchNumber, const StagedRow& row,
                          const QString& current = {});
 // The rounded amount of a row: the module's value field to 2 decimals; 0 for
 // suppliers and for names outside the catalogue.
 double GetJournalValue(const QString& table, const StagedRow& row);
-// Whether the module carries tax on its journal lines.
-bool IsTaxedModule(const QString& table);
 
 }  // namespace tarvolaqb

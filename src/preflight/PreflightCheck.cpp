@@ -10,8 +10,6 @@ namespace {
 
 bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-bool IsPurchaseInvoices(const QString& module) { return SameText(module, QStringLiteral("FINANCIALPURCHASEINVOICES")); }
-
 // Adds a use to a list, merging it into the entry of the same module.
 void AddUse(QList<ModuleUse>& uses, const ModuleUse& use) {
     for (ModuleUse& existing : uses) {
@@ -129,7 +127,10 @@ private:
         if (taxCode.trimmed().isEmpty()) return Add(CodeKind::TaxCode, FindingCode::NotMapped, group.code, {}, group.uses);
         QList<ModuleUse> billUses;
         QList<ModuleUse> salesUses;
-        for (const ModuleUse& use : group.uses) AddUse(IsPurchaseInvoices(use.module) ? billUses : salesUses, use);
+        for (const ModuleUse& use : group.uses) {
+            const bool bill = ModulePostingKind(use.module) == PostingKind::BillOrVendorCredit;
+            AddUse(bill ? billUses : salesUses, use);
+        }
         if (!billUses.isEmpty()) JudgeName(CodeKind::TaxCode, group.code, ReckonList::SalesTaxCode, taxCode, billUses);
         if (salesUses.isEmpty()) return;
         const QString item = mappings_.GetSalesTaxItem(group.code);

@@ -5,29 +5,38 @@ namespace tarvolaqb {
 namespace {
 
 struct BatchColumn {
-    const char* name;
+    QString name;
     MemFieldType type;
 };
 
-constexpr BatchColumn kBatchColumns[] = {
-    {"FINANCIALSUPPLIERS", MemFieldType::Blob},        {"FINANCIALAPPLYDEPOSIT", MemFieldType::Memo},
-    {"FINANCIALAPPLYPAYMENT", MemFieldType::Memo},     {"FINANCIALASSYISSUES", MemFieldType::Blob},
-    {"FINANCIALASSYRECEIPTS", MemFieldType::Blob},     {"FINANCIALASSYWIPVAR", MemFieldType::Blob},
-    {"FINANCIALBANKDEPOSITS", MemFieldType::Memo},     {"FINANCIALCUSTDEPOSIT", MemFieldType::Blob},
-    {"FINANCIALCUSTPAYMENT", MemFieldType::Memo},      {"FINANCIALINVENTORY", MemFieldType::Blob},
-    {"FINANCIALJOBISSUES", MemFieldType::Blob},        {"FINANCIALJOBWIPVAR", MemFieldType::Blob},
-    {"FINANCIALPURCHASEINVOICES", MemFieldType::Blob}, {"FINANCIALPURCHASERECEIPTS", MemFieldType::Blob},
-    {"FINANCIALPURCHASEVAR", MemFieldType::Blob},      {"FINANCIALSALESCOSTS", MemFieldType::Blob},
-    {"FINANCIALSALESFREIGHT", MemFieldType::Blob},     {"FINANCIALSALESINVOICES", MemFieldType::Blob},
-    {"FINANCIALSALESISSUES", MemFieldType::Blob},      {"CREDITTERMS", MemFieldType::Blob},
-};
+// The loader's order: the vendor module, the other modules in catalogue
+// order, then CREDITTERMS, which is staged but is no module.
+const std::vector<BatchColumn>& BatchColumns() {
+    static const std::vector<BatchColumn> columns = [] {
+        std::vector<BatchColumn> list;
+        const auto add = [&list](const ModuleInfo& module) {
+            list.push_back({QString::fromLatin1(module.tableName), ModuleColumnType(module)});
+        };
+        for (const ModuleInfo& module : Modules())
+            if (module.kind == PostingKind::Vendor) add(module);
+        for (const ModuleInfo& module : Modules())
+            if (module.kind != PostingKind::Vendor) add(module);
+        list.push_back({QStringLiteral("CREDITTERMS"), MemFieldType::Blob});
+        return list;
+    }();
+    return columns;
+}
 
 }  // namespace
+
+MemFieldType ModuleColumnType(const ModuleInfo& module) {
+    return module.fileColumn == FileColumn::Memo ? MemFieldType::Memo : MemFieldType::Blob;
+}
 
 const QStringList& BatchTableNames() {
     static const QStringList names = [] {
         QStringList list;
-        for (const BatchColumn& column : kBatchColumns) list << QString::fromLatin1(column.name);
+        for (const BatchColumn& column : BatchColumns()) list << column.name;
         return list;
     }();
     return names;
@@ -35,7 +44,7 @@ const QStringList& BatchTableNames() {
 
 MemTable MakeBatchTableSet() {
     MemTable table;
-    for (const BatchColumn& column : kBatchColumns) table.AddColumn(QString::fromLatin1(column.name), column.type);
+    for (const BatchColumn& column : BatchColumns()) table.AddColumn(column.name, column.type);
     return table;
 }
 

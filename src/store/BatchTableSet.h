@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/ModuleCatalogue.h"
 #include "store/MemTable.h"
 
 namespace tarvolaqb {
@@ -19,6 +20,9 @@ const QStringList& BatchTableNames();
 
 // An empty memory table with those columns (Blob or Memo).
 MemTable MakeBatchTableSet();
+
+// The column type a module's nested table has in the ERP's batch and result files.
+MemFieldType ModuleColumnType(const ModuleInfo& module);
 
 struct BatchTable {
     QString name;

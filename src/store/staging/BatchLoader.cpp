@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include "core/LinkError.h"
+#include "core/ModuleCatalogue.h"
 #include "core/RunHelpers.h"
 #include "core/UnreadableBatch.h"
 #include "core/UserInterface.h"
@@ -136,13 +137,12 @@ void BatchLoader::CopyToStagingTable(const QString& table) {
 
 EarliestDates BatchLoader::FindEarliestDates(const QStringList& moduleList) {
     EarliestDates dates;
-    dates.MinPODate = MinDate(db_, "select min(TRANSACTIONDATE) as MinDate from FINANCIALPURCHASEINVOICES");
+    dates.MinPODate = MinDate(db_, "select min(TRANSACTIONDATE) as MinDate from " +
+                                       ModuleTableOfKind(PostingKind::BillOrVendorCredit));
     if (dates.MinPODate == kZeroDate) dates.MinPODate = kNoDate;
 
     for (const QString& name : moduleList) {
-        if (name.compare("FINANCIALPURCHASEINVOICES", Qt::CaseInsensitive) == 0 ||
-            name.compare("FINANCIALSUPPLIERS", Qt::CaseInsensitive) == 0)
-            continue;
+        if (ModulePostingKind(name) != PostingKind::JournalEntry) continue;
         const QDate min = MinDate(db_, "select min(TRANSACTIONDATE) from " + name);
         if (!dates.MinTransDate.isValid() || min < dates.MinTransDate) dates.MinTransDate = min;
     }
@@ -156,7 +156,7 @@ QStringList BatchLoader::StageBatch(const std::vector<BatchTable>& tables, const
     for (const BatchTable& table : tables) {
         ClearStagingTable(table.name);
         if (LoadBatchTable(table.name, table.stream, batchFilePath) == 0) continue;
-        if (table.name.compare("CREDITTERMS", Qt::CaseInsensitive) != 0) {
+        if (IsModule(table.name)) {
             moduleList.append(table.name);
             if (onModule) onModule(table.name, loaded_->RowCount());
         }

@@ -57,13 +57,13 @@ public:
     // commit per row, as the benchmark compares); 0, the default, means once.
     void SetRowsPerCommit(int rows) { rowsPerCommit_ = rows; }
 
-    // MinPODate from FINANCIALPURCHASEINVOICES; MinTransDate over the other
-    // modules of the list (suppliers aside).
+    // MinPODate from FINANCIALPURCHASEINVOICES; MinTransDate over the journal
+    // modules of the list.
     EarliestDates FindEarliestDates(const QStringList& moduleList);
 
     // The run driver's sequence for every column of a batch, in column order:
-    // clear, load, and for a non-empty table copy it and (unless CREDITTERMS)
-    // add it to the module list, which is returned. onModule, when given, hears
+    // clear, load, and for a non-empty table copy it and (when it is a module,
+    // as CREDITTERMS is not) add it to the module list, which is returned. onModule, when given, hears
     // each module and its row count as it is read.
     QStringList StageBatch(const std::vector<BatchTable>& tables, const QString& batchFilePath,
                            const std::function<void(const QString& table, int rows)>& onModule = {});

@@ -14,18 +14,16 @@ struct CodeColumn {
     bool blankIsCode;  // a blank value is sent as an empty reference, so it is checked too
 };
 
-QList<CodeColumn> CodeColumns(const QString& table) {
-    const QString name = table.toUpper();
-    if (name == QLatin1String("FINANCIALSUPPLIERS"))
+QList<CodeColumn> CodeColumns(const ModuleInfo& module) {
+    if (module.kind == PostingKind::Vendor)
         return {{"SUPPLIER", CodeKind::Supplier, false}, {"CREDITTERM", CodeKind::Terms, false}};
-    if (name == QLatin1String("FINANCIALPURCHASEINVOICES"))
+    if (module.kind == PostingKind::BillOrVendorCredit)
         return {{"DEBITCOSTCENTRECODE", CodeKind::CostCentre, true}, {"TAXCODE", CodeKind::TaxCode, true},
                 {"CREDITTERM", CodeKind::Terms, true}, {"SUPPLIER", CodeKind::Supplier, false}};
     QList<CodeColumn> columns{{"DEBITCOSTCENTRECODE", CodeKind::CostCentre, true},
                               {"CREDITCOSTCENTRECODE", CodeKind::CostCentre, true}};
-    // A blank tax code on a sales line sends no tax item.
-    if (name == QLatin1String("FINANCIALSALESINVOICES") || name == QLatin1String("FINANCIALSALESFREIGHT"))
-        columns.append({"TAXCODE", CodeKind::TaxCode, false});
+    // A taxed journal module is a sales one; a blank tax code on a sales line sends no tax item.
+    if (module.taxed) columns.append({"TAXCODE", CodeKind::TaxCode, false});
     return columns;
 }
 
@@ -34,13 +32,13 @@ QList<CodeColumn> CodeColumns(const QString& table) {
 QList<CodeUse> CollectCodeUses(StagingDatabase& db, const QStringList& modules, const QDate& cutover) {
     QList<CodeUse> uses;
     for (const QString& module : modules) {
-        const int index = ModuleIndex(module);
-        if (index < 0) continue;  // only the catalogue's own names reach the SQL text
-        const QString table = QLatin1String(Modules()[index].tableName);
-        const QString value = ModuleValueField(table);
-        const bool dated = ModulePostingKind(table) != PostingKind::Vendor;
+        const ModuleInfo* info = FindModule(module);
+        if (!info) continue;  // only the catalogue's own names reach the SQL text
+        const QString table = QLatin1String(info->tableName);
+        const QString value = QLatin1String(info->valueField);
+        const bool dated = info->kind != PostingKind::Vendor;
         const bool filtered = dated && cutover.isValid();
-        for (const CodeColumn& column : CodeColumns(table)) {
+        for (const CodeColumn& column : CodeColumns(*info)) {
             const QString code = QLatin1String(column.column);
             const QString sql = QStringLiteral("select %1, count(*), %2 from %3%4 group by %1")
                                     .arg(code, value.isEmpty() ? QStringLiteral("0") : QStringLiteral("sum(%1)").arg(value),

@@ -10,14 +10,7 @@ namespace tarvolaqb {
 
 namespace {
 
-const QString kInvoices = QStringLiteral("FINANCIALPURCHASEINVOICES");
-
-bool IsSuppliers(const QString& table) {
-    return table.compare("FINANCIALSUPPLIERS", Qt::CaseInsensitive) == 0;
-}
-bool IsSalesInvoices(const QString& table) {
-    return table.compare("FINANCIALSALESINVOICES", Qt::CaseInsensitive) == 0;
-}
+bool IsSuppliers(const QString& table) { return ModulePostingKind(table) == PostingKind::Vendor; }
 
 QString Statement(const QString& select, const QStringList& where, const QString& grouping) {
     QStringList lines{select};
@@ -31,7 +24,7 @@ QVariantMap Parameters(const QString& table, const PostingKey& key) {
     if (!IsSuppliers(table))
         params.insert("TRANSDATE",
                       key.transactionDate.isValid() ? QVariant(key.transactionDate) : QVariant());
-    if (IsSalesInvoices(table)) params.insert("TAXCODE", key.taxCode);
+    if (ModulePostsPerTaxCode(table)) params.insert("TAXCODE", key.taxCode);
     return params;
 }
 
@@ -58,7 +51,7 @@ QList<PostingKey> JournalQueries::ListPostingKeys(const QString& table, const QD
     const SqlRows rows = db_.Select(Statement(DebitLinesSelect(table), {}, DebitLinesGrouping(table)));
     const int key = rows.ColumnIndex(ModuleKeyField(table));
     const int date = rows.ColumnIndex("TRANSACTIONDATE");
-    const int tax = IsSalesInvoices(table) ? rows.ColumnIndex("TAXCODE") : -1;
+    const int tax = ModulePostsPerTaxCode(table) ? rows.ColumnIndex("TAXCODE") : -1;
 
     QList<PostingKey> keys;
     QSet<QString> seen;
@@ -89,13 +82,14 @@ QVariant JournalQueries::PostingId(const QString& table, const PostingKey& key) 
 }
 
 SqlRows JournalQueries::InvoiceLines() {
-    return db_.Select(Statement(DebitLinesSelect(kInvoices), {}, DebitLinesGrouping(kInvoices)));
+    const QString invoices = ModuleTableOfKind(PostingKind::BillOrVendorCredit);
+    return db_.Select(Statement(DebitLinesSelect(invoices), {}, DebitLinesGrouping(invoices)));
 }
 
 QVariant JournalQueries::InvoicePostingId(const QString& invoiceBatchNo) {
-    return FirstValue(
-        db_.Select(Statement(PostingIdSelect(kInvoices), PostingWhereLines(kInvoices, true), {}),
-                   {{"FLT", invoiceBatchNo}}));
+    const QString invoices = ModuleTableOfKind(PostingKind::BillOrVendorCredit);
+    return FirstValue(db_.Select(Statement(PostingIdSelect(invoices), PostingWhereLines(invoices, true), {}),
+                                 {{"FLT", invoiceBatchNo}}));
 }
 
 }  // namespace tarvolaqb

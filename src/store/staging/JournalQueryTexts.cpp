@@ -6,139 +6,95 @@ namespace tarvolaqb {
 
 namespace {
 
-struct Texts {
-    const char* debitSelect;
-    const char* debitGrouping;
-    const char* creditSelect = nullptr;    // null: the debit text on the credit cost centre
-    const char* creditGrouping = nullptr;  // the same
-};
+enum class Side { Debit, Credit };
 
-// Texts that several modules share.
-const Texts kDeposits = {
-    "select sum(FINANCIALVALUE) as FINANCIALVALUE,DEPOSITNUMBER,CUSTOMER,TRANSACTIONDATE,DEBITCOSTCENTRECODE "
-    "from ",
-    " group by DEPOSITNUMBER,CUSTOMER,TRANSACTIONDATE,DEBITCOSTCENTRECODE"};
-const Texts kPayments = {
-    "select sum(FINANCIALVALUE) as FINANCIALVALUE,PAYMENTNUMBER,CUSTOMER,TRANSACTIONDATE,DEBITCOSTCENTRECODE "
-    "from ",
-    " group by PAYMENTNUMBER,CUSTOMER,TRANSACTIONDATE,DEBITCOSTCENTRECODE"};
-const Texts kAssemblies = {
-    "select sum(FINANCIALCOST) as "
-    "FINANCIALCOST,ORDERNUMBER,ASSEMBLYITEMCODE,TRANSACTIONDATE,DEBITCOSTCENTRECODE from ",
-    " group by ORDERNUMBER,ASSEMBLYITEMCODE,TRANSACTIONDATE,DEBITCOSTCENTRECODE"};
-const Texts kOrders = {
-    "select sum(FINANCIALCOST) as FINANCIALCOST,ORDERNUMBER,CUSTOMER,TRANSACTIONDATE,DEBITCOSTCENTRECODE "
-    "from ",
-    " group by ORDERNUMBER,CUSTOMER,TRANSACTIONDATE,DEBITCOSTCENTRECODE"};
-const Texts kWholeRows = {"select * from ", "", "select * from ", ""};
+QString Text(const char* text) { return QString::fromLatin1(text); }
 
-// In catalogue order, indexed by ModuleIndex.
-const Texts kTexts[kModuleCount] = {
-    kDeposits,    // FINANCIALAPPLYDEPOSIT
-    kPayments,    // FINANCIALAPPLYPAYMENT
-    kAssemblies,  // FINANCIALASSYISSUES
-    kAssemblies,  // FINANCIALASSYRECEIPTS
-    kAssemblies,  // FINANCIALASSYWIPVAR
-    // FINANCIALBANKDEPOSITS
-    {"select sum(FINANCIALVALUE) as "
-     "FINANCIALVALUE,BANKINGNUMBER,BANKINGREFERENCE,TRANSACTIONDATE,DEBITCOSTCENTRECODE "
-     "from ",
-     " group by BANKINGNUMBER,BANKINGREFERENCE,TRANSACTIONDATE,DEBITCOSTCENTRECODE"},
-    kDeposits,  // FINANCIALCUSTDEPOSIT
-    kPayments,  // FINANCIALCUSTPAYMENT
-    // FINANCIALINVENTORY
-    {"select sum(FINANCIALCOST) as FINANCIALCOST,TRANSACTIONREFERENCE,TRANSACTIONDATE,DEBITCOSTCENTRECODE "
-     "from ",
-     " group by TRANSACTIONREFERENCE,TRANSACTIONDATE,DEBITCOSTCENTRECODE"},
-    kOrders,  // FINANCIALJOBISSUES
-    kOrders,  // FINANCIALJOBWIPVAR
-    // FINANCIALPURCHASEINVOICES
-    {"select * from ", " Order By INVOICEBATCHNO", "select * from ", " order By INVOICEBATCHNO"},
-    // FINANCIALPURCHASERECEIPTS
-    {"select sum(FINANCIALCOST) as "
-     "FINANCIALCOST,ORDERNUMBER,SUPPLIER,TRANSACTIONDATE,DEBITCOSTCENTRECODE,CURRENCYCODE,"
-     "EXCHANGERATE from ",
-     " group by ORDERNUMBER,SUPPLIER,TRANSACTIONDATE,DEBITCOSTCENTRECODE,CURRENCYCODE,EXCHANGERATE"},
-    // FINANCIALPURCHASEVAR
-    {"select sum(FINANCIALCOST) as FINANCIALCOST,ORDERNUMBER,SUPPLIER,TRANSACTIONDATE,DEBITCOSTCENTRECODE "
-     "from ",
-     " group by ORDERNUMBER,SUPPLIER,TRANSACTIONDATE,DEBITCOSTCENTRECODE"},
-    // FINANCIALSALESCOSTS
-    {"select sum(FINANCIALCOST) as "
-     "FINANCIALCOST,INVOICENUMBER,INVOICECUSTOMER,TRANSACTIONDATE,DEBITCOSTCENTRECODE from ",
-     " group by INVOICENUMBER,INVOICECUSTOMER,TRANSACTIONDATE,DEBITCOSTCENTRECODE"},
-    // FINANCIALSALESFREIGHT: split by tax code on the credit side only
-    {"select sum(FINANCIALVALUE) as FINANCIALVALUE, sum(FINANCIALTAX) as "
-     "FINANCIALTAX,INVOICENUMBER,INVOICECUSTOMER,"
-     "TRANSACTIONDATE,DEBITCOSTCENTRECODE from ",
-     " group by INVOICENUMBER,INVOICECUSTOMER,TRANSACTIONDATE,DEBITCOSTCENTRECODE",
-     "select sum(FINANCIALVALUE) as FINANCIALVALUE, sum(FINANCIALTAX) as "
-     "FINANCIALTAX,INVOICENUMBER,INVOICECUSTOMER,"
-     "TAXCODE,TRANSACTIONDATE,CREDITCOSTCENTRECODE from ",
-     " group by INVOICENUMBER,INVOICECUSTOMER,TAXCODE,TRANSACTIONDATE,CREDITCOSTCENTRECODE"},
-    // FINANCIALSALESINVOICES
-    {"select sum(FINANCIALINCOME) as FINANCIALINCOME, sum(FINANCIALTAX) as "
-     "FINANCIALTAX,INVOICENUMBER,TAXCODE,"
-     "INVOICECUSTOMER,TRANSACTIONDATE,DEBITCOSTCENTRECODE from ",
-     " group by INVOICENUMBER,INVOICECUSTOMER,TAXCODE,TRANSACTIONDATE,DEBITCOSTCENTRECODE",
-     "select sum(FINANCIALINCOME) as FINANCIALINCOME, sum(FINANCIALTAX) as FINANCIALTAX,INVOICENUMBER,"
-     "INVOICECUSTOMER,TAXCODE,TRANSACTIONDATE,CREDITCOSTCENTRECODE from ",
-     " group by INVOICENUMBER,INVOICECUSTOMER,TAXCODE,TRANSACTIONDATE,CREDITCOSTCENTRECODE"},
-    kOrders,     // FINANCIALSALESISSUES
-    kWholeRows,  // FINANCIALSUPPLIERS
-};
-
-const Texts* Find(const QString& table) {
-    const int index = ModuleIndex(table);
-    return index < 0 ? nullptr : &kTexts[index];
+bool SplitsByTaxCode(const ModuleInfo& module, Side side) {
+    return module.taxCodeSplit == TaxCodeSplit::Postings ||
+           (module.taxCodeSplit == TaxCodeSplit::CreditLines && side == Side::Credit);
 }
 
-QString OnCreditSide(const char* debitText) {
-    return QString::fromLatin1(debitText).replace(QStringLiteral("DEBITCOSTCENTRECODE"),
-                                                  QStringLiteral("CREDITCOSTCENTRECODE"));
+// The columns one journal line of a side stands for: the key, the name, the
+// tax code where it splits that side, the date, the side's cost centre and
+// the module's further line fields.
+QStringList LineFields(const ModuleInfo& module, Side side) {
+    QStringList fields{Text(module.keyField)};
+    if (module.nameField) fields << Text(module.nameField);
+    if (SplitsByTaxCode(module, side)) fields << QStringLiteral("TAXCODE");
+    fields << QStringLiteral("TRANSACTIONDATE");
+    fields << (side == Side::Debit ? QStringLiteral("DEBITCOSTCENTRECODE")
+                                   : QStringLiteral("CREDITCOSTCENTRECODE"));
+    if (module.furtherLineFields) fields << Text(module.furtherLineFields);
+    return fields;
 }
 
-bool Is(const QString& table, const char* name) {
-    return table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+// The select names the grouped columns after the module's sums. On the debit
+// side a posting per tax code names its tax code straight after the key: the
+// columns are read by name, and the statement keeps the text it always had.
+QString Select(const ModuleInfo& module, Side side) {
+    const QString from = QStringLiteral("from ") + Text(module.tableName);
+    if (module.kind != PostingKind::JournalEntry) return QStringLiteral("select * ") + from;
+    const QString value = Text(module.valueField);
+    QString sums = QStringLiteral("sum(") + value + QStringLiteral(") as ") + value;
+    if (module.taxed) sums += QStringLiteral(", sum(FINANCIALTAX) as FINANCIALTAX");
+    QStringList fields = LineFields(module, side);
+    if (side == Side::Debit && module.taxCodeSplit == TaxCodeSplit::Postings)
+        fields.move(fields.indexOf(QStringLiteral("TAXCODE")), 1);
+    return QStringLiteral("select ") + sums + QLatin1Char(',') + fields.join(QLatin1Char(',')) +
+           QLatin1Char(' ') + from;
+}
+
+QString Grouping(const ModuleInfo& module, Side side) {
+    switch (module.kind) {
+        case PostingKind::JournalEntry:
+            return QStringLiteral(" group by ") + LineFields(module, side).join(QLatin1Char(','));
+        // A bill reads every line of the module, in the order of its key (the
+        // two texts differ in letter case only, as they always have).
+        case PostingKind::BillOrVendorCredit:
+            return (side == Side::Debit ? QStringLiteral(" Order By ") : QStringLiteral(" order By ")) +
+                   Text(module.keyField);
+        case PostingKind::Vendor:
+            break;
+    }
+    return {};
 }
 
 }  // namespace
 
 QString DebitLinesSelect(const QString& sTableName) {
-    const Texts* t = Find(sTableName);
-    return t ? QString::fromLatin1(t->debitSelect) + sTableName.toUpper() : QString();
+    const ModuleInfo* module = FindModule(sTableName);
+    return module ? Select(*module, Side::Debit) : QString();
 }
 
 QString DebitLinesGrouping(const QString& sTableName) {
-    const Texts* t = Find(sTableName);
-    return t ? QString::fromLatin1(t->debitGrouping) : QString();
+    const ModuleInfo* module = FindModule(sTableName);
+    return module ? Grouping(*module, Side::Debit) : QString();
 }
 
 QString CreditLinesSelect(const QString& sTableName) {
-    const Texts* t = Find(sTableName);
-    if (!t) return {};
-    return (t->creditSelect ? QString::fromLatin1(t->creditSelect) : OnCreditSide(t->debitSelect)) +
-           sTableName.toUpper();
+    const ModuleInfo* module = FindModule(sTableName);
+    return module ? Select(*module, Side::Credit) : QString();
 }
 
 QString CreditLinesGrouping(const QString& sTableName) {
-    const Texts* t = Find(sTableName);
-    if (!t) return {};
-    return t->creditGrouping ? QString::fromLatin1(t->creditGrouping) : OnCreditSide(t->debitGrouping);
+    const ModuleInfo* module = FindModule(sTableName);
+    return module ? Grouping(*module, Side::Credit) : QString();
 }
 
 QString PostingIdSelect(const QString& sTableName) {
-    if (ModuleIndex(sTableName) < 0 || Is(sTableName, "FINANCIALSUPPLIERS")) return {};
-    return "select sum(SYSUNIQUEID) as TVLRECID from " + sTableName.toUpper();
+    const ModuleInfo* module = FindModule(sTableName);
+    if (!module || module->kind == PostingKind::Vendor) return {};
+    return QStringLiteral("select sum(SYSUNIQUEID) as TVLRECID from ") + Text(module->tableName);
 }
 
 QStringList PostingWhereLines(const QString& sTableName, bool keyOnly) {
-    const QString key = ModuleKeyField(sTableName);
-    if (key.isEmpty()) return {};
-    QStringList lines{"where " + key + "=:FLT"};
-    if (keyOnly || Is(sTableName, "FINANCIALSUPPLIERS")) return lines;
+    const ModuleInfo* module = FindModule(sTableName);
+    if (!module) return {};
+    QStringList lines{QStringLiteral("where ") + Text(module->keyField) + QStringLiteral("=:FLT")};
+    if (keyOnly || module->kind == PostingKind::Vendor) return lines;
     lines.append(QStringLiteral("and TRANSACTIONDATE=:TRANSDATE"));
-    if (Is(sTableName, "FINANCIALSALESINVOICES")) lines.append(QStringLiteral("and TAXCODE=:TAXCODE"));
+    if (module->taxCodeSplit == TaxCodeSplit::Postings) lines.append(QStringLiteral("and TAXCODE=:TAXCODE"));
     return lines;
 }
 

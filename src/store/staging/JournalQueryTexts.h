@@ -6,10 +6,10 @@
 namespace tarvolaqb {
 
 // The SQL texts that turn a module's staged rows into the lines of its
-// postings. A select text ends with "from " and the table name; a grouping
-// text begins with a blank and is used as its own line after the where
-// lines (empty for suppliers). A name that is not a module gives empty text;
-// letter case is ignored.
+// postings, built from the module's catalogue entry. A select text ends with
+// "from " and the table name; a grouping text begins with a blank and is
+// used as its own line after the where lines (empty for suppliers). A name
+// that is not a module gives empty text; letter case is ignored.
 QString DebitLinesSelect(const QString& sTableName);
 QString DebitLinesGrouping(const QString& sTableName);
 QString CreditLinesSelect(const QString& sTableName);
@@ -19,7 +19,8 @@ QString PostingIdSelect(const QString& sTableName);
 
 // The where lines that select one posting: the key field (:FLT), the
 // transaction date (:TRANSDATE, not for suppliers nor when keyOnly) and the
-// tax code (:TAXCODE, sales invoices only, not when keyOnly).
+// tax code (:TAXCODE, only where each tax code is a posting of its own, not
+// when keyOnly).
 QStringList PostingWhereLines(const QString& sTableName, bool keyOnly = false);
 
 }  // namespace tarvolaqb

@@ -1,5 +1,6 @@
 #include "store/staging/PostingHistory.h"
 
+#include "core/ModuleCatalogue.h"
 #include "store/staging/StagingDatabase.h"
 
 namespace tarvolaqb {
@@ -24,10 +25,10 @@ QVariantMap PostingParams(const QString& table, const QVariant& tvlRecId, const 
 bool PostingHistory::IsAlreadyPosted(const QString& table, const QString& keyValue, const QVariant& tvlRecId,
                                      const AccountingIdSet& existingBillIds,
                                      const AccountingIdSet& existingJournalIds) {
-    if (table.compare("FINANCIALSUPPLIERS", Qt::CaseInsensitive) == 0) return false;
-    const AccountingIdSet& existing = table.compare("FINANCIALPURCHASEINVOICES", Qt::CaseInsensitive) == 0
-                                          ? existingBillIds
-                                          : existingJournalIds;
+    const PostingKind kind = ModulePostingKind(table);
+    if (kind == PostingKind::Vendor) return false;
+    const AccountingIdSet& existing =
+        kind == PostingKind::BillOrVendorCredit ? existingBillIds : existingJournalIds;
     for (const QString& id : RecordedIds(table, keyValue, tvlRecId))
         if (existing.Contains(id)) return true;
     return false;

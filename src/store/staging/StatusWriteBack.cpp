@@ -9,10 +9,10 @@ namespace tarvolaqb {
 namespace {
 
 // Table names are joined into SQL texts: only the catalogue's own names pass.
-QString CatalogueTable(const QString& table) {
-    const int index = ModuleIndex(table);
-    if (index < 0) throw LinkError(QStringLiteral("Not a module table: %1").arg(table));
-    return QLatin1String(Modules()[index].tableName);
+const ModuleInfo& CatalogueModule(const QString& table) {
+    const ModuleInfo* module = FindModule(table);
+    if (!module) throw LinkError(QStringLiteral("Not a module table: %1").arg(table));
+    return *module;
 }
 
 }  // namespace
@@ -24,15 +24,16 @@ void StatusWriteBack::RegisterBatch(const QString& fileName) {
 
 StatusStatement TransactionStatusStatement(const QString& table, const PostingKey& posting, RowStatus status,
                                            const QString& message) {
-    const QString name = CatalogueTable(table);
-    QStringList lines{QStringLiteral("update ") + name + QStringLiteral(" set TRANSACTIONSTATUS=:TRANSACTIONSTATUS"),
-                      QStringLiteral(",TRANSACTIONMESSAGE=:TRANSACTIONMESSAGE where ") + ModuleKeyField(name) +
-                          QStringLiteral("=:KV")};
+    const ModuleInfo& module = CatalogueModule(table);
+    QStringList lines{QStringLiteral("update ") + QLatin1String(module.tableName) +
+                          QStringLiteral(" set TRANSACTIONSTATUS=:TRANSACTIONSTATUS"),
+                      QStringLiteral(",TRANSACTIONMESSAGE=:TRANSACTIONMESSAGE where ") +
+                          QLatin1String(module.keyField) + QStringLiteral("=:KV")};
     StatusStatement statement;
     statement.params.insert(QStringLiteral("TRANSACTIONSTATUS"), RowStatusText(status));
     statement.params.insert(QStringLiteral("TRANSACTIONMESSAGE"), message.left(kTransactionMessageLength));
     statement.params.insert(QStringLiteral("KV"), posting.keyValue);
-    if (name != QLatin1String("FINANCIALPURCHASEINVOICES") && name != QLatin1String("FINANCIALSUPPLIERS")) {
+    if (module.kind == PostingKind::JournalEntry) {
         // A posting without a date is made of the rows whose date is null.
         if (posting.transactionDate.isValid()) {
             lines.append(QStringLiteral("and TRANSACTIONDATE=:TRANSDATE"));
@@ -41,7 +42,7 @@ StatusStatement TransactionStatusStatement(const QString& table, const PostingKe
             lines.append(QStringLiteral("and TRANSACTIONDATE is null"));
         }
     }
-    if (name == QLatin1String("FINANCIALSALESINVOICES")) {
+    if (module.taxCodeSplit == TaxCodeSplit::Postings) {
         lines.append(QStringLiteral("and TAXCODE=:TAXCODE"));
         statement.params.insert(QStringLiteral("TAXCODE"), posting.taxCode);
     }
@@ -56,9 +57,10 @@ void StatusWriteBack::SetTransactionStatus(const QString& table, const PostingKe
 }
 
 QList<RejectedRow> StatusWriteBack::InvalidRows(const QString& table) {
-    const QString name = CatalogueTable(table);
+    const ModuleInfo& module = CatalogueModule(table);
+    const QString name = QLatin1String(module.tableName);
     // The key field comes from the catalogue, never from the caller's text.
-    const QString keyField = ModuleKeyField(name);
+    const QString keyField = QLatin1String(module.keyField);
     const SqlRows rows = db_.Select(QStringLiteral("select BATCHFILENO,SYSUNIQUEID,TRANSACTIONSTATUS,TRANSACTIONMESSAGE,") +
                                     keyField + QStringLiteral(" from ") + name +
                                     QStringLiteral("\nwhere TRANSACTIONSTATUS='Transaction Invalid'"));
