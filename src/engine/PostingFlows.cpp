@@ -189,22 +189,21 @@ void PostingFlows::BuildJournal(const QString& table, const QList<StagedRow>& de
     // posting never adds its lines to the previous posting's request.
     const QList<StagedRow>& firstSide = debitLines.isEmpty() ? creditLines : debitLines;
     if (!firstSide.isEmpty()) journals.StartJournal(TxnDate(firstSide.first()), QStringLiteral("Tarvola"));
-    for (const StagedRow& row : debitLines) {
-        if (!PassesCutover(row)) continue;
-        tally_.AddJournalRow(row, true);
-        const QString costCentre = row.Text(QStringLiteral("DEBITCOSTCENTRECODE"));
-        journals.AddJournalDebitLine(costCentre, mappings_.GetAccountCode(costCentre), table,
-                                     GetJournalValue(table, row), BuildJournalMemo(table, batch.batchNumber, row),
-                                     row);
-    }
-    for (const StagedRow& row : creditLines) {
-        if (!PassesCutover(row)) continue;
-        tally_.AddJournalRow(row, false);
-        const QString costCentre = row.Text(QStringLiteral("CREDITCOSTCENTRECODE"));
-        journals.AddJournalCreditLine(costCentre, mappings_.GetAccountCode(costCentre), table,
-                                      GetJournalValue(table, row), BuildJournalMemo(table, batch.batchNumber, row),
-                                      row);
-    }
+    // The two sides differ only in the cost centre column and the line element.
+    const auto addLines = [&](const QList<StagedRow>& rows, bool debit) {
+        const QString costCentreField =
+            debit ? QStringLiteral("DEBITCOSTCENTRECODE") : QStringLiteral("CREDITCOSTCENTRECODE");
+        const auto addLine = debit ? &JournalPosting::AddJournalDebitLine : &JournalPosting::AddJournalCreditLine;
+        for (const StagedRow& row : rows) {
+            if (!PassesCutover(row)) continue;
+            tally_.AddJournalRow(row, debit);
+            const QString costCentre = row.Text(costCentreField);
+            (journals.*addLine)(costCentre, mappings_.GetAccountCode(costCentre), table, GetJournalValue(table, row),
+                                BuildJournalMemo(table, batch.batchNumber, row), row);
+        }
+    };
+    addLines(debitLines, true);
+    addLines(creditLines, false);
 }
 
 // A posting found in the company file is not built again; its rows are still

@@ -60,10 +60,7 @@ TEST(InteractiveRun, ProgressRowsOfTwoBatches) {
 // the run goes on with the next file.
 TEST(InteractiveRun, AnUnreadableBatchIsDeletedOnYes) {
     LinkFolder folder;
-    QFile broken(folder.Pending() + QStringLiteral("A_1.dat"));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("not a batch file");
-    broken.close();
+    folder.AddUnreadableBatch(QStringLiteral("A_1.dat"));
     BatchBuilder good;
     good.Add(kInventory, JournalRow(kInventory, 1, QStringLiteral("W1"), Day(5), 10));
     folder.AddBatch(QStringLiteral("A_2.dat"), good);

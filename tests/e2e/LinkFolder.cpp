@@ -82,6 +82,12 @@ void LinkFolder::AddDemoBatch(const QString& name) const {
     file.write(MakeBatchFile(description));
 }
 
+void LinkFolder::AddUnreadableBatch(const QString& fileName) const {
+    QFile file(Pending() + fileName);
+    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write a batch");
+    file.write("not a batch file");
+}
+
 RunOutcome LinkFolder::RunBackground(const QString& faultPlan) const { return RunUnattended(RunMode::Background, faultPlan); }
 
 RunOutcome LinkFolder::RunCheck() const { return RunUnattended(RunMode::Check, {}); }

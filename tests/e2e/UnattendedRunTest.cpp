@@ -112,10 +112,7 @@ TEST(UnattendedRun, AFailedBatchIsLoggedReportedAndExitsWithThree) {
 // not all its work is done.
 TEST(UnattendedRun, AnUnreadableBatchFileExitsWithThree) {
     LinkFolder folder;
-    QFile garbage(folder.Pending() + QStringLiteral("A_1.dat"));
-    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
-    garbage.write("not a batch file");
-    garbage.close();
+    folder.AddUnreadableBatch(QStringLiteral("A_1.dat"));
     AddInventoryBatch(folder, QStringLiteral("A_2.dat"), 2);
     const ProgramRun run = RunProgram(folder);
     EXPECT_EQ(run.exitCode, 3) << run.Joined().toStdString();
