@@ -24,24 +24,60 @@ WriterTable SalesInvoices() {
     WriterTable table;
     table.rowsPerBlock = 1000;
     table.columns = {
-        {"SYSUNIQUEID", 496},        {"BATCHFILENO", 496},          {"INVOICENUMBER", 448, 20},
-        {"TRANSACTIONDATE", 510},    {"CUSTOMERCODE", 448, 20},     {"CUSTOMERNAME", 448, 60},
-        {"COSTCENTRECODE", 448, 50}, {"TAXCODE", 452, 10},          {"DESCRIPTION", 448, 80, 0, 0, true, true},
-        {"FINANCIALINCOME", 580, 0, -2}, {"FINANCIALTAX", 580, 0, -2}, {"FINANCIALCOST", 580, 0, -2},
-        {"FINANCIALVALUE", 580, 0, -2},  {"QUANTITY", 480},          {"LINENUMBER", 500},
-        {"ORDERNUMBER", 448, 20},    {"PRODUCTCODE", 448, 30},      {"WAREHOUSE", 452, 6},
-        {"DUEDATE", 570},            {"ENTEREDAT", 560},            {"REFERENCE", 448, 40, 0, 0, true, true},
-        {"CURRENCY", 452, 3},        {"RATE", 480},                 {"TRANSACTIONSTATUS", 500},
+        {"SYSUNIQUEID", 496},
+        {"BATCHFILENO", 496},
+        {"INVOICENUMBER", 448, 20},
+        {"TRANSACTIONDATE", 510},
+        {"CUSTOMERCODE", 448, 20},
+        {"CUSTOMERNAME", 448, 60},
+        {"COSTCENTRECODE", 448, 50},
+        {"TAXCODE", 452, 10},
+        {"DESCRIPTION", 448, 80, 0, 0, true, true},
+        {"FINANCIALINCOME", 580, 0, -2},
+        {"FINANCIALTAX", 580, 0, -2},
+        {"FINANCIALCOST", 580, 0, -2},
+        {"FINANCIALVALUE", 580, 0, -2},
+        {"QUANTITY", 480},
+        {"LINENUMBER", 500},
+        {"ORDERNUMBER", 448, 20},
+        {"PRODUCTCODE", 448, 30},
+        {"WAREHOUSE", 452, 6},
+        {"DUEDATE", 570},
+        {"ENTEREDAT", 560},
+        {"REFERENCE", 448, 40, 0, 0, true, true},
+        {"CURRENCY", 452, 3},
+        {"RATE", 480},
+        {"TRANSACTIONSTATUS", 500},
         {"TRANSACTIONMESSAGE", 448, 100},
     };
     const QDateTime stamp(QDate(2021, 3, 1), QTime(10, 30));
     for (int i = 0; i < kRows; ++i) {
         const QString n = QString::number(i);
-        table.rows.push_back({i, 42, "INV" + n, stamp.addSecs(i), "C" + QString::number(i % 500),
-                              "Customer number " + QString::number(i % 500), "CC" + QString::number(i % 40),
-                              "GST", "Line " + n + " of a sales invoice", QString::number(i % 100000) + ".25",
-                              "1.50", "0.99", "12.34", 2.5, i % 20, "SO" + n, "PRD-" + QString::number(i % 900),
-                              "WH1", QDate(2021, 4, 1), QTime(9, 0), "REF" + n, "NZD", 1.0, 0, QVariant()});
+        table.rows.push_back({i,
+                              42,
+                              "INV" + n,
+                              stamp.addSecs(i),
+                              "C" + QString::number(i % 500),
+                              "Customer number " + QString::number(i % 500),
+                              "CC" + QString::number(i % 40),
+                              "GST",
+                              "Line " + n + " of a sales invoice",
+                              QString::number(i % 100000) + ".25",
+                              "1.50",
+                              "0.99",
+                              "12.34",
+                              2.5,
+                              i % 20,
+                              "SO" + n,
+                              "PRD-" + QString::number(i % 900),
+                              "WH1",
+                              QDate(2021, 4, 1),
+                              QTime(9, 0),
+                              "REF" + n,
+                              "NZD",
+                              1.0,
+                              0,
+                              QVariant()});
     }
     return table;
 }
@@ -52,7 +88,8 @@ double BestSeconds(int runs, F&& run) {
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
         run();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best =
+            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     return best;
 }
@@ -79,11 +116,13 @@ int main(int argc, char** argv) {
     const double megabytes = stream.size() / 1e6;
 
     qint64 sink = 0;
-    const double decode = BestSeconds(5, [&] { sink += DecodeAll(CachedTable::Read(stream, kBatchLoaderName)); });
+    const double decode =
+        BestSeconds(5, [&] { sink += DecodeAll(CachedTable::Read(stream, kBatchLoaderName)); });
     const double variants = BestSeconds(3, [&] {
         const CachedTable table = CachedTable::Read(stream, kBatchLoaderName);
         for (int row = 0; row < table.RowCount(); ++row) {
-            for (int column = 0; column < 25; ++column) sink += table.Value(row, column).ToVariant().isValid();
+            for (int column = 0; column < 25; ++column)
+                sink += table.Value(row, column).ToVariant().isValid();
         }
     });
 
@@ -104,7 +143,8 @@ int main(int argc, char** argv) {
                 static_cast<long long>(sink % 1000));
     std::printf("decode every value:            %7.1f ms  %7.0f MB/s  (target >= 200 MB/s)\n", decode * 1e3,
                 megabytes / decode);
-    std::printf("decode every value to QVariant: %6.1f ms  %7.0f MB/s\n", variants * 1e3, megabytes / variants);
+    std::printf("decode every value to QVariant: %6.1f ms  %7.0f MB/s\n", variants * 1e3,
+                megabytes / variants);
     std::printf("load file + decode all tables: %7.1f ms             (target < 300 ms)\n", load * 1e3);
     return (megabytes / decode >= 200 && load < 0.3) ? 0 : 1;
 }

@@ -11,13 +11,15 @@ namespace tarvolaqb::bench {
 namespace {
 
 QString Envelope(const QString& request) {
-    return QStringLiteral("<?xml version=\"1.0\" ?>\n<?qbxml version=\"6.1\"?>\n<QBXML>\n"
-                          "<QBXMLMsgsRq onError=\"stopOnError\">\n%1\n</QBXMLMsgsRq>\n</QBXML>\n")
+    return QStringLiteral(
+               "<?xml version=\"1.0\" ?>\n<?qbxml version=\"6.1\"?>\n<QBXML>\n"
+               "<QBXMLMsgsRq onError=\"stopOnError\">\n%1\n</QBXMLMsgsRq>\n</QBXML>\n")
         .arg(request);
 }
 
 const QString kJournal = QStringLiteral(
-    "<JournalEntryAddRq requestID=\"1\"><JournalEntryAdd><TxnDate>2022-01-01</TxnDate><RefNumber>Tarvola</RefNumber>"
+    "<JournalEntryAddRq "
+    "requestID=\"1\"><JournalEntryAdd><TxnDate>2022-01-01</TxnDate><RefNumber>Tarvola</RefNumber>"
     "<JournalDebitLine><AccountRef><FullName>Inventory</FullName></AccountRef><Amount>12.50</Amount>"
     "<Memo>Reference: K00001 Batch No: 1</Memo></JournalDebitLine>"
     "<JournalCreditLine><AccountRef><FullName>Cost of Sales</FullName></AccountRef><Amount>12.50</Amount>"
@@ -55,12 +57,15 @@ void CopyTransaction(sandbox::CompanyFile& file, const QString& templateId, int 
     for (int i = 0; i < copies; ++i) {
         const QString id = CopyId(++serial);
         const QString date = first.addDays(qint64(i) * days / copies).toString(Qt::ISODate);
-        file.Run(QStringLiteral("INSERT INTO txn (txn_id, kind, txn_date, ref_number, entity_id, txn_number, edit_sequence,"
-                                " time_created, time_modified, body) SELECT ?, kind, ?, ref_number, entity_id, ?,"
-                                " edit_sequence, time_created, time_modified, body FROM txn WHERE txn_id = ?"),
-                 {id, date, 1000 + serial, templateId});
-        file.Run(QStringLiteral("INSERT INTO posting (txn_id, account_id, debit, credit) SELECT ?, account_id, debit,"
-                                " credit FROM posting WHERE txn_id = ?"),
+        file.Run(
+            QStringLiteral(
+                "INSERT INTO txn (txn_id, kind, txn_date, ref_number, entity_id, txn_number, edit_sequence,"
+                " time_created, time_modified, body) SELECT ?, kind, ?, ref_number, entity_id, ?,"
+                " edit_sequence, time_created, time_modified, body FROM txn WHERE txn_id = ?"),
+            {id, date, 1000 + serial, templateId});
+        file.Run(QStringLiteral(
+                     "INSERT INTO posting (txn_id, account_id, debit, credit) SELECT ?, account_id, debit,"
+                     " credit FROM posting WHERE txn_id = ?"),
                  {id, templateId});
     }
 }
@@ -80,8 +85,8 @@ void AddJournalsAndBills(const QString& companyFile, int journals, int bills) {
 
 void AddListElements(const QString& companyFile, const QString& kind, int count) {
     sandbox::CompanyFile file(companyFile);
-    QSqlQuery& first = file.Run(QStringLiteral("SELECT list_id FROM list_element WHERE kind = ? AND sublevel = 0 LIMIT 1"),
-                                {kind});
+    QSqlQuery& first = file.Run(
+        QStringLiteral("SELECT list_id FROM list_element WHERE kind = ? AND sublevel = 0 LIMIT 1"), {kind});
     if (!first.next()) throw std::runtime_error("no element to copy: " + kind.toStdString());
     const QString templateId = first.value(0).toString();
     file.FinishStatements();
@@ -89,11 +94,14 @@ void AddListElements(const QString& companyFile, const QString& kind, int count)
     static int serial = 0;  // list ids stay distinct across kinds
     for (int i = 0; i < count; ++i) {
         const QString name = QStringLiteral("%1 %2").arg(kind).arg(i, 5, 10, QLatin1Char('0'));
-        file.Run(QStringLiteral("INSERT INTO list_element (list_id, kind, name, full_name, parent_id, sublevel, is_active,"
-                                " account_type, edit_sequence, time_created, time_modified, fields) SELECT ?, kind, ?, ?,"
-                                " parent_id, sublevel, 1, account_type, edit_sequence, time_created, time_modified, fields"
-                                " FROM list_element WHERE list_id = ?"),
-                 {QStringLiteral("%1-1765692000").arg(0xC00000 + serial++, 0, 16).toUpper(), name, name, templateId});
+        file.Run(
+            QStringLiteral(
+                "INSERT INTO list_element (list_id, kind, name, full_name, parent_id, sublevel, is_active,"
+                " account_type, edit_sequence, time_created, time_modified, fields) SELECT ?, kind, ?, ?,"
+                " parent_id, sublevel, 1, account_type, edit_sequence, time_created, time_modified, fields"
+                " FROM list_element WHERE list_id = ?"),
+            {QStringLiteral("%1-1765692000").arg(0xC00000 + serial++, 0, 16).toUpper(), name, name,
+             templateId});
     }
     transaction.Commit();
 }

@@ -81,7 +81,10 @@ private:
 
 QJsonObject Column(const char* name, const char* type = nullptr) {
     QJsonObject column{{"name", name}};
-    if (type) column.insert("type", type); else column.insert("length", 50);
+    if (type)
+        column.insert("type", type);
+    else
+        column.insert("length", 50);
     return column;
 }
 
@@ -97,28 +100,34 @@ QByteArray MakeBatch() {
     double id = 0;
     for (int i = 0; i < kBatchJournals; ++i)
         for (int line = 0; line < 2; ++line)
-            journals.append(QJsonArray{++id, 1, DateOf(i, kBatchJournals), QStringLiteral("K%1").arg(i, 5, 10, QLatin1Char('0')),
-                                       12.5 + line, "1300", "5000"});
+            journals.append(QJsonArray{++id, 1, DateOf(i, kBatchJournals),
+                                       QStringLiteral("K%1").arg(i, 5, 10, QLatin1Char('0')), 12.5 + line,
+                                       "1300", "5000"});
     for (int i = 0; i < kBatchInvoices; ++i) {
-        const QString number = QStringLiteral("PI%1%2").arg(i, 4, 10, QLatin1Char('0')).arg(i % 10 ? "" : "C");
+        const QString number =
+            QStringLiteral("PI%1%2").arg(i, 4, 10, QLatin1Char('0')).arg(i % 10 ? "" : "C");
         for (int line = 0; line < 2; ++line)
-            invoices.append(QJsonArray{++id, 1, DateOf(i, kBatchInvoices), number, "S" + number, "TarvolaAP", "30DAYS",
-                                       "line", i % 10 ? 20.0 + line : -20.0 - line, "GST", "6000", "2100"});
+            invoices.append(QJsonArray{++id, 1, DateOf(i, kBatchInvoices), number, "S" + number, "TarvolaAP",
+                                       "30DAYS", "line", i % 10 ? 20.0 + line : -20.0 - line, "GST", "6000",
+                                       "2100"});
     }
     const QJsonArray tables{
         QJsonObject{{"name", "FINANCIALINVENTORY"},
-                    {"columns", QJsonArray{Column("SYSUNIQUEID", "DOUBLE PRECISION"), Column("BATCHFILENO", "DOUBLE PRECISION"),
-                                           Column("TRANSACTIONDATE", "DATE"), Column("TRANSACTIONREFERENCE"),
-                                           Column("FINANCIALCOST", "DOUBLE PRECISION"), Column("DEBITCOSTCENTRECODE"),
-                                           Column("CREDITCOSTCENTRECODE")}},
+                    {"columns",
+                     QJsonArray{Column("SYSUNIQUEID", "DOUBLE PRECISION"),
+                                Column("BATCHFILENO", "DOUBLE PRECISION"), Column("TRANSACTIONDATE", "DATE"),
+                                Column("TRANSACTIONREFERENCE"), Column("FINANCIALCOST", "DOUBLE PRECISION"),
+                                Column("DEBITCOSTCENTRECODE"), Column("CREDITCOSTCENTRECODE")}},
                     {"rows", journals}},
-        QJsonObject{{"name", "FINANCIALPURCHASEINVOICES"},
-                    {"columns", QJsonArray{Column("SYSUNIQUEID", "DOUBLE PRECISION"), Column("BATCHFILENO", "DOUBLE PRECISION"),
-                                           Column("TRANSACTIONDATE", "DATE"), Column("INVOICEBATCHNO"), Column("SUPPLIERINVNO"),
-                                           Column("SUPPLIER"), Column("CREDITTERM"), Column("LINEDESCRIPTION"),
-                                           Column("FINANCIALCOST", "DOUBLE PRECISION"), Column("TAXCODE"),
-                                           Column("DEBITCOSTCENTRECODE"), Column("CREDITCOSTCENTRECODE")}},
-                    {"rows", invoices}}};
+        QJsonObject{
+            {"name", "FINANCIALPURCHASEINVOICES"},
+            {"columns",
+             QJsonArray{Column("SYSUNIQUEID", "DOUBLE PRECISION"), Column("BATCHFILENO", "DOUBLE PRECISION"),
+                        Column("TRANSACTIONDATE", "DATE"), Column("INVOICEBATCHNO"), Column("SUPPLIERINVNO"),
+                        Column("SUPPLIER"), Column("CREDITTERM"), Column("LINEDESCRIPTION"),
+                        Column("FINANCIALCOST", "DOUBLE PRECISION"), Column("TAXCODE"),
+                        Column("DEBITCOSTCENTRECODE"), Column("CREDITCOSTCENTRECODE")}},
+            {"rows", invoices}}};
     return MakeBatchFile(QJsonObject{{"tables", tables}});
 }
 
@@ -135,7 +144,9 @@ int OldWayCheck(Gateway& gateway) {
     return ids;
 }
 
-double Ms(qint64 nanos) { return static_cast<double>(nanos) / 1e6; }
+double Ms(qint64 nanos) {
+    return static_cast<double>(nanos) / 1e6;
+}
 
 // A program folder with the demo setup and a company of this size.
 class Scenario {
@@ -143,7 +154,8 @@ public:
     Scenario(int journals, int bills) : folder_(dir_.path() + QLatin1Char('/')) {
         QDir(folder_).mkpath(QStringLiteral("Pending/History"));
         QDir(folder_).mkpath(QStringLiteral("Processed"));
-        QFile::copy(QStringLiteral(TARVOLAQB_BINARY_DIR "/data/ACLINK.FDB"), folder_ + QStringLiteral("ACLINK.FDB"));
+        QFile::copy(QStringLiteral(TARVOLAQB_BINARY_DIR "/data/ACLINK.FDB"),
+                    folder_ + QStringLiteral("ACLINK.FDB"));
         QFile::setPermissions(folder_ + QStringLiteral("ACLINK.FDB"), QFile::ReadOwner | QFile::WriteOwner);
         const QDir definitions(QStringLiteral(TARVOLAQB_SOURCE_DIR "/data/transformations"));
         for (const QString& name : definitions.entryList({QStringLiteral("*.xtr")}, QDir::Files))
@@ -211,19 +223,26 @@ public:
         const qint64 totalNanos = total.nsecsElapsed();
         const Traffic now = processor_.stages["new way"];
         const Traffic old = processor_.stages["old way"];
-        std::printf("%s: existence check now %d requests, %.1f ms (the gateway's whole check), %lld response bytes, %d ids found\n",
-                    label, now.requests, Ms(checkNanos), static_cast<long long>(now.bytes),
-                    int(gateway_.Bills().ExistingBillIds().size() + gateway_.Journals().ExistingJournalIds().size()));
-        std::printf("%s: existence check the old way %d requests, %.1f ms, %lld response bytes, %d ids\n", label,
-                    old.requests, Ms(old.nanos), static_cast<long long>(old.bytes), oldIds);
+        std::printf(
+            "%s: existence check now %d requests, %.1f ms (the gateway's whole check), %lld response bytes, "
+            "%d ids found\n",
+            label, now.requests, Ms(checkNanos), static_cast<long long>(now.bytes),
+            int(gateway_.Bills().ExistingBillIds().size() + gateway_.Journals().ExistingJournalIds().size()));
+        std::printf("%s: existence check the old way %d requests, %.1f ms, %lld response bytes, %d ids\n",
+                    label, old.requests, Ms(old.nanos), static_cast<long long>(old.bytes), oldIds);
         if (old.bytes > 0)
-            std::printf("%s: response bytes now / old way: %.4f %%\n", label, 100.0 * double(now.bytes) / double(old.bytes));
+            std::printf("%s: response bytes now / old way: %.4f %%\n", label,
+                        100.0 * double(now.bytes) / double(old.bytes));
         const qint64 processorNanos = processor_.all.nanos - before.nanos;
-        std::printf("%s: run %.1f ms, processor %.1f ms (%d requests), the run's own time %.1f ms (%.3f ms per posting)\n",
-                    label, Ms(totalNanos), Ms(processorNanos), processor_.all.requests - before.requests,
-                    Ms(totalNanos - processorNanos), Ms(totalNanos - processorNanos) / (kBatchJournals + kBatchInvoices));
+        std::printf(
+            "%s: run %.1f ms, processor %.1f ms (%d requests), the run's own time %.1f ms (%.3f ms per "
+            "posting)\n",
+            label, Ms(totalNanos), Ms(processorNanos), processor_.all.requests - before.requests,
+            Ms(totalNanos - processorNanos),
+            Ms(totalNanos - processorNanos) / (kBatchJournals + kBatchInvoices));
         processor_.stages.clear();
-        if (log.join(QLatin1Char(' ')).contains(QLatin1String("Error"))) std::printf("log: %s\n", qPrintable(log.join('\n')));
+        if (log.join(QLatin1Char(' ')).contains(QLatin1String("Error")))
+            std::printf("log: %s\n", qPrintable(log.join('\n')));
     }
 
 private:

@@ -34,9 +34,15 @@ struct Stopwatch {
 class TimedStore : public RunStore {
 public:
     TimedStore(RunStore& store, Stopwatch& watch) : store_(store), watch_(watch) {}
-    void RegisterBatch(const QString& f) override { watch_.Time("stage", [&] { store_.RegisterBatch(f); }); }
-    void OpenBatch(const QString& p) override { watch_.Time("load", [&] { store_.OpenBatch(p); }); }
-    QStringList StageBatch(const QString& f) override { return watch_.Time("stage", [&] { return store_.StageBatch(f); }); }
+    void RegisterBatch(const QString& f) override {
+        watch_.Time("stage", [&] { store_.RegisterBatch(f); });
+    }
+    void OpenBatch(const QString& p) override {
+        watch_.Time("load", [&] { store_.OpenBatch(p); });
+    }
+    QStringList StageBatch(const QString& f) override {
+        return watch_.Time("stage", [&] { return store_.StageBatch(f); });
+    }
     void SetExistingIds(const QStringList& b, const QStringList& j) override {
         watch_.Time("validation queries", [&] { store_.SetExistingIds(b, j); });
     }
@@ -46,7 +52,9 @@ public:
     QList<CodeUse> CodeUses(const QStringList& m, const QDate& c) override {
         return watch_.Time("pre-flight (link)", [&] { return store_.CodeUses(m, c); });
     }
-    QList<StagedRow> InvoiceLines() override { return watch_.Time("per-posting queries", [&] { return store_.InvoiceLines(); }); }
+    QList<StagedRow> InvoiceLines() override {
+        return watch_.Time("per-posting queries", [&] { return store_.InvoiceLines(); });
+    }
     QList<PostingKey> ListPostingKeys(const QString& t) override {
         return watch_.Time("per-posting queries", [&] { return store_.ListPostingKeys(t); });
     }
@@ -62,7 +70,8 @@ public:
     bool IsAlreadyPosted(const QString& t, const QString& k, const QVariant& id) override {
         return watch_.Time("history check", [&] { return store_.IsAlreadyPosted(t, k, id); });
     }
-    void RecordPostingHistory(const QString& x, const QString& t, const QVariant& id, const QString& k) override {
+    void RecordPostingHistory(const QString& x, const QString& t, const QVariant& id,
+                              const QString& k) override {
         watch_.Time("history record", [&] { store_.RecordPostingHistory(x, t, id, k); });
     }
     void OpenMessageSet(const PendingMessageSet& s) override {
@@ -71,7 +80,9 @@ public:
     void SettleMessageSet(const PendingMessageSet& s, bool a, const QString& x) override {
         watch_.Time("recovery record", [&] { store_.SettleMessageSet(s, a, x); });
     }
-    void FlushMessageSets() override { watch_.Time("recovery record", [&] { store_.FlushMessageSets(); }); }
+    void FlushMessageSets() override {
+        watch_.Time("recovery record", [&] { store_.FlushMessageSets(); });
+    }
     QList<PendingMessageSet> OpenMessageSets() override {
         return watch_.Time("recovery record", [&] { return store_.OpenMessageSets(); });
     }

@@ -8,8 +8,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonObject>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -17,12 +17,12 @@
 #include "ProgramFolderSetup.h"
 #include "TimedParts.h"
 #include "core/BackgroundUserInterface.h"
+#include "core/RunHelpers.h"
 #include "engine/BatchRun.h"
 #include "engine/StagingRunStore.h"
 #include "gateway/CompanyListQueries.h"
-#include "preflight/PreflightCheck.h"
-#include "core/RunHelpers.h"
 #include "gateway/Gateway.h"
+#include "preflight/PreflightCheck.h"
 #include "sandbox/ListImport.h"
 #include "sandbox/SandboxRequestProcessor.h"
 #include "settings/CodeMappings.h"
@@ -38,14 +38,23 @@ constexpr int kRowsPerJournal = 9;  // 13 for every fifth posting: 19,600 rows, 
 
 QJsonObject Column(const char* name, const char* type = nullptr) {
     QJsonObject column{{"name", name}};
-    if (type) column.insert("type", type); else column.insert("length", 50);
+    if (type)
+        column.insert("type", type);
+    else
+        column.insert("length", 50);
     return column;
 }
 
 QJsonArray JournalColumns(const char* key, const char* value) {
-    return {Column("SYSUNIQUEID", "DOUBLE PRECISION"), Column("BATCHFILENO", "DOUBLE PRECISION"),
-            Column("TRANSACTIONDATE", "DATE"), Column(key), Column("CUSTOMER"), Column("INVOICECUSTOMER"),
-            Column(value, "DOUBLE PRECISION"), Column("DEBITCOSTCENTRECODE"), Column("CREDITCOSTCENTRECODE")};
+    return {Column("SYSUNIQUEID", "DOUBLE PRECISION"),
+            Column("BATCHFILENO", "DOUBLE PRECISION"),
+            Column("TRANSACTIONDATE", "DATE"),
+            Column(key),
+            Column("CUSTOMER"),
+            Column("INVOICECUSTOMER"),
+            Column(value, "DOUBLE PRECISION"),
+            Column("DEBITCOSTCENTRECODE"),
+            Column("CREDITCOSTCENTRECODE")};
 }
 
 // Four journal modules share the postings; each posting has rows on two
@@ -72,12 +81,13 @@ QByteArray MakeBatch(int& rowCount) {
                 ++rowCount;
             }
         }
-        tables.append(QJsonObject{{"name", module.table}, {"columns", JournalColumns(module.key, module.value)},
-                                  {"rows", rows}});
+        tables.append(QJsonObject{
+            {"name", module.table}, {"columns", JournalColumns(module.key, module.value)}, {"rows", rows}});
     }
     QJsonArray invoiceRows;
     for (int invoice = 0; invoice < kInvoices; ++invoice) {
-        const QString number = QStringLiteral("PI%1%2").arg(invoice, 4, 10, QLatin1Char('0')).arg(invoice % 10 ? "" : "C");
+        const QString number =
+            QStringLiteral("PI%1%2").arg(invoice, 4, 10, QLatin1Char('0')).arg(invoice % 10 ? "" : "C");
         for (int line = 0; line < 2; ++line) {
             invoiceRows.append(QJsonArray{++id, 1, "2026-12-04", number, "S" + number, "TarvolaAP", "30DAYS",
                                           "line", 20.0 + line, "GST", "6000", "2100"});
@@ -86,23 +96,27 @@ QByteArray MakeBatch(int& rowCount) {
     }
     tables.append(QJsonObject{
         {"name", "FINANCIALPURCHASEINVOICES"},
-        {"columns", QJsonArray{Column("SYSUNIQUEID", "DOUBLE PRECISION"), Column("BATCHFILENO", "DOUBLE PRECISION"),
-                               Column("TRANSACTIONDATE", "DATE"), Column("INVOICEBATCHNO"), Column("SUPPLIERINVNO"),
-                               Column("SUPPLIER"), Column("CREDITTERM"), Column("LINEDESCRIPTION"),
-                               Column("FINANCIALCOST", "DOUBLE PRECISION"), Column("TAXCODE"),
-                               Column("DEBITCOSTCENTRECODE"), Column("CREDITCOSTCENTRECODE")}},
+        {"columns",
+         QJsonArray{Column("SYSUNIQUEID", "DOUBLE PRECISION"), Column("BATCHFILENO", "DOUBLE PRECISION"),
+                    Column("TRANSACTIONDATE", "DATE"), Column("INVOICEBATCHNO"), Column("SUPPLIERINVNO"),
+                    Column("SUPPLIER"), Column("CREDITTERM"), Column("LINEDESCRIPTION"),
+                    Column("FINANCIALCOST", "DOUBLE PRECISION"), Column("TAXCODE"),
+                    Column("DEBITCOSTCENTRECODE"), Column("CREDITCOSTCENTRECODE")}},
         {"rows", invoiceRows}});
     return MakeBatchFile(QJsonObject{{"tables", tables}});
 }
 
-double Ms(qint64 nanos) { return static_cast<double>(nanos) / 1e6; }
+double Ms(qint64 nanos) {
+    return static_cast<double>(nanos) / 1e6;
+}
 
 // Accounts the pre-flight check must search among, beside the demo's own.
 void AddAccounts(const QString& companyFile, int count) {
     QJsonArray accounts;
     for (int i = 0; i < count; ++i)
-        accounts.append(QJsonObject{{"Name", QStringLiteral("Bench Expense %1").arg(i, 5, 10, QLatin1Char('0'))},
-                                    {"AccountType", "Expense"}});
+        accounts.append(
+            QJsonObject{{"Name", QStringLiteral("Bench Expense %1").arg(i, 5, 10, QLatin1Char('0'))},
+                        {"AccountType", "Expense"}});
     sandbox::CompanyFile company(companyFile);
     sandbox::ImportLists(company, QJsonObject{{"Account", accounts}});
 }
@@ -115,7 +129,8 @@ int main(int argc, char** argv) {
     const QString folder = dir.path() + QLatin1Char('/');
     QDir(folder).mkpath(QStringLiteral("Pending/History"));
     QDir(folder).mkpath(QStringLiteral("Processed"));
-    QFile::copy(QStringLiteral(TARVOLAQB_BINARY_DIR "/data/ACLINK.FDB"), folder + QStringLiteral("ACLINK.FDB"));
+    QFile::copy(QStringLiteral(TARVOLAQB_BINARY_DIR "/data/ACLINK.FDB"),
+                folder + QStringLiteral("ACLINK.FDB"));
     QFile::setPermissions(folder + QStringLiteral("ACLINK.FDB"), QFile::ReadOwner | QFile::WriteOwner);
     const QDir definitions(QStringLiteral(TARVOLAQB_SOURCE_DIR "/data/transformations"));
     for (const QString& name : definitions.entryList({QStringLiteral("*.xtr")}, QDir::Files))
@@ -162,7 +177,8 @@ int main(int argc, char** argv) {
         timer.start();
         gateway.Bills().LoadExistingBillIDs(recorded.billIds);
         gateway.Journals().LoadExistingJournalIDs(recorded.journalIds);
-        watch.nanos["validation queries"] += timer.nsecsElapsed() - (watch.nanos["processor"] - processorBefore);
+        watch.nanos["validation queries"] +=
+            timer.nsecsElapsed() - (watch.nanos["processor"] - processorBefore);
         return ExistingIds{gateway.Bills().ExistingBillIds(), gateway.Journals().ExistingJournalIds()};
     };
     hooks.showPendingCount = [] {};
@@ -189,7 +205,8 @@ int main(int argc, char** argv) {
     const qint64 totalNanos = total.nsecsElapsed();
     const int postings = kJournalPostings + kInvoices;
 
-    std::printf("rows staged: %d, postings: %d (%d journal, %d invoices)\n", rows, postings, kJournalPostings, kInvoices);
+    std::printf("rows staged: %d, postings: %d (%d journal, %d invoices)\n", rows, postings, kJournalPostings,
+                kInvoices);
     qint64 measured = 0;
     for (const auto& [stage, nanos] : watch.nanos) {
         std::printf("  %-22s %9.1f ms  (%lld calls)\n", stage.c_str(), Ms(nanos),

@@ -16,10 +16,14 @@ BENCHMARK(JournalEntryAdd)->Unit(benchmark::kMillisecond);
 
 static void BillAdd(benchmark::State& state) {
     const QString bill = Envelope(QStringLiteral(
-        "<BillAddRq requestID=\"1\"><BillAdd><VendorRef><FullName>TarvolaAP</FullName></VendorRef><TxnDate>2026-11-02</TxnDate>"
+        "<BillAddRq "
+        "requestID=\"1\"><BillAdd><VendorRef><FullName>TarvolaAP</FullName></VendorRef><TxnDate>2026-11-02</"
+        "TxnDate>"
         "<RefNumber>INV-1</RefNumber><TermsRef><FullName>Net 30</FullName></TermsRef><Memo>B100</Memo>"
-        "<IsTaxIncluded>false</IsTaxIncluded><ExpenseLineAdd><AccountRef><FullName>Purchases</FullName></AccountRef>"
-        "<Amount>100.00</Amount><Memo>x</Memo><SalesTaxCodeRef><FullName>GST</FullName></SalesTaxCodeRef></ExpenseLineAdd>"
+        "<IsTaxIncluded>false</IsTaxIncluded><ExpenseLineAdd><AccountRef><FullName>Purchases</FullName></"
+        "AccountRef>"
+        "<Amount>100.00</Amount><Memo>x</Memo><SalesTaxCodeRef><FullName>GST</FullName></SalesTaxCodeRef></"
+        "ExpenseLineAdd>"
         "</BillAdd></BillAddRq>"));
     for (auto _ : state) benchmark::DoNotOptimize(Company().Process(bill));
 }
@@ -28,11 +32,14 @@ BENCHMARK(BillAdd)->Unit(benchmark::kMillisecond);
 static void VendorAdd(benchmark::State& state) {
     int n = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(Company().Process(Envelope(
-            QStringLiteral("<VendorAddRq requestID=\"1\"><VendorAdd><Name>Supplier %1</Name><CompanyName>Supplier %1</CompanyName>"
-                           "</VendorAdd></VendorAddRq>")
-                .arg(++n))));
+        benchmark::DoNotOptimize(Company().Process(
+            Envelope(QStringLiteral("<VendorAddRq requestID=\"1\"><VendorAdd><Name>Supplier "
+                                    "%1</Name><CompanyName>Supplier %1</CompanyName>"
+                                    "</VendorAdd></VendorAddRq>")
+                         .arg(++n))));
 }
 BENCHMARK(VendorAdd)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return tarvolaqb::sandbox::bench::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return tarvolaqb::sandbox::bench::RunBenchmarks(argc, argv);
+}

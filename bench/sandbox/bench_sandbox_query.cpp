@@ -10,7 +10,8 @@ using tarvolaqb::sandbox::bench::Envelope;
 
 static void JournalEntryQueryTxnIds(benchmark::State& state) {
     const QString query = Envelope(QStringLiteral(
-        "<JournalEntryQueryRq requestID=\"1\"><TxnDateRangeFilter><FromTxnDate>1901-01-01</FromTxnDate></TxnDateRangeFilter>"
+        "<JournalEntryQueryRq "
+        "requestID=\"1\"><TxnDateRangeFilter><FromTxnDate>1901-01-01</FromTxnDate></TxnDateRangeFilter>"
         "<IncludeRetElement>TxnID</IncludeRetElement></JournalEntryQueryRq>"));
     for (auto _ : state) benchmark::DoNotOptimize(Company().Process(query));
 }
@@ -18,10 +19,13 @@ BENCHMARK(JournalEntryQueryTxnIds)->Unit(benchmark::kMillisecond);
 
 static void JournalEntryQueryWhole(benchmark::State& state) {
     const QString query = Envelope(QStringLiteral(
-        "<JournalEntryQueryRq requestID=\"1\"><TxnDateRangeFilter><FromTxnDate>1901-01-01</FromTxnDate></TxnDateRangeFilter>"
+        "<JournalEntryQueryRq "
+        "requestID=\"1\"><TxnDateRangeFilter><FromTxnDate>1901-01-01</FromTxnDate></TxnDateRangeFilter>"
         "<IncludeLineItems>true</IncludeLineItems></JournalEntryQueryRq>"));
     for (auto _ : state) benchmark::DoNotOptimize(Company().Process(query));
 }
 BENCHMARK(JournalEntryQueryWhole)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return tarvolaqb::sandbox::bench::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return tarvolaqb::sandbox::bench::RunBenchmarks(argc, argv);
+}

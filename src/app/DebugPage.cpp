@@ -95,7 +95,8 @@ QWidget* DebugPage::BuildBottom() {
     chbxSaveVerify_->setObjectName(QStringLiteral("chbxSaveVerify"));
     auto* cbxSaveResponseXML = new QCheckBox(QStringLiteral("Save Response XML"), bottom);
     cbxSaveResponseXML->setObjectName(QStringLiteral("cbxSaveResponseXML"));
-    lblNoTransFile_ = RedLabel("lblNoTransFile", QStringLiteral("No transformation file exists for this request"), bottom);
+    lblNoTransFile_ =
+        RedLabel("lblNoTransFile", QStringLiteral("No transformation file exists for this request"), bottom);
     lblVerify_ = RedLabel("lblVerify", QStringLiteral("Verify File is Missing"), bottom);
     lblMismatch_ = RedLabel("lblMismatch", QStringLiteral("Field Count Mismatch"), bottom);
 
@@ -120,9 +121,13 @@ QWidget* DebugPage::BuildBottom() {
     return bottom;
 }
 
-void DebugPage::ShowRequest(const QString& xml) { RawXML_->setPlainText(xml); }
+void DebugPage::ShowRequest(const QString& xml) {
+    RawXML_->setPlainText(xml);
+}
 
-void DebugPage::ShowResponse(const QString& xml) { ResponseXML_->setPlainText(xml); }
+void DebugPage::ShowResponse(const QString& xml) {
+    ResponseXML_->setPlainText(xml);
+}
 
 void DebugPage::ShowNoTransformationFile() {
     lblNoTransFile_->show();
@@ -155,6 +160,8 @@ void DebugPage::btnViewTableClick() {
     memVerify_->setVisible(!check.differences.isEmpty());
 }
 
-void DebugPage::cxButton4Click() { QApplication::clipboard()->setText(RawXML_->toPlainText()); }
+void DebugPage::cxButton4Click() {
+    QApplication::clipboard()->setText(RawXML_->toPlainText());
+}
 
 }  // namespace tarvolaqb

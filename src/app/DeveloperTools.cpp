@@ -90,7 +90,8 @@ void SaveJournals(Link& link) {
 void TestFunc(TfrmAccLink& window, Link& link) {
     const QString sample = QStringLiteral("12345C");
     QMessageBox::information(&window, QApplication::applicationName(), CreditIndicator(sample));
-    OpenGateway(link).Bills().LoadExistingBillIDs(OpenStore(link).RecordedIdsOfBatch(link.ModuleList()).billIds);
+    OpenGateway(link).Bills().LoadExistingBillIDs(
+        OpenStore(link).RecordedIdsOfBatch(link.ModuleList()).billIds);
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ private:
 
 }  // namespace
 
-InteractiveUserInterface::~InteractiveUserInterface() { HideWorking(); }
+InteractiveUserInterface::~InteractiveUserInterface() {
+    HideWorking();
+}
 
 void InteractiveUserInterface::ShowMessage(const UserMessage& message) {
     const NormalCursor normal;
@@ -44,9 +46,15 @@ void InteractiveUserInterface::ShowMessage(const UserMessage& message) {
     }
     const QString title = QApplication::applicationName();
     switch (message.kind) {
-        case MessageKind::Information: QMessageBox::information(&window_, title, message.text); break;
-        case MessageKind::Warning: QMessageBox::warning(&window_, title, message.text); break;
-        case MessageKind::Error: QMessageBox::critical(&window_, title, message.text); break;
+        case MessageKind::Information:
+            QMessageBox::information(&window_, title, message.text);
+            break;
+        case MessageKind::Warning:
+            QMessageBox::warning(&window_, title, message.text);
+            break;
+        case MessageKind::Error:
+            QMessageBox::critical(&window_, title, message.text);
+            break;
     }
 }
 
@@ -55,11 +63,13 @@ bool InteractiveUserInterface::AskYesNo(const QString& question, const QString& 
     // The run's questions (an unreadable batch file or table) carry a log
     // line and are error boxes; a delete confirmation is a question.
     const QMessageBox::Icon icon = backgroundLine.isEmpty() ? QMessageBox::Question : QMessageBox::Critical;
-    QMessageBox box(icon, QApplication::applicationName(), question, QMessageBox::Yes | QMessageBox::No, &window_);
+    QMessageBox box(icon, QApplication::applicationName(), question, QMessageBox::Yes | QMessageBox::No,
+                    &window_);
     return box.exec() == QMessageBox::Yes;
 }
 
-QString InteractiveUserInterface::AskText(const QString& caption, const QString& prompt, const QString& initial) {
+QString InteractiveUserInterface::AskText(const QString& caption, const QString& prompt,
+                                          const QString& initial) {
     const NormalCursor normal;
     QInputDialog box(&window_);
     box.setWindowTitle(caption);
@@ -81,7 +91,9 @@ void InteractiveUserInterface::HideWorking() {
     }
 }
 
-void InteractiveUserInterface::ClearProgress() { window_.ClearProgress(); }
+void InteractiveUserInterface::ClearProgress() {
+    window_.ClearProgress();
+}
 
 void InteractiveUserInterface::AddBatchRows(const QString& batchNo, const QStringList& moduleCaptions) {
     window_.Progress().AddBatchRows(batchNo, moduleCaptions);
@@ -101,9 +113,13 @@ void InteractiveUserInterface::ShowPendingCount(const QString& labelText, bool p
     window_.ShowPendingCount(labelText, processEnabled);
 }
 
-void InteractiveUserInterface::ProcessEvents() { QApplication::processEvents(); }
+void InteractiveUserInterface::ProcessEvents() {
+    QApplication::processEvents();
+}
 
-void InteractiveUserInterface::ShowConfigurationPage() { window_.ShowConfigurationPage(); }
+void InteractiveUserInterface::ShowConfigurationPage() {
+    window_.ShowConfigurationPage();
+}
 
 void InteractiveUserInterface::RequestClose() {
     // Takes effect once control is back in the event loop.
@@ -114,18 +130,27 @@ void InteractiveUserInterface::ShowRequestXml(const QString& xml, bool onlyWhenD
     window_.ShowRequestXml(xml, onlyWhenDebugPageActive);
 }
 
-void InteractiveUserInterface::ShowResponseXml(const QString& xml) { window_.ShowResponseXml(xml); }
+void InteractiveUserInterface::ShowResponseXml(const QString& xml) {
+    window_.ShowResponseXml(xml);
+}
 
-void InteractiveUserInterface::ShowNoTransformationFile() { window_.ShowNoTransformationFile(); }
+void InteractiveUserInterface::ShowNoTransformationFile() {
+    window_.ShowNoTransformationFile();
+}
 
-void InteractiveUserInterface::SetCustomerWarningVisible(bool visible) { window_.SetCustomerWarningVisible(visible); }
+void InteractiveUserInterface::SetCustomerWarningVisible(bool visible) {
+    window_.SetCustomerWarningVisible(visible);
+}
 
-PreflightAnswer InteractiveUserInterface::AskPreflight(const QString& batchNo, const QList<PreflightFinding>& findings) {
+PreflightAnswer InteractiveUserInterface::AskPreflight(const QString& batchNo,
+                                                       const QList<PreflightFinding>& findings) {
     TfrmPreflight dialog(batchNo, findings, &window_);
     dialog.exec();
     return dialog.Answer();
 }
 
-void InteractiveUserInterface::ShowMappingPage() { window_.ShowMappingPage(); }
+void InteractiveUserInterface::ShowMappingPage() {
+    window_.ShowMappingPage();
+}
 
 }  // namespace tarvolaqb

@@ -18,7 +18,8 @@ PendingFolderWatch::PendingFolderWatch(QObject* parent)
 }
 
 void PendingFolderWatch::Watch(const QString& sFolder) {
-    const QString folder = sFolder.trimmed().isEmpty() ? QString() : QDir::cleanPath(QDir::fromNativeSeparators(sFolder));
+    const QString folder =
+        sFolder.trimmed().isEmpty() ? QString() : QDir::cleanPath(QDir::fromNativeSeparators(sFolder));
     if (folder == folder_ && (folder.isEmpty() || watcher_->directories().contains(folder))) return;
     if (!watcher_->directories().isEmpty()) watcher_->removePaths(watcher_->directories());
     folder_ = folder;

@@ -1,7 +1,5 @@
 #include "app/ProcessPage.h"
 
-#include <algorithm>
-
 #include <QDateTimeEdit>
 #include <QDesktopServices>
 #include <QDir>
@@ -16,6 +14,7 @@
 #include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/ProgressGridModel.h"
 #include "app/RunOutcomeText.h"
@@ -121,14 +120,17 @@ void ProcessPage::SizeColumns() {
     fit(ProgressColumn::Complete, QStringLiteral("Processed"));
     fit(ProgressColumn::BatchNo, QStringLiteral("Batch No"));
     for (ProgressColumn hidden : {ProgressColumn::Progress, ProgressColumn::LastError})
-        DBViewProgress_->setColumnWidth(static_cast<int>(hidden), ProgressGridModel::InitialWidth(static_cast<int>(hidden)));
+        DBViewProgress_->setColumnWidth(static_cast<int>(hidden),
+                                        ProgressGridModel::InitialWidth(static_cast<int>(hidden)));
 }
 
 void ProcessPage::ShowLastRun(const QDateTime& lastRun) {
     edtLastRun_->setDateTime(lastRun.isValid() ? lastRun : edtLastRun_->minimumDateTime());
 }
 
-void ProcessPage::SetPendingText(const QString& text) { lblCount_->setText(text); }
+void ProcessPage::SetPendingText(const QString& text) {
+    lblCount_->setText(text);
+}
 
 void ProcessPage::SetProgressBar(int maximum, int position) {
     edtProgress_->setMaximum(maximum);
@@ -136,12 +138,15 @@ void ProcessPage::SetProgressBar(int maximum, int position) {
     edtProgress_->repaint();
 }
 
-void ProcessPage::RepaintGrid() { DBViewProgress_->viewport()->repaint(); }
+void ProcessPage::RepaintGrid() {
+    DBViewProgress_->viewport()->repaint();
+}
 
 void ProcessPage::ShowRunOutcome(const QString& sProcessedFolder) {
     const RunOutcomeText text = DescribeRunOutcome(progress_, sProcessedFolder);
     lblRunOutcome_->setText(text.summary);
-    lblRunOutcome_->setStyleSheet(text.failed ? QStringLiteral("color: #b00020; font-weight: bold;") : QString());
+    lblRunOutcome_->setStyleSheet(text.failed ? QStringLiteral("color: #b00020; font-weight: bold;")
+                                              : QString());
     lblRunOutcome_->setVisible(!text.summary.isEmpty());
     const QString report = runReportPath ? runReportPath() : QString();
     btnRunReport_->setVisible(!report.isEmpty() && QFile::exists(report));
@@ -156,8 +161,9 @@ QString ProcessPage::ErrorListText(int row) const {
     const QString reason = progress_.EmptyModuleReason(row);
     if (!reason.isEmpty()) return reason;
     QStringList lines;
-    for (const QString& error : progress_.Cell(row, ProgressColumn::ErrorList).toString().split(
-             QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    for (const QString& error : progress_.Cell(row, ProgressColumn::ErrorList)
+                                    .toString()
+                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QString hint = fixHint ? fixHint(error) : QString();
         lines.append(hint.isEmpty() ? error : error + QStringLiteral("\n    ") + hint);
     }
@@ -170,8 +176,8 @@ void ProcessPage::ShowErrorList(int row) {
     const QString title = QStringLiteral("Error List - %1, Batch No %2")
                               .arg(progress_.Cell(row, ProgressColumn::TableName).toString(),
                                    progress_.Cell(row, ProgressColumn::BatchNo).toString());
-    QMessageBox box(progress_.RejectedCount(row) > 0 ? QMessageBox::Warning : QMessageBox::Information, title, text,
-                    QMessageBox::Ok, this);
+    QMessageBox box(progress_.RejectedCount(row) > 0 ? QMessageBox::Warning : QMessageBox::Information, title,
+                    text, QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("ErrorListBox"));
     box.exec();
 }

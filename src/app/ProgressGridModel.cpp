@@ -33,7 +33,9 @@ const QColor kFailedBatchBackground(253, 231, 233);
 
 }  // namespace
 
-int ProgressGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_.size(); }
+int ProgressGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_.size();
+}
 
 int ProgressGridModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : kProgressColumnCount;
@@ -87,7 +89,8 @@ QVariant ProgressGridModel::ToolTip(const Row& row, int index, ProgressColumn co
             if (row.rejected > 0) return tr("%n rejected", nullptr, row.rejected);
             return {};
         case ProgressColumn::BatchNo:
-            if (BatchFailed(value.toString())) return QStringLiteral("Batch No %1 failed").arg(value.toString());
+            if (BatchFailed(value.toString()))
+                return QStringLiteral("Batch No %1 failed").arg(value.toString());
             return value;
         case ProgressColumn::ErrorList:
             if (const QString reason = EmptyModuleReason(index); !reason.isEmpty()) return reason;
@@ -114,12 +117,15 @@ QVariant ProgressGridModel::Foreground(const Row& row, ProgressColumn column) co
 }
 
 QVariant ProgressGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kProgressColumnCount)
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= kProgressColumnCount)
         return {};
     return QString::fromLatin1(kColumns[section].caption);
 }
 
-int ProgressGridModel::InitialWidth(int column) { return kColumns.at(column).width; }
+int ProgressGridModel::InitialWidth(int column) {
+    return kColumns.at(column).width;
+}
 
 void ProgressGridModel::Clear() {
     beginResetModel();
@@ -151,7 +157,8 @@ void ProgressGridModel::SetCell(int row, ProgressColumn column, const QVariant& 
     if (column == ProgressColumn::LastError) {
         const QString error = value.toString().mid(kLastErrorPrefix.size());
         // The pre-flight row's errors are findings: nothing of the batch was refused for them.
-        if (target.cells[static_cast<int>(ProgressColumn::TableName)] == PreflightMessages::kProgressCaption) {
+        if (target.cells[static_cast<int>(ProgressColumn::TableName)] ==
+            PreflightMessages::kProgressCaption) {
             Q_EMIT dataChanged(index(row, 0), index(row, kProgressColumnCount - 1));
             return;
         }
@@ -170,7 +177,9 @@ QVariant ProgressGridModel::Cell(int row, ProgressColumn column) const {
     return rows_[row].cells[static_cast<int>(column)];
 }
 
-int ProgressGridModel::RejectedCount(int row) const { return row >= 0 && row < rows_.size() ? rows_[row].rejected : 0; }
+int ProgressGridModel::RejectedCount(int row) const {
+    return row >= 0 && row < rows_.size() ? rows_[row].rejected : 0;
+}
 
 bool ProgressGridModel::BatchFailed(const QString& batchNo) const {
     for (const Row& row : rows_)
@@ -189,7 +198,8 @@ QStringList ProgressGridModel::FailedBatches() const {
 QString ProgressGridModel::EmptyModuleReason(int row) const {
     if (row < 0 || row >= rows_.size()) return {};
     const Row& r = rows_[row];
-    if (r.cells[static_cast<int>(ProgressColumn::TableName)] == PreflightMessages::kProgressCaption) return {};
+    if (r.cells[static_cast<int>(ProgressColumn::TableName)] == PreflightMessages::kProgressCaption)
+        return {};
     const bool finished = r.cells[static_cast<int>(ProgressColumn::Complete)].toBool();
     if (!finished || r.cells[static_cast<int>(ProgressColumn::RecordsProcessed)].toInt() != 0) return {};
     if (r.rejected > 0 || r.existing > 0 || !cutover_.isValid()) return {};

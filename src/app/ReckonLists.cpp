@@ -8,11 +8,16 @@ namespace {
 
 LookupFieldType TypeOf(FieldType type) {
     switch (type) {
-        case FieldType::String: return LookupFieldType::String;
-        case FieldType::Integer: return LookupFieldType::Integer;
-        case FieldType::Float: return LookupFieldType::Float;
-        case FieldType::Boolean: return LookupFieldType::Boolean;
-        case FieldType::Date: return LookupFieldType::Date;
+        case FieldType::String:
+            return LookupFieldType::String;
+        case FieldType::Integer:
+            return LookupFieldType::Integer;
+        case FieldType::Float:
+            return LookupFieldType::Float;
+        case FieldType::Boolean:
+            return LookupFieldType::Boolean;
+        case FieldType::Date:
+            return LookupFieldType::Date;
     }
     return LookupFieldType::Other;
 }

@@ -9,7 +9,9 @@
 namespace tarvolaqb {
 namespace {
 
-QString Batches(qsizetype count) { return count == 1 ? QStringLiteral("batch") : QStringLiteral("batches"); }
+QString Batches(qsizetype count) {
+    return count == 1 ? QStringLiteral("batch") : QStringLiteral("batches");
+}
 
 // "Inventory: 2 rejected, Payments: 1 rejected" for the modules of a batch.
 QString RejectedModules(const ProgressGridModel& progress, const QString& batchNo) {
@@ -54,7 +56,8 @@ QString CompletionText(const ProgressGridModel& progress, bool bReportAvailable)
         .arg(RunMessages::kProcessingCompleted)
         .arg(failed.size())
         .arg(total)
-        .arg(Batches(total), bReportAvailable ? QStringLiteral("run report") : QStringLiteral("Process page"));
+        .arg(Batches(total),
+             bReportAvailable ? QStringLiteral("run report") : QStringLiteral("Process page"));
 }
 
 }  // namespace tarvolaqb

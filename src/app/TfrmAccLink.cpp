@@ -1,7 +1,5 @@
 #include "app/TfrmAccLink.h"
 
-#include <utility>
-
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,19 +12,20 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <utility>
 
 #include "app/ButtonPanel.h"
 #include "app/DebugPage.h"
 #include "app/DeveloperTools.h"
 #include "app/PendingFolderWatch.h"
 #include "app/ProcessPage.h"
-#include "app/RunReportAction.h"
-#include "report/FixHints.h"
 #include "app/ReckonLists.h"
 #include "app/RunOutcomeText.h"
+#include "app/RunReportAction.h"
 #include "core/LinkError.h"
 #include "engine/Link.h"
 #include "gateway/CompanyListQueries.h"
+#include "report/FixHints.h"
 #include "settings/MappingCheck.h"
 #include "settings/ui/MappingView.h"
 #include "settings/ui/PickLists.h"
@@ -98,7 +97,8 @@ TfrmAccLink::TfrmAccLink(Link& link, QWidget* parent) : QWidget(parent), link_(l
     connect(pcMaster_, &QTabWidget::currentChanged, this, &TfrmAccLink::pcMasterChange);
     tsMapping_->innerPageChanged = [this](MappingPage inner) {
         // Only while the Mapping page is the page in force (not while a change is being refused).
-        if (static_cast<MasterPage>(activeIndex_) == MasterPage::Mapping) link_.Settings().MappingPageChanged(inner);
+        if (static_cast<MasterPage>(activeIndex_) == MasterPage::Mapping)
+            link_.Settings().MappingPageChanged(inner);
     };
     pcMasterChange(pcMaster_->currentIndex());
 
@@ -115,10 +115,11 @@ void TfrmAccLink::BuildActions() {
         QKeySequence keys;
         RecordAction action;
     };
-    for (const Shortcut& s : {Shortcut{"acAdd", "Add", QKeySequence(Qt::Key_Insert), RecordAction::Add},
-                              Shortcut{"acSave", "Save", QKeySequence(Qt::CTRL | Qt::Key_S), RecordAction::Save},
-                              Shortcut{"acCancel", "Cancel", QKeySequence(Qt::Key_Escape), RecordAction::Cancel},
-                              Shortcut{"acDelete", "Delete", QKeySequence(Qt::Key_Delete), RecordAction::Delete}}) {
+    for (const Shortcut& s :
+         {Shortcut{"acAdd", "Add", QKeySequence(Qt::Key_Insert), RecordAction::Add},
+          Shortcut{"acSave", "Save", QKeySequence(Qt::CTRL | Qt::Key_S), RecordAction::Save},
+          Shortcut{"acCancel", "Cancel", QKeySequence(Qt::Key_Escape), RecordAction::Cancel},
+          Shortcut{"acDelete", "Delete", QKeySequence(Qt::Key_Delete), RecordAction::Delete}}) {
         auto* action = new QAction(QString::fromLatin1(s.caption), this);
         action->setObjectName(QString::fromLatin1(s.name));
         action->setShortcut(s.keys);
@@ -147,7 +148,9 @@ void TfrmAccLink::ConnectButtons() {
     ConnectDeveloperTools(*this, link_);
 }
 
-MasterPage TfrmAccLink::ActivePage() const { return static_cast<MasterPage>(pcMaster_->currentIndex()); }
+MasterPage TfrmAccLink::ActivePage() const {
+    return static_cast<MasterPage>(pcMaster_->currentIndex());
+}
 
 void TfrmAccLink::pcMasterChange(int index) {
     SettingsStore& settings = link_.Settings();
@@ -199,22 +202,26 @@ void TfrmAccLink::ShowRunCompleted() {
     tsProcess_->ShowRunOutcome(link_.Settings().Values().OutPath);
     const QString report = tsProcess_->runReportPath ? tsProcess_->runReportPath() : QString();
     const bool hasReport = !report.isEmpty() && QFile::exists(report);
-    QMessageBox box(QMessageBox::Information, QApplication::applicationName(), CompletionText(progress_, hasReport),
-                    QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Information, QApplication::applicationName(),
+                    CompletionText(progress_, hasReport), QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("CompletionBox"));
-    QPushButton* open = hasReport ? box.addButton(QStringLiteral("Open run report"), QMessageBox::ActionRole) : nullptr;
+    QPushButton* open =
+        hasReport ? box.addButton(QStringLiteral("Open run report"), QMessageBox::ActionRole) : nullptr;
     box.exec();
     if (open && box.clickedButton() == open && tsProcess_->openFile) tsProcess_->openFile(report);
 }
 
-void TfrmAccLink::SetRunReportPath(std::function<QString()> path) { tsProcess_->runReportPath = std::move(path); }
+void TfrmAccLink::SetRunReportPath(std::function<QString()> path) {
+    tsProcess_->runReportPath = std::move(path);
+}
 
 void TfrmAccLink::RefreshRecordButtons() {
     const SettingsStore& settings = link_.Settings();
     // A shortcut whose button cannot be clicked leaves its key to the focused control.
     for (size_t i = 0; i < actions_.size(); ++i)
         if (actions_[i])
-            actions_[i]->setEnabled(!lockedForRun_ && settings.RecordActionEnabled(static_cast<RecordAction>(i)));
+            actions_[i]->setEnabled(!lockedForRun_ &&
+                                    settings.RecordActionEnabled(static_cast<RecordAction>(i)));
     const std::optional<RecordButtonStates> states = settings.RecordButtons();
     if (!states) return;
     buttons_->btnDBAdd->setEnabled(states->add);
@@ -232,10 +239,11 @@ void TfrmAccLink::RunRecordAction(RecordAction action) {
 void TfrmAccLink::LockForRun(bool locked) {
     lockedForRun_ = locked;
     pcMaster_->tabBar()->setEnabled(!locked);
-    for (QWidget* page : std::initializer_list<QWidget*>{tsMapping_, tsSetup_, tsDebug_}) page->setEnabled(!locked);
+    for (QWidget* page : std::initializer_list<QWidget*>{tsMapping_, tsSetup_, tsDebug_})
+        page->setEnabled(!locked);
     for (QWidget* button : std::initializer_list<QWidget*>{buttons_->pnlDBButtons, buttons_->btnTestFunc,
-                                                           buttons_->btnJournalsLoad, buttons_->btnSaveJournals,
-                                                           buttons_->btnReadBatch})
+                                                           buttons_->btnJournalsLoad,
+                                                           buttons_->btnSaveJournals, buttons_->btnReadBatch})
         button->setEnabled(!locked);
     buttons_->btnProcess->setEnabled(!locked && processWanted_);
     RefreshRecordButtons();
@@ -252,9 +260,13 @@ void TfrmAccLink::Guarded(const std::function<void()>& step) {
     }
 }
 
-void TfrmAccLink::RepaintProgress() { tsProcess_->RepaintGrid(); }
+void TfrmAccLink::RepaintProgress() {
+    tsProcess_->RepaintGrid();
+}
 
-void TfrmAccLink::SetProgressBar(int maximum, int position) { tsProcess_->SetProgressBar(maximum, position); }
+void TfrmAccLink::SetProgressBar(int maximum, int position) {
+    tsProcess_->SetProgressBar(maximum, position);
+}
 
 void TfrmAccLink::ShowPendingCount(const QString& labelText, bool processEnabled) {
     tsProcess_->SetPendingText(labelText);
@@ -262,7 +274,9 @@ void TfrmAccLink::ShowPendingCount(const QString& labelText, bool processEnabled
     buttons_->btnProcess->setEnabled(processEnabled && !lockedForRun_);
 }
 
-void TfrmAccLink::ShowConfigurationPage() { pcMaster_->setCurrentWidget(tsSetup_); }
+void TfrmAccLink::ShowConfigurationPage() {
+    pcMaster_->setCurrentWidget(tsSetup_);
+}
 
 // Pages do not change while a run works: asked for then (the pre-flight
 // dialog's Open Mapping), the Mapping page opens as soon as the run has ended.
@@ -274,16 +288,22 @@ void TfrmAccLink::ShowMappingPage() {
     pcMaster_->setCurrentWidget(tsMapping_);
 }
 
-void TfrmAccLink::SetCustomerWarningVisible(bool visible) { tsSetup_->SetCustomerWarning(visible); }
+void TfrmAccLink::SetCustomerWarningVisible(bool visible) {
+    tsSetup_->SetCustomerWarning(visible);
+}
 
 void TfrmAccLink::ShowRequestXml(const QString& xml, bool onlyWhenDebugPageActive) {
     if (onlyWhenDebugPageActive && ActivePage() != MasterPage::Debug) return;
     tsDebug_->ShowRequest(xml);
 }
 
-void TfrmAccLink::ShowResponseXml(const QString& xml) { tsDebug_->ShowResponse(xml); }
+void TfrmAccLink::ShowResponseXml(const QString& xml) {
+    tsDebug_->ShowResponse(xml);
+}
 
-void TfrmAccLink::ShowNoTransformationFile() { tsDebug_->ShowNoTransformationFile(); }
+void TfrmAccLink::ShowNoTransformationFile() {
+    tsDebug_->ShowNoTransformationFile();
+}
 
 void TfrmAccLink::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

@@ -98,7 +98,7 @@ private:
     DebugPage* tsDebug_ = nullptr;
     ButtonPanel* buttons_ = nullptr;
     PendingFolderWatch* pendingWatch_ = nullptr;
-    bool runStarted_ = false;  // the current run got past its checks and cleared the grid
+    bool runStarted_ = false;            // the current run got past its checks and cleared the grid
     std::array<QAction*, 4> actions_{};  // acAdd, acSave, acCancel, acDelete
     bool lockedForRun_ = false;
     bool mappingPageAfterRun_ = false;

@@ -16,14 +16,16 @@ TfrmPreflight::TfrmPreflight(const QString& batchNo, const QList<PreflightFindin
     setObjectName(QStringLiteral("TfrmPreflight"));
     setWindowTitle(QStringLiteral("Pre-flight check"));
     auto* caption = new QLabel(
-        QStringLiteral("Batch No: %1 would have these problems in Reckon. Nothing of it has been posted yet.").arg(batchNo),
+        QStringLiteral("Batch No: %1 would have these problems in Reckon. Nothing of it has been posted yet.")
+            .arg(batchNo),
         this);
     caption->setObjectName(QStringLiteral("lblPreflight"));
     caption->setWordWrap(true);
 
     grid_ = new QTableWidget(static_cast<int>(findings.size()), 3, this);
     grid_->setObjectName(QStringLiteral("gridFindings"));
-    grid_->setHorizontalHeaderLabels({QStringLiteral("Problem"), QStringLiteral("Used in"), QStringLiteral("What to do")});
+    grid_->setHorizontalHeaderLabels(
+        {QStringLiteral("Problem"), QStringLiteral("Used in"), QStringLiteral("What to do")});
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setWordWrap(true);
     grid_->horizontalHeader()->setStretchLastSection(true);

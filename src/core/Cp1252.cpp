@@ -30,7 +30,9 @@ QString FromCp1252(const char* data, qsizetype size) {
     return text;
 }
 
-QString FromCp1252(const QByteArray& bytes) { return FromCp1252(bytes.constData(), bytes.size()); }
+QString FromCp1252(const QByteArray& bytes) {
+    return FromCp1252(bytes.constData(), bytes.size());
+}
 
 QByteArray ToCp1252(const QString& text) {
     QByteArray bytes(text.size(), Qt::Uninitialized);

@@ -11,7 +11,8 @@ namespace tarvolaqb {
 QByteArray EncodeLogLines(const QStringList& lines) {
     QByteArray bytes;
     for (QString line : lines) {
-        line.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        line.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+            .replace(QLatin1Char('\r'), QLatin1Char('\n'));
         line.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
         bytes += ToCp1252(line);
         bytes += "\r\n";

@@ -12,8 +12,7 @@ enum class LogWriteMode { Replace, Append };
 // breaks of its own (an XML request) keeps them, normalised to CR LF.
 // Replace swaps the whole file in atomically. Throws LinkError naming the file
 // when it cannot be written.
-void WriteLogFile(const QString& path, const QStringList& lines,
-                  LogWriteMode mode = LogWriteMode::Replace);
+void WriteLogFile(const QString& path, const QStringList& lines, LogWriteMode mode = LogWriteMode::Replace);
 
 // The bytes WriteLogFile puts on disk for these lines.
 QByteArray EncodeLogLines(const QStringList& lines);

@@ -54,10 +54,10 @@ const std::array<ModuleInfo, kModuleCount>& Modules();
 // Lookups by table name, without regard to letter case.
 const ModuleInfo* FindModule(const QString& sTableName);  // null when not a module
 bool IsModule(const QString& sTableName);
-int ModuleIndex(const QString& sTableName);       // -1 when not a module
-QString ModuleKeyField(const QString& sTableName);  // empty when not a module
-QString ModuleCaption(const QString& sTableName);   // empty when not a module
-QString ModuleValueField(const QString& sTableName);  // empty for suppliers and non-modules
+int ModuleIndex(const QString& sTableName);                // -1 when not a module
+QString ModuleKeyField(const QString& sTableName);         // empty when not a module
+QString ModuleCaption(const QString& sTableName);          // empty when not a module
+QString ModuleValueField(const QString& sTableName);       // empty for suppliers and non-modules
 PostingKind ModulePostingKind(const QString& sTableName);  // JournalEntry for a non-module
 bool IsTaxedModule(const QString& sTableName);             // false for a non-module
 bool ModulePostsPerTaxCode(const QString& sTableName);     // false for a non-module

@@ -33,13 +33,13 @@ struct CodeUse {
 
 // What is wrong with a code.
 enum class FindingCode {
-    NotMapped,         // no mapping row gives it a Reckon name
-    NotInCompany,      // the Reckon name it is mapped to does not exist
-    Inactive,          // the Reckon name exists but is inactive
-    NoTaxItem,         // its tax code mapping names no sales tax item
+    NotMapped,     // no mapping row gives it a Reckon name
+    NotInCompany,  // the Reckon name it is mapped to does not exist
+    Inactive,      // the Reckon name exists but is inactive
+    NoTaxItem,     // its tax code mapping names no sales tax item
     TaxItemNotInCompany,
-    NameTooLong,       // longer than the package takes
-    ListUnreadable,    // the company file's list could not be read
+    NameTooLong,     // longer than the package takes
+    ListUnreadable,  // the company file's list could not be read
 };
 
 // One problem the pre-flight check found in a batch, before anything of it

@@ -7,12 +7,14 @@ bool RecordingUserInterface::AskYesNo(const QString& question, const QString&) {
     return answers.isEmpty() ? false : answers.takeFirst();
 }
 
-QString RecordingUserInterface::AskText(const QString& caption, const QString& prompt, const QString& initial) {
+QString RecordingUserInterface::AskText(const QString& caption, const QString& prompt,
+                                        const QString& initial) {
     textPrompts.append(caption + QStringLiteral(": ") + prompt);
     return textAnswers.isEmpty() ? initial : textAnswers.takeFirst();
 }
 
-PreflightAnswer RecordingUserInterface::AskPreflight(const QString& batchNo, const QList<PreflightFinding>& findings) {
+PreflightAnswer RecordingUserInterface::AskPreflight(const QString& batchNo,
+                                                     const QList<PreflightFinding>& findings) {
     preflightBatches.append(batchNo);
     preflightFindings.append(findings);
     return preflightAnswers.isEmpty() ? PreflightAnswer::PostAnyway : preflightAnswers.takeFirst();

@@ -17,12 +17,18 @@ public:
     void ShowMessage(const UserMessage& message) override { messages.append(message); }
     bool AskYesNo(const QString& question, const QString& backgroundLine) override;
     QString AskText(const QString& caption, const QString& prompt, const QString& initial) override;
-    void ShowWorking(const QString& title) override { workingTitles.append(title); workingShown = true; }
+    void ShowWorking(const QString& title) override {
+        workingTitles.append(title);
+        workingShown = true;
+    }
     void HideWorking() override { workingShown = false; }
     void ClearProgress() override { progressRows.clear(); }
     void AddBatchRows(const QString& batchNo, const QStringList& moduleCaptions) override;
     void SetProgressCell(int row, ProgressColumn column, const QVariant& value) override;
-    void SetProgressBar(int maximum, int position) override { progressMaximum = maximum; progressPosition = position; }
+    void SetProgressBar(int maximum, int position) override {
+        progressMaximum = maximum;
+        progressPosition = position;
+    }
     void ShowPendingCount(const QString& labelText, bool processEnabled) override;
     void ProcessEvents() override { ++eventTurns; }
     void ShowConfigurationPage() override { ++configurationPageShown; }
@@ -40,7 +46,7 @@ public:
 
     QList<UserMessage> messages;
     QStringList questions;
-    QList<bool> answers;  // consumed in order by AskYesNo
+    QList<bool> answers;      // consumed in order by AskYesNo
     QStringList textPrompts;  // "caption: prompt" of each AskText
     QStringList textAnswers;  // consumed in order by AskText; the initial text when empty
     QStringList workingTitles;

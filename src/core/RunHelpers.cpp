@@ -20,7 +20,9 @@ QString BatchPrefixFromFileName(const QString& sFileName) {
     return underscore > 0 ? sFileName.left(underscore) : QString();
 }
 
-QString CreditIndicator(const QString& sInvoiceBatchNo) { return sInvoiceBatchNo.right(1); }
+QString CreditIndicator(const QString& sInvoiceBatchNo) {
+    return sInvoiceBatchNo.right(1);
+}
 
 bool IsSupplierCredit(const QString& sInvoiceBatchNo) {
     return CreditIndicator(sInvoiceBatchNo).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
@@ -50,7 +52,8 @@ double RoundAmount(double value, int iDigits) {
     if (!std::isfinite(value)) return value;
     // |value| as digits × 10^exponent, from its shortest round-trip form.
     char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
     const std::string text(buffer, written.ptr);
     const size_t e = text.find('e');
     std::string digits = text.substr(0, e);
@@ -87,6 +90,8 @@ double RoundAmount(double value, int iDigits) {
     return value < 0 ? -r : r;
 }
 
-QString FormatTxnDate(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
+QString FormatTxnDate(const QDate& date) {
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
 
 }  // namespace tarvolaqb

@@ -8,8 +8,9 @@ QString UnreadableBatchLine(const QString& error, const QString& batchNumber) {
 
 QString UnreadableBatchQuestion(const QString& error, const QString& batchNumber) {
     return UnreadableBatchLine(error, batchNumber) +
-           QStringLiteral(", the batch file is not useable and should be deleted. The Batch can be reposted within "
-                          "Tarvola") +
+           QStringLiteral(
+               ", the batch file is not useable and should be deleted. The Batch can be reposted within "
+               "Tarvola") +
            QStringLiteral(", do you wish to delete this batch file");
 }
 

@@ -89,16 +89,23 @@ public:
     // Before a batch whose pre-flight check found problems is posted: post it
     // anyway, leave it in Pending, or leave it and open the Mapping page.
     // Faces that cannot ask post it (background runs follow their setting).
-    virtual PreflightAnswer AskPreflight(const QString& /*batchNo*/, const QList<PreflightFinding>& /*findings*/) {
+    virtual PreflightAnswer AskPreflight(const QString& /*batchNo*/,
+                                         const QList<PreflightFinding>& /*findings*/) {
         return PreflightAnswer::PostAnyway;
     }
     // Brings the Mapping page to the front; nothing in background mode.
     virtual void ShowMappingPage() {}
 
     // Convenience forms of ShowMessage.
-    void Inform(const QString& text, const QString& line = {}) { ShowMessage({MessageKind::Information, text, line}); }
-    void Warn(const QString& text, const QString& line = {}) { ShowMessage({MessageKind::Warning, text, line}); }
-    void Error(const QString& text, const QString& line = {}) { ShowMessage({MessageKind::Error, text, line}); }
+    void Inform(const QString& text, const QString& line = {}) {
+        ShowMessage({MessageKind::Information, text, line});
+    }
+    void Warn(const QString& text, const QString& line = {}) {
+        ShowMessage({MessageKind::Warning, text, line});
+    }
+    void Error(const QString& text, const QString& line = {}) {
+        ShowMessage({MessageKind::Error, text, line});
+    }
 };
 
 }  // namespace tarvolaqb

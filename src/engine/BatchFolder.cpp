@@ -24,7 +24,9 @@ QStringList PendingBatchFiles(const QString& inPath) {
     return dir.entryList();
 }
 
-QString HistoryFolder(const QString& inPath) { return WithTrailingSeparator(inPath) + QStringLiteral("History/"); }
+QString HistoryFolder(const QString& inPath) {
+    return WithTrailingSeparator(inPath) + QStringLiteral("History/");
+}
 
 bool BatchAlreadyProcessed(const QString& inPath, const QString& fileName) {
     return QFileInfo(HistoryFolder(inPath) + fileName).isFile();
@@ -38,7 +40,8 @@ bool MoveToHistory(const QString& inPath, const QString& fileName, QString* reas
         return false;
     };
     if (!QFileInfo(source).isFile()) return fail(QStringLiteral("the batch file is no longer there"));
-    if (!QDir().mkpath(HistoryFolder(inPath))) return fail(QStringLiteral("the History folder cannot be made"));
+    if (!QDir().mkpath(HistoryFolder(inPath)))
+        return fail(QStringLiteral("the History folder cannot be made"));
     QFile old(target);
     if (old.exists() && !old.remove()) return fail(old.errorString());
     QFile file(source);

@@ -52,7 +52,9 @@ void BatchRun::AddLogLine(const QString& line) {
 
 // A problem that keeps the run from finishing its work: a box interactively,
 // a log line in the background.
-void BatchRun::ReportProblem(const QString& text) { ui_.ShowMessage({MessageKind::Error, text, text}); }
+void BatchRun::ReportProblem(const QString& text) {
+    ui_.ShowMessage({MessageKind::Error, text, text});
+}
 
 bool BatchRun::PreRunChecks() {
     const auto stop = [this](const QString& message) {
@@ -128,7 +130,8 @@ bool BatchRun::Preflight(const QString& batchNumber, const QStringList& modules,
     ReportFindings(ui_, log_, batchNumber, findings, rowBase);
     for (const PreflightFinding& finding : findings)
         record_->findings.append(QStringLiteral("Batch No: %1: ").arg(batchNumber) + PreflightLine(finding));
-    const PreflightVerdict verdict = DecideAfterFindings(ui_, batchNumber, findings, hooks_.holdBatchesWithProblems);
+    const PreflightVerdict verdict =
+        DecideAfterFindings(ui_, batchNumber, findings, hooks_.holdBatchesWithProblems);
     if (verdict == PreflightVerdict::Post) return true;
     const QString held = PreflightMessages::LeftInPendingLine(batchNumber);
     LeaveInPending(outcome, held);
@@ -211,15 +214,16 @@ void BatchRun::WriteBatchResult(const QString& fileName, const BatchState& batch
         return rows.contains(table) ? rows.value(table) : store_->InvalidRows(table);
     });
     try {
-        outcome.resultFile = SaveBatchResult(result, hooks_.outPath(),
-                                             ResultFileName(BatchPrefixFromFileName(fileName), batch.batchNumber));
+        outcome.resultFile = SaveBatchResult(
+            result, hooks_.outPath(), ResultFileName(BatchPrefixFromFileName(fileName), batch.batchNumber));
     } catch (const LinkError& error) {
         LeaveInPending(outcome, error.message());
         return ReportProblem(error.message());
     }
     QString reason;
     if (!MoveToHistory(hooks_.inPath(), fileName, &reason)) {
-        const QString text = RunMessages::NotMovedToHistory(WithTrailingSeparator(hooks_.inPath()) + fileName, reason);
+        const QString text =
+            RunMessages::NotMovedToHistory(WithTrailingSeparator(hooks_.inPath()) + fileName, reason);
         LeaveInPending(outcome, text);
         ReportProblem(text);
     }
@@ -239,8 +243,9 @@ QHash<QString, QList<RejectedRow>> BatchRun::CollectRejectedRows(BatchOutcome& o
         module.rowsRejected = static_cast<int>(rows.size());
         for (const RejectedRow& row : rows) {
             const QString code = statusCodes.value(module.table + QLatin1Char('\n') + row.keyValue);
-            outcome.rejectedRows.append({module.table, module.caption, row.keyValue, row.sysUniqueId.toDouble(),
-                                         row.message, code, FixHint(code, row.message, context)});
+            outcome.rejectedRows.append({module.table, module.caption, row.keyValue,
+                                         row.sysUniqueId.toDouble(), row.message, code,
+                                         FixHint(code, row.message, context)});
         }
     }
     return rowsByTable;

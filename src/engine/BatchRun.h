@@ -55,10 +55,15 @@ public:
 
     // The store and the flows may be missing (a staging database that did
     // not open): the pre-run checks still run, and the run then stops.
-    BatchRun(RunStore* store, PostingFlows* flows, UserInterface& ui, RunHooks hooks, QStringList* backgroundLog,
-             Clock clock, RunRecord* record = nullptr)
-        : store_(store), flows_(flows), ui_(ui), hooks_(std::move(hooks)), log_(backgroundLog),
-          clock_(std::move(clock)), record_(record ? record : &ownRecord_) {}
+    BatchRun(RunStore* store, PostingFlows* flows, UserInterface& ui, RunHooks hooks,
+             QStringList* backgroundLog, Clock clock, RunRecord* record = nullptr)
+        : store_(store),
+          flows_(flows),
+          ui_(ui),
+          hooks_(std::move(hooks)),
+          log_(backgroundLog),
+          clock_(std::move(clock)),
+          record_(record ? record : &ownRecord_) {}
 
     // Returns false when a pre-run check stopped the run. Errors of the run
     // (a staging error, an unreadable table: RunStopped) propagate after the

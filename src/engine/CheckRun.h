@@ -12,7 +12,7 @@ namespace tarvolaqb {
 
 // What a dry run asks of the settings and the pre-flight check.
 struct CheckHooks {
-    std::function<QString()> inPath;      // the Pending folder
+    std::function<QString()> inPath;       // the Pending folder
     std::function<bool()> taxCodesMapped;  // the run's own pre-run checks
     std::function<bool()> termsMapped;
     std::function<QList<PreflightFinding>(const QStringList& modules)> preflight;

@@ -11,12 +11,12 @@
 #include "engine/CheckRun.h"
 #include "engine/PostingFlows.h"
 #include "engine/StagingRunStore.h"
-#include "report/AlertMail.h"
-#include "report/OutcomeLines.h"
-#include "report/RunReport.h"
 #include "gateway/CompanyListQueries.h"
 #include "gateway/RequestProcessorFactory.h"
 #include "preflight/PreflightCheck.h"
+#include "report/AlertMail.h"
+#include "report/OutcomeLines.h"
+#include "report/RunReport.h"
 
 namespace tarvolaqb {
 
@@ -195,7 +195,8 @@ bool Link::ProcessBatches() {
     } catch (const std::exception& error) {
         lastRun_.stopped = true;
         lastRun_.stopReason = ErrorText(error);
-        if (lastRun_.stopReason.isEmpty()) lastRun_.stopReason = QStringLiteral("a batch table could not be read");
+        if (lastRun_.stopReason.isEmpty())
+            lastRun_.stopReason = QStringLiteral("a batch table could not be read");
         WriteRunReport();
         throw;
     }
@@ -249,14 +250,21 @@ std::function<QList<PreflightFinding>(const QStringList&)> Link::PreflightOf(Com
     };
 }
 
-void Link::LoadSettings() { settings_.LoadSettings(); }
+void Link::LoadSettings() {
+    settings_.LoadSettings();
+}
 
-bool Link::SettingsComplete() { return settings_.SettingsComplete(); }
+bool Link::SettingsComplete() {
+    return settings_.SettingsComplete();
+}
 
-void Link::ApplySettings() { settings_.ApplySettings(); }
+void Link::ApplySettings() {
+    settings_.ApplySettings();
+}
 
 QString Link::BackgroundLogPath(const QDateTime& at) const {
-    return programFolder_ + QStringLiteral("Background_Logs/") + at.toString(QStringLiteral("ddMMyyyy_HHmm")) +
+    return programFolder_ + QStringLiteral("Background_Logs/") +
+           at.toString(QStringLiteral("ddMMyyyy_HHmm")) +
            (checkOnly_ ? QStringLiteral("_check.log") : QStringLiteral(".log"));
 }
 
@@ -287,7 +295,8 @@ void Link::WriteLogsAtClose() {
     try {
         if (!QDir().mkpath(programFolder_ + QStringLiteral("Background_Logs")))
             throw LinkError(QStringLiteral("Cannot create the folder %1Background_Logs").arg(programFolder_));
-        WriteLogFile(path, *backgroundLog_, QFile::exists(path) ? LogWriteMode::Append : LogWriteMode::Replace);
+        WriteLogFile(path, *backgroundLog_,
+                     QFile::exists(path) ? LogWriteMode::Append : LogWriteMode::Replace);
     } catch (const std::exception& error) {
         ReportOnStandardError(ErrorText(error));
         exitCode_ = 2;

@@ -12,7 +12,9 @@ void ModuleProgress::CountRecord() {
     MoveBar();
 }
 
-void ModuleProgress::MoveBar() { ui_.SetProgressBar(maximum_, recordsProcessed_); }
+void ModuleProgress::MoveBar() {
+    ui_.SetProgressBar(maximum_, recordsProcessed_);
+}
 
 void ModuleProgress::ShowError(const QString& message) {
     ++errorCount_;

@@ -11,9 +11,13 @@ namespace tarvolaqb {
 
 namespace {
 
-QString TxnDate(const StagedRow& row) { return FormatTxnDate(row.Value(QStringLiteral("TRANSACTIONDATE")).toDate()); }
+QString TxnDate(const StagedRow& row) {
+    return FormatTxnDate(row.Value(QStringLiteral("TRANSACTIONDATE")).toDate());
+}
 
-bool IsDated(const StagedRow& row) { return row.Value(QStringLiteral("TRANSACTIONDATE")).toDate().isValid(); }
+bool IsDated(const StagedRow& row) {
+    return row.Value(QStringLiteral("TRANSACTIONDATE")).toDate().isValid();
+}
 
 // The invoice batch numbers with a line that has no transaction date: such an
 // invoice cannot be sent, and none of its lines may slip through unreported.
@@ -28,7 +32,8 @@ QSet<QString> UndatedInvoices(const QList<StagedRow>& lines) {
 // belongs to another invoice batch number (exact text comparison).
 bool IsLastInvoiceLine(const QList<StagedRow>& lines, qsizetype index) {
     if (index + 1 >= lines.size()) return true;
-    return lines[index + 1].Text(QStringLiteral("INVOICEBATCHNO")) != lines[index].Text(QStringLiteral("INVOICEBATCHNO"));
+    return lines[index + 1].Text(QStringLiteral("INVOICEBATCHNO")) !=
+           lines[index].Text(QStringLiteral("INVOICEBATCHNO"));
 }
 
 }  // namespace
@@ -161,7 +166,8 @@ void PostingFlows::PostPostings(const QString& table, ModuleProgress& progress, 
         // Vendors go without error recovery: they are found by name and
         // modified, so sending one again never doubles it.
         std::optional<PendingMessageSet> set;
-        if (!suppliers && gateway_.Journals().HasLines()) set = recovery_.Open(table, posting.keyValue, postingId);
+        if (!suppliers && gateway_.Journals().HasLines())
+            set = recovery_.Open(table, posting.keyValue, postingId);
         PostResult result = gateway_.PostRecord(table, current);
         const bool beforeCutover = result.beforeCutover;
         // The tally reads the request just sent, before recovery may send another.
@@ -193,13 +199,15 @@ void PostingFlows::BuildJournal(const QString& table, const QList<StagedRow>& de
     const auto addLines = [&](const QList<StagedRow>& rows, bool debit) {
         const QString costCentreField =
             debit ? QStringLiteral("DEBITCOSTCENTRECODE") : QStringLiteral("CREDITCOSTCENTRECODE");
-        const auto addLine = debit ? &JournalPosting::AddJournalDebitLine : &JournalPosting::AddJournalCreditLine;
+        const auto addLine =
+            debit ? &JournalPosting::AddJournalDebitLine : &JournalPosting::AddJournalCreditLine;
         for (const StagedRow& row : rows) {
             if (!PassesCutover(row)) continue;
             tally_.AddJournalRow(row, debit);
             const QString costCentre = row.Text(costCentreField);
-            (journals.*addLine)(costCentre, mappings_.GetAccountCode(costCentre), table, GetJournalValue(table, row),
-                                BuildJournalMemo(table, batch.batchNumber, row), row);
+            (journals.*addLine)(costCentre, mappings_.GetAccountCode(costCentre), table,
+                                GetJournalValue(table, row), BuildJournalMemo(table, batch.batchNumber, row),
+                                row);
         }
     };
     addLines(debitLines, true);
@@ -223,8 +231,8 @@ void PostingFlows::RecordError(const QString& table, const PostingKey& posting, 
         tally_.Rejected(message);
     else
         tally_.AlreadyThere();
-    store_.SetTransactionStatus(table, posting, rejection ? RowStatus::TransactionInvalid : RowStatus::RecordExists,
-                                message);
+    store_.SetTransactionStatus(table, posting,
+                                rejection ? RowStatus::TransactionInvalid : RowStatus::RecordExists, message);
 }
 
 }  // namespace tarvolaqb

@@ -39,7 +39,11 @@ class PostingFlows {
 public:
     PostingFlows(RunStore& store, Gateway& gateway, const MappingLookups& mappings, UserInterface& ui,
                  QString programFolder)
-        : store_(store), gateway_(gateway), mappings_(mappings), ui_(ui), programFolder_(std::move(programFolder)),
+        : store_(store),
+          gateway_(gateway),
+          mappings_(mappings),
+          ui_(ui),
+          programFolder_(std::move(programFolder)),
           recovery_(store, gateway) {}
 
     // Records dated before this day are not posted; a null date lets all through.
@@ -59,8 +63,8 @@ private:
                      ModuleProgress& progress, BatchState& batch);
     void BuildJournal(const QString& table, const QList<StagedRow>& debitLines,
                       const QList<StagedRow>& creditLines, const BatchState& batch);
-    void RecordError(const QString& table, const PostingKey& posting, const QString& message,
-                     bool rejection, ModuleProgress& progress, BatchState& batch);
+    void RecordError(const QString& table, const PostingKey& posting, const QString& message, bool rejection,
+                     ModuleProgress& progress, BatchState& batch);
     bool PassesCutover(const StagedRow& row) const;
     void TallyJournalRows(const QString& table, const PostingKey& posting);
 

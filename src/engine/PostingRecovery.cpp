@@ -4,9 +4,10 @@
 
 namespace tarvolaqb {
 
-PendingMessageSet PostingRecovery::Open(const QString& table, const QString& keyValue, const QVariant& postingId) {
+PendingMessageSet PostingRecovery::Open(const QString& table, const QString& keyValue,
+                                        const QVariant& postingId) {
     const PostingContent content = ContentOfRequest(gateway_.Channel().XMLDoc());
-    const PendingMessageSet set{NewMessageSetId(), table,           keyValue,        postingId,
+    const PendingMessageSet set{NewMessageSetId(),  table,           keyValue,           postingId,
                                 content.objectName, content.txnDate, content.entityName, content.digest};
     store_.OpenMessageSet(set);
     gateway_.Recovery().StampMessageSet(set.messageSetId);
@@ -46,8 +47,9 @@ int PostingRecovery::ResolveOpenSets() {
         try {
             if (!Resolve(set).isEmpty()) ++found;
         } catch (const LinkError& error) {
-            throw LinkError(QStringLiteral("The postings of an interrupted run could not be checked in Reckon: %1")
-                                .arg(error.message()));
+            throw LinkError(
+                QStringLiteral("The postings of an interrupted run could not be checked in Reckon: %1")
+                    .arg(error.message()));
         }
     }
     store_.FlushMessageSets();

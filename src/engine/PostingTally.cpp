@@ -41,7 +41,9 @@ PostingTally::PostingTally(BatchOutcome* outcome, const QString& table)
     if (outcome_) outcome_->Module(table_, caption_);
 }
 
-ModuleOutcome* PostingTally::Module() const { return outcome_ ? &outcome_->Module(table_, caption_) : nullptr; }
+ModuleOutcome* PostingTally::Module() const {
+    return outcome_ ? &outcome_->Module(table_, caption_) : nullptr;
+}
 
 void PostingTally::Begin(const QString& key) {
     key_ = key;
@@ -54,7 +56,8 @@ void PostingTally::AddJournalRow(const StagedRow& row, bool debit) {
     double amount = GetJournalValue(table_, row);
     // Taxed modules carry the tax on the line (or in the gross amount of a
     // receivable or payable line): either way it is part of the line's total.
-    if (IsTaxedModule(table_)) amount += std::fabs(RoundAmount(row.Number(QStringLiteral("FINANCIALTAX")), 2));
+    if (IsTaxedModule(table_))
+        amount += std::fabs(RoundAmount(row.Number(QStringLiteral("FINANCIALTAX")), 2));
     (debit ? erp_.debit : erp_.credit) += amount;
 }
 
@@ -66,7 +69,8 @@ void PostingTally::AddInvoiceLine(double amount, bool isCredit) {
 
 void PostingTally::Sent(RequestChannel& channel) {
     request_ = RequestTotals(channel.XMLDoc());
-    statusCode_ = channel.LastRequestReachedProcessor() ? ResponseStatusCode(channel.XMLResponse()) : QString();
+    statusCode_ =
+        channel.LastRequestReachedProcessor() ? ResponseStatusCode(channel.XMLResponse()) : QString();
 }
 
 void PostingTally::Posted() {

@@ -19,8 +19,9 @@ QString CleanLine(const QString& batchNumber) {
 }
 
 QString LeftInPendingLine(const QString& batchNumber) {
-    return QStringLiteral("Batch No: %1 was left in Pending because of its pre-flight problems; nothing of it was "
-                          "posted")
+    return QStringLiteral(
+               "Batch No: %1 was left in Pending because of its pre-flight problems; nothing of it was "
+               "posted")
         .arg(batchNumber);
 }
 
@@ -45,7 +46,8 @@ void ReportFindings(UserInterface& ui, QStringList* log, const QString& batchNum
     ui.AddBatchRows(batchNumber, {PreflightMessages::kProgressCaption});
     ui.SetProgressCell(rowBase, ProgressColumn::ErrorCount, static_cast<int>(findings.size()));
     if (!findings.isEmpty())
-        ui.SetProgressCell(rowBase, ProgressColumn::LastError, QStringLiteral("Last Error: ") + findings.last().what);
+        ui.SetProgressCell(rowBase, ProgressColumn::LastError,
+                           QStringLiteral("Last Error: ") + findings.last().what);
     ui.SetProgressCell(rowBase, ProgressColumn::ErrorList, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     ui.SetProgressCell(rowBase, ProgressColumn::Complete, true);
     ++rowBase;
@@ -56,9 +58,12 @@ PreflightVerdict DecideAfterFindings(UserInterface& ui, const QString& batchNumb
                                      const QList<PreflightFinding>& findings, bool holdBatchesWithProblems) {
     if (ui.IsBackground()) return holdBatchesWithProblems ? PreflightVerdict::Leave : PreflightVerdict::Post;
     switch (ui.AskPreflight(batchNumber, findings)) {
-        case PreflightAnswer::PostAnyway: return PreflightVerdict::Post;
-        case PreflightAnswer::SkipBatch: return PreflightVerdict::Leave;
-        case PreflightAnswer::OpenMapping: return PreflightVerdict::LeaveAndStop;
+        case PreflightAnswer::PostAnyway:
+            return PreflightVerdict::Post;
+        case PreflightAnswer::SkipBatch:
+            return PreflightVerdict::Leave;
+        case PreflightAnswer::OpenMapping:
+            return PreflightVerdict::LeaveAndStop;
     }
     return PreflightVerdict::Post;
 }

@@ -4,7 +4,6 @@
 #include <QSaveFile>
 
 #include "core/LinkError.h"
-
 #include "core/ModuleCatalogue.h"
 #include "engine/BatchFolder.h"
 #include "engine/RunMessages.h"
@@ -68,7 +67,8 @@ QString SaveBatchResult(MemTable& result, const QString& outPath, const QString&
     const QString folder = WithTrailingSeparator(outPath);
     const QString path = folder + fileName;
     if (folder.isEmpty())
-        throw LinkError(RunMessages::ResultFileNotWritten(path, QStringLiteral("no Processed folder is set")));
+        throw LinkError(
+            RunMessages::ResultFileNotWritten(path, QStringLiteral("no Processed folder is set")));
     if (!QFileInfo(folder).isDir())
         throw LinkError(RunMessages::ResultFileNotWritten(path, QStringLiteral("the folder does not exist")));
     const QByteArray bytes = result.SaveToBytes();

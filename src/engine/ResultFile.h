@@ -14,7 +14,8 @@ inline const QString kBatchSucceeded = QStringLiteral("Batch Succeeded");
 
 // The result file the ERP reads back: one record with a column per module
 // (a nested memory table of the module's rejected rows) and BATCHSTATUS.
-MemTable BuildBatchResult(bool failed, const std::function<QList<RejectedRow>(const QString& table)>& rejectedRows);
+MemTable BuildBatchResult(bool failed,
+                          const std::function<QList<RejectedRow>(const QString& table)>& rejectedRows);
 
 // The nested table of one module: BATCHFILENO, SYSUNIQUEID,
 // TRANSACTIONSTATUS, TRANSACTIONMESSAGE.

@@ -10,14 +10,21 @@ QString LogDateTime(const QDateTime& at) {
            locale.toString(at.time(), QLocale::LongFormat);
 }
 
-QString RunStartLine(const QDateTime& at) { return QStringLiteral("Started processing at: ") + LogDateTime(at); }
+QString RunStartLine(const QDateTime& at) {
+    return QStringLiteral("Started processing at: ") + LogDateTime(at);
+}
 
-QString RunEndLine(const QDateTime& at) { return QStringLiteral("Processing Completed at: ") + LogDateTime(at); }
+QString RunEndLine(const QDateTime& at) {
+    return QStringLiteral("Processing Completed at: ") + LogDateTime(at);
+}
 
-QString BatchStartLine(const QString& batchNumber) { return QStringLiteral("Processing Batch No: ") + batchNumber; }
+QString BatchStartLine(const QString& batchNumber) {
+    return QStringLiteral("Processing Batch No: ") + batchNumber;
+}
 
 QString AlreadyProcessed(const QString& batchNumber) {
-    return QStringLiteral("Batch No: ") + batchNumber + QStringLiteral(" has already been processed and will be skipped");
+    return QStringLiteral("Batch No: ") + batchNumber +
+           QStringLiteral(" has already been processed and will be skipped");
 }
 
 QString ResultFileNotWritten(const QString& path, const QString& reason) {

@@ -62,7 +62,8 @@ public:
 
     // Whether the history holds an id for the posting that is still among
     // the existing ids of the company file.
-    virtual bool IsAlreadyPosted(const QString& table, const QString& keyValue, const QVariant& postingId) = 0;
+    virtual bool IsAlreadyPosted(const QString& table, const QString& keyValue,
+                                 const QVariant& postingId) = 0;
     virtual void RecordPostingHistory(const QString& txnId, const QString& table, const QVariant& postingId,
                                       const QString& keyValue) = 0;
 

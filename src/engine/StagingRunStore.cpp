@@ -21,7 +21,9 @@ QList<StagedRow> ToStagedRows(const SqlRows& rows) {
 
 }  // namespace
 
-void StagingRunStore::OpenBatch(const QString& path) { tables_ = ReadBatchFile(path); }
+void StagingRunStore::OpenBatch(const QString& path) {
+    tables_ = ReadBatchFile(path);
+}
 
 QStringList StagingRunStore::StageBatch(const QString& batchFilePath) {
     return loader_.StageBatch(tables_, batchFilePath);
@@ -53,7 +55,9 @@ void StagingRunStore::SetExistingIds(const QStringList& billIds, const QStringLi
     journalIds_ = AccountingIdSet(journalIds);
 }
 
-QList<StagedRow> StagingRunStore::InvoiceLines() { return ToStagedRows(queries_.InvoiceLines()); }
+QList<StagedRow> StagingRunStore::InvoiceLines() {
+    return ToStagedRows(queries_.InvoiceLines());
+}
 
 QList<StagedRow> StagingRunStore::DebitLines(const QString& table, const PostingKey& key) {
     return ToStagedRows(queries_.DebitLines(table, key));

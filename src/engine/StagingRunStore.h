@@ -31,7 +31,9 @@ public:
     }
 
     QList<StagedRow> InvoiceLines() override;
-    QList<PostingKey> ListPostingKeys(const QString& table) override { return queries_.ListPostingKeys(table); }
+    QList<PostingKey> ListPostingKeys(const QString& table) override {
+        return queries_.ListPostingKeys(table);
+    }
     QList<StagedRow> DebitLines(const QString& table, const PostingKey& key) override;
     QList<StagedRow> CreditLines(const QString& table, const PostingKey& key) override;
     QVariant PostingId(const QString& table, const PostingKey& key) override;

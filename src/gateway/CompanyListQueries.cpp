@@ -25,16 +25,18 @@ bool CompanyListQueries::Read(const QString& object, CompanyList& list, QString&
     QString noValue;
     try {
         // Tax codes are read whole: their sales tax items come with them.
-        channel_.BuildQueryRequest(object, object == QLatin1String("SalesTaxCode") ? QStringLiteral("ActiveStatus=All")
-                                                                                    : kFilter);
-        if (!channel_.SendRequest(object, QStringLiteral("Query"), channel_.XMLDoc().Text(), error, noValue) ||
+        channel_.BuildQueryRequest(
+            object, object == QLatin1String("SalesTaxCode") ? QStringLiteral("ActiveStatus=All") : kFilter);
+        if (!channel_.SendRequest(object, QStringLiteral("Query"), channel_.XMLDoc().Text(), error,
+                                  noValue) ||
             !channel_.LastRequestReachedProcessor())
             return false;
     } catch (const std::exception& failure) {
         error = ErrorText(failure);
         return false;
     }
-    const pugi::xml_node response = channel_.XMLResponse().ResponseElement(object + QStringLiteral("QueryRs"));
+    const pugi::xml_node response =
+        channel_.XMLResponse().ResponseElement(object + QStringLiteral("QueryRs"));
     const std::string retName = (object + QStringLiteral("Ret")).toStdString();
     for (pugi::xml_node ret = response.child(retName.c_str()); ret; ret = ret.next_sibling(retName.c_str()))
         list.Add(ElementName(ret), NodeText(ret.child("IsActive")) != QLatin1String("false"));
@@ -46,10 +48,18 @@ void CompanyListQueries::Load(ReckonList which) {
     QString error;
     bool read = true;
     switch (which) {
-        case ReckonList::Account: read = Read(QStringLiteral("Account"), list, error); break;
-        case ReckonList::Class: read = Read(QStringLiteral("Class"), list, error); break;
-        case ReckonList::Customer: read = Read(QStringLiteral("Customer"), list, error); break;
-        case ReckonList::Vendor: read = Read(QStringLiteral("Vendor"), list, error); break;
+        case ReckonList::Account:
+            read = Read(QStringLiteral("Account"), list, error);
+            break;
+        case ReckonList::Class:
+            read = Read(QStringLiteral("Class"), list, error);
+            break;
+        case ReckonList::Customer:
+            read = Read(QStringLiteral("Customer"), list, error);
+            break;
+        case ReckonList::Vendor:
+            read = Read(QStringLiteral("Vendor"), list, error);
+            break;
         case ReckonList::Terms:
             read = Read(QStringLiteral("StandardTerms"), list, error) &&
                    Read(QStringLiteral("DateDrivenTerms"), list, error);
@@ -60,7 +70,8 @@ void CompanyListQueries::Load(ReckonList which) {
             CompanyList items;
             read = Read(QStringLiteral("SalesTaxCode"), list, error);
             if (read) {
-                const pugi::xml_node response = channel_.XMLResponse().ResponseElement(QStringLiteral("SalesTaxCodeQueryRs"));
+                const pugi::xml_node response =
+                    channel_.XMLResponse().ResponseElement(QStringLiteral("SalesTaxCodeQueryRs"));
                 for (pugi::xml_node ret : response.children("SalesTaxCodeRet"))
                     for (const char* ref : {"ItemSalesTaxRef", "ItemPurchaseTaxRef"})
                         if (ret.child(ref)) items.Add(NodeText(ret.child(ref).child("FullName")), true);

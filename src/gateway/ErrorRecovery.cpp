@@ -14,10 +14,14 @@ namespace {
 
 const QString kJournal = QStringLiteral("JournalEntry");
 
-QString Child(const pugi::xml_node& node, const char* name) { return NodeText(node.child(name)); }
+QString Child(const pugi::xml_node& node, const char* name) {
+    return NodeText(node.child(name));
+}
 
 // Amounts compare as cents: "12.5" and "12.50" are one amount.
-QString Cents(const QString& amount) { return QString::number(std::llround(amount.toDouble() * 100)); }
+QString Cents(const QString& amount) {
+    return QString::number(std::llround(amount.toDouble() * 100));
+}
 
 QString SendAndCheck(RequestChannel& channel, const QString& object, const QString& operation,
                      QString valuePath = {}) {
@@ -63,8 +67,8 @@ PostingContent ContentOfRequest(const RequestDocument& request) {
         const QByteArray add = (name + QStringLiteral("Add")).toLatin1();
         const pugi::xml_node transaction = request.Find({"QBXMLMsgsRq", rq.constData(), add.constData()});
         if (!transaction) continue;
-        return {name, Child(transaction, "TxnDate"), NodeText(transaction.child("VendorRef").child("FullName")),
-                ContentDigest(name, transaction)};
+        return {name, Child(transaction, "TxnDate"),
+                NodeText(transaction.child("VendorRef").child("FullName")), ContentDigest(name, transaction)};
     }
     return {};
 }
@@ -82,35 +86,42 @@ MessageSetOutcome ErrorRecovery::CheckMessageSet(const QString& messageSetId, co
     pugi::xml_node messages = AppendElement(channel_.XMLDoc().Root(), QStringLiteral("QBXMLMsgsRq"));
     messages.append_attribute("onError").set_value("stopOnError");
     messages.append_attribute("oldMessageSetID").set_value(messageSetId.toUtf8().constData());
-    const QString txnId = SendAndCheck(channel_, objectName, QStringLiteral("Add"), objectName + QStringLiteral("Ret;TxnID"));
+    const QString txnId =
+        SendAndCheck(channel_, objectName, QStringLiteral("Add"), objectName + QStringLiteral("Ret;TxnID"));
 
     const pugi::xml_node answer = channel_.XMLResponse().Root().child("QBXMLMsgsRs");
     const pugi::xml_node rs = channel_.XMLResponse().ResponseElement(objectName + QStringLiteral("AddRs"));
     MessageSetOutcome outcome;
-    outcome.held = QString::fromUtf8(answer.attribute("messageSetStatusCode").value()) == QLatin1String("0") && rs;
-    outcome.added = outcome.held && QString::fromUtf8(rs.attribute("statusSeverity").value()) != QLatin1String("Error") &&
+    outcome.held =
+        QString::fromUtf8(answer.attribute("messageSetStatusCode").value()) == QLatin1String("0") && rs;
+    outcome.added = outcome.held &&
+                    QString::fromUtf8(rs.attribute("statusSeverity").value()) != QLatin1String("Error") &&
                     !txnId.isEmpty();
     if (outcome.added) outcome.txnId = txnId;
     return outcome;
 }
 
 QString ErrorRecovery::FindByContent(const PostingContent& content) {
-    pugi::xml_node query = channel_.StartMessage(content.objectName, QStringLiteral("Query"), channel_.CounterRequestId());
+    pugi::xml_node query =
+        channel_.StartMessage(content.objectName, QStringLiteral("Query"), channel_.CounterRequestId());
     if (!content.txnDate.isEmpty()) {
         pugi::xml_node range = AppendElement(query, QStringLiteral("TxnDateRangeFilter"));
         AppendElement(range, QStringLiteral("FromTxnDate"), content.txnDate);
         AppendElement(range, QStringLiteral("ToTxnDate"), content.txnDate);
     }
     if (content.objectName != kJournal)
-        AppendElement(AppendElement(query, QStringLiteral("EntityFilter")), QStringLiteral("FullName"), content.entityName);
+        AppendElement(AppendElement(query, QStringLiteral("EntityFilter")), QStringLiteral("FullName"),
+                      content.entityName);
     else
         AppendElement(query, QStringLiteral("IncludeLineItems"), QStringLiteral("true"));
     SendAndCheck(channel_, content.objectName, QStringLiteral("Query"));
 
     const QByteArray ret = (content.objectName + QStringLiteral("Ret")).toLatin1();
-    const pugi::xml_node rs = channel_.XMLResponse().ResponseElement(content.objectName + QStringLiteral("QueryRs"));
+    const pugi::xml_node rs =
+        channel_.XMLResponse().ResponseElement(content.objectName + QStringLiteral("QueryRs"));
     for (const pugi::xml_node transaction : rs.children(ret.constData()))
-        if (ContentDigest(content.objectName, transaction) == content.digest) return Child(transaction, "TxnID");
+        if (ContentDigest(content.objectName, transaction) == content.digest)
+            return Child(transaction, "TxnID");
     return {};
 }
 

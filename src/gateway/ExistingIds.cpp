@@ -29,7 +29,8 @@ QStringList FindExistingTxnIds(RequestChannel& channel, const QString& object, c
     QStringList found;
     for (qsizetype start = 0; start < asked.size(); start += kTxnIdsPerQuery) {
         pugi::xml_node request = channel.StartMessage(object, query, channel.CounterRequestId());
-        for (const QString& id : asked.mid(start, kTxnIdsPerQuery)) AppendElement(request, QStringLiteral("TxnID"), id);
+        for (const QString& id : asked.mid(start, kTxnIdsPerQuery))
+            AppendElement(request, QStringLiteral("TxnID"), id);
         AppendElement(request, QStringLiteral("IncludeRetElement"), QStringLiteral("TxnID"));
         if (channel.Mode().fullDebug) channel.Ui().ShowRequestXml(channel.XMLDoc().Text(), false);
         QString message;
@@ -37,10 +38,13 @@ QStringList FindExistingTxnIds(RequestChannel& channel, const QString& object, c
         // The package answers ids it does not hold with a warning (500) beside
         // the ones it found; only an error or a failed send stops the check.
         if (!channel.SendRequest(object, query, channel.XMLDoc().Text(), message, noValue))
-            throw LinkError(QStringLiteral("The transactions already posted could not be checked (%1 query): %2")
-                                .arg(object, message));
-        const pugi::xml_node response = channel.XMLResponse().ResponseElement(object + QStringLiteral("QueryRs"));
-        for (pugi::xml_node ret : response.children(retName.constData())) found.append(NodeText(ret.child("TxnID")));
+            throw LinkError(
+                QStringLiteral("The transactions already posted could not be checked (%1 query): %2")
+                    .arg(object, message));
+        const pugi::xml_node response =
+            channel.XMLResponse().ResponseElement(object + QStringLiteral("QueryRs"));
+        for (pugi::xml_node ret : response.children(retName.constData()))
+            found.append(NodeText(ret.child("TxnID")));
     }
     return found;
 }

@@ -17,10 +17,11 @@ std::unique_ptr<RequestProcessor> CreateRequestProcessor(const QString& companyF
     std::vector<std::unique_ptr<com::ProcessorRoute>> routes =
         com::RoutesOfThisMachine(QCoreApplication::applicationDirPath());
     if (routes.empty())
-        throw LinkError(QStringLiteral(
-            "The Reckon company file %1 can only be opened on Windows, where Reckon and its request "
-            "processor are installed. On this machine choose a sandbox company file.")
-                            .arg(companyFile));
+        throw LinkError(
+            QStringLiteral(
+                "The Reckon company file %1 can only be opened on Windows, where Reckon and its request "
+                "processor are installed. On this machine choose a sandbox company file.")
+                .arg(companyFile));
     return std::make_unique<com::ComRequestProcessor>(std::move(routes));
 }
 

@@ -8,7 +8,9 @@
 namespace tarvolaqb {
 namespace {
 
-bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool SameText(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // Adds a use to a list, merging it into the entry of the same module.
 void AddUse(QList<ModuleUse>& uses, const ModuleUse& use) {
@@ -35,7 +37,8 @@ QList<CodeGroup> Group(const QList<CodeUse>& uses) {
     QList<CodeGroup> groups;
     QHash<QString, qsizetype> index;
     for (const CodeUse& use : uses) {
-        const QString key = QString::number(static_cast<int>(use.kind)) + QLatin1Char('|') + use.code.toCaseFolded();
+        const QString key =
+            QString::number(static_cast<int>(use.kind)) + QLatin1Char('|') + use.code.toCaseFolded();
         auto found = index.constFind(key);
         if (found == index.constEnd()) {
             found = index.insert(key, groups.size());
@@ -46,7 +49,9 @@ QList<CodeGroup> Group(const QList<CodeUse>& uses) {
     return groups;
 }
 
-unsigned ListBit(ReckonList list) { return 1u << static_cast<unsigned>(list); }
+unsigned ListBit(ReckonList list) {
+    return 1u << static_cast<unsigned>(list);
+}
 
 class Checker {
 public:
@@ -56,17 +61,27 @@ public:
     QList<PreflightFinding> Run(const QList<CodeUse>& uses) {
         for (const CodeGroup& group : Group(uses)) {
             switch (group.kind) {
-                case CodeKind::CostCentre: CostCentre(group); break;
-                case CodeKind::TaxCode: TaxCode(group); break;
-                case CodeKind::Terms: Terms(group); break;
-                case CodeKind::Supplier: Supplier(group); break;
-                default: break;
+                case CodeKind::CostCentre:
+                    CostCentre(group);
+                    break;
+                case CodeKind::TaxCode:
+                    TaxCode(group);
+                    break;
+                case CodeKind::Terms:
+                    Terms(group);
+                    break;
+                case CodeKind::Supplier:
+                    Supplier(group);
+                    break;
+                default:
+                    break;
             }
         }
         for (const CodeGroup& group : classes_)
             JudgeName(CodeKind::Class, group.code, ReckonList::Class, group.code, group.uses);
         JudgeName(CodeKind::Customer, kLinkCustomer, ReckonList::Customer, kLinkCustomer, receivable_);
-        if (!payable_.isEmpty()) JudgeName(CodeKind::Vendor, kLinkVendor, ReckonList::Vendor, kLinkVendor, payable_);
+        if (!payable_.isEmpty())
+            JudgeName(CodeKind::Vendor, kLinkVendor, ReckonList::Vendor, kLinkVendor, payable_);
         return findings_;
     }
 
@@ -85,10 +100,13 @@ private:
                    const QList<ModuleUse>& uses, FindingCode missing = FindingCode::NotInCompany) {
         const CompanyList& names = lists_.List(list);
         switch (names.State(name)) {
-            case NameState::Active: return;
-            case NameState::Missing: return Add(kind, missing, code, name, uses, NameProblem(list, name, NameState::Missing));
+            case NameState::Active:
+                return;
+            case NameState::Missing:
+                return Add(kind, missing, code, name, uses, NameProblem(list, name, NameState::Missing));
             case NameState::Inactive:
-                return Add(kind, FindingCode::Inactive, code, name, uses, NameProblem(list, name, NameState::Inactive));
+                return Add(kind, FindingCode::Inactive, code, name, uses,
+                           NameProblem(list, name, NameState::Inactive));
             case NameState::Unknown:
                 if (unreadable_ & ListBit(list)) return;
                 unreadable_ |= ListBit(list);
@@ -99,7 +117,8 @@ private:
 
     void CostCentre(const CodeGroup& group) {
         const QString account = mappings_.GetAccountCode(group.code);
-        if (account.trimmed().isEmpty()) return Add(CodeKind::CostCentre, FindingCode::NotMapped, group.code, {}, group.uses);
+        if (account.trimmed().isEmpty())
+            return Add(CodeKind::CostCentre, FindingCode::NotMapped, group.code, {}, group.uses);
         JudgeName(CodeKind::CostCentre, group.code, ReckonList::Account, account, group.uses);
         const QString accountClass = mappings_.GetAccountClass(group.code).trimmed();
         if (options_.useClass && !accountClass.isEmpty()) {
@@ -124,24 +143,28 @@ private:
     // item of the tax code's mapping row.
     void TaxCode(const CodeGroup& group) {
         const QString taxCode = mappings_.GetTaxCode(group.code);
-        if (taxCode.trimmed().isEmpty()) return Add(CodeKind::TaxCode, FindingCode::NotMapped, group.code, {}, group.uses);
+        if (taxCode.trimmed().isEmpty())
+            return Add(CodeKind::TaxCode, FindingCode::NotMapped, group.code, {}, group.uses);
         QList<ModuleUse> billUses;
         QList<ModuleUse> salesUses;
         for (const ModuleUse& use : group.uses) {
             const bool bill = ModulePostingKind(use.module) == PostingKind::BillOrVendorCredit;
             AddUse(bill ? billUses : salesUses, use);
         }
-        if (!billUses.isEmpty()) JudgeName(CodeKind::TaxCode, group.code, ReckonList::SalesTaxCode, taxCode, billUses);
+        if (!billUses.isEmpty())
+            JudgeName(CodeKind::TaxCode, group.code, ReckonList::SalesTaxCode, taxCode, billUses);
         if (salesUses.isEmpty()) return;
         const QString item = mappings_.GetSalesTaxItem(group.code);
-        if (item.trimmed().isEmpty()) return Add(CodeKind::TaxCode, FindingCode::NoTaxItem, group.code, taxCode, salesUses);
+        if (item.trimmed().isEmpty())
+            return Add(CodeKind::TaxCode, FindingCode::NoTaxItem, group.code, taxCode, salesUses);
         JudgeName(CodeKind::TaxCode, group.code, ReckonList::SalesTaxItem, item, salesUses,
                   FindingCode::TaxItemNotInCompany);
     }
 
     void Terms(const CodeGroup& group) {
         const QString terms = mappings_.GetTermsCode(group.code);
-        if (terms.trimmed().isEmpty()) return Add(CodeKind::Terms, FindingCode::NotMapped, group.code, {}, group.uses);
+        if (terms.trimmed().isEmpty())
+            return Add(CodeKind::Terms, FindingCode::NotMapped, group.code, {}, group.uses);
         JudgeName(CodeKind::Terms, group.code, ReckonList::Terms, terms, group.uses);
     }
 

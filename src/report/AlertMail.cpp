@@ -52,7 +52,8 @@ QString AlertBody(const RunRecord& record, int exitStatus) {
         lines.append(batch.problems);
         for (const RejectedEntry& row : batch.rejectedRows)
             lines.append(QStringLiteral("  %1 %2 row %3: %4\n    What to do: %5")
-                             .arg(row.caption, row.key, QString::number(row.sysUniqueId, 'f', 0), row.message, row.hint));
+                             .arg(row.caption, row.key, QString::number(row.sysUniqueId, 'f', 0), row.message,
+                                  row.hint));
     }
     lines.append(QString());
     lines.append(QStringLiteral("The run report is attached."));
@@ -67,7 +68,9 @@ struct CurlCleanup {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
-QByteArray Angled(const QString& address) { return QByteArray("<") + address.toUtf8() + QByteArray(">"); }
+QByteArray Angled(const QString& address) {
+    return QByteArray("<") + address.toUtf8() + QByteArray(">");
+}
 
 // A header value outside ASCII goes as RFC 2047 encoded UTF-8.
 QByteArray HeaderText(const QString& text) {
@@ -102,7 +105,8 @@ QString SendAlertMail(const AlertSettings& settings, const RunRecord& record, in
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings.timeoutSeconds));
     curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(settings.timeoutSeconds));
-    if (settings.tls == AlertSettings::Tls::StartTls) curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    if (settings.tls == AlertSettings::Tls::StartTls)
+        curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
     if (!user.isEmpty()) {
         curl_easy_setopt(handle, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(handle, CURLOPT_PASSWORD, password.constData());
@@ -118,9 +122,9 @@ QString SendAlertMail(const AlertSettings& settings, const RunRecord& record, in
     curl_easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
 
     std::unique_ptr<curl_slist, CurlCleanup> headers;
-    const QList<QByteArray> headerLines{QByteArray("From: ") + from,
-                                        QByteArray("To: ") + toHeader.join(QStringLiteral(", ")).toUtf8(),
-                                        QByteArray("Subject: ") + HeaderText(AlertSubject(record, exitStatus))};
+    const QList<QByteArray> headerLines{
+        QByteArray("From: ") + from, QByteArray("To: ") + toHeader.join(QStringLiteral(", ")).toUtf8(),
+        QByteArray("Subject: ") + HeaderText(AlertSubject(record, exitStatus))};
     for (const QByteArray& header : headerLines)
         headers.reset(curl_slist_append(headers.release(), header.constData()));
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());

@@ -1,9 +1,9 @@
 #include "report/FixHints.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QHash>
 #include <QList>
 #include <QRegularExpression>
 #include <QStringList>
@@ -24,9 +24,11 @@ struct HintRule {
 };
 
 QList<HintRule> LoadRules() {
-    const QByteArray bytes(reinterpret_cast<const char*>(kFixHintsJson), static_cast<qsizetype>(kFixHintsJsonSize));
+    const QByteArray bytes(reinterpret_cast<const char*>(kFixHintsJson),
+                           static_cast<qsizetype>(kFixHintsJsonSize));
     QList<HintRule> rules;
-    for (const QJsonValue& value : QJsonDocument::fromJson(bytes).object().value(QStringLiteral("hints")).toArray()) {
+    for (const QJsonValue& value :
+         QJsonDocument::fromJson(bytes).object().value(QStringLiteral("hints")).toArray()) {
         const QJsonObject entry = value.toObject();
         HintRule rule;
         if (entry.contains(QStringLiteral("statusCodes")))
@@ -35,7 +37,8 @@ QList<HintRule> LoadRules() {
         else
             rule.statusCodes.clear();
         rule.pattern = QRegularExpression(entry.value(QStringLiteral("pattern")).toString());
-        for (const QJsonValue& need : entry.value(QStringLiteral("needs")).toArray()) rule.needs.append(need.toString());
+        for (const QJsonValue& need : entry.value(QStringLiteral("needs")).toArray())
+            rule.needs.append(need.toString());
         rule.hint = entry.value(QStringLiteral("hint")).toString();
         rules.append(rule);
     }
@@ -54,7 +57,8 @@ bool CodeMatches(const HintRule& rule, const QString& statusCode) {
 }  // namespace
 
 // The first entry that answers; codeKnown false passes over the status codes.
-QString MatchHint(const QString& statusCode, bool codeKnown, const QString& message, const HintContext& context) {
+QString MatchHint(const QString& statusCode, bool codeKnown, const QString& message,
+                  const HintContext& context) {
     for (const HintRule& rule : Rules()) {
         if (codeKnown && !CodeMatches(rule, statusCode)) continue;
         const QRegularExpressionMatch match = rule.pattern.match(message);
@@ -63,7 +67,8 @@ QString MatchHint(const QString& statusCode, bool codeKnown, const QString& mess
         for (const QString& group : rule.pattern.namedCaptureGroups())
             if (!group.isEmpty()) values.insert(group, match.captured(group));
         if (context.costCentreOfAccount && values.contains(QStringLiteral("name")))
-            values.insert(QStringLiteral("costCentre"), context.costCentreOfAccount(values.value(QStringLiteral("name"))));
+            values.insert(QStringLiteral("costCentre"),
+                          context.costCentreOfAccount(values.value(QStringLiteral("name"))));
         bool complete = true;
         for (const QString& need : rule.needs) complete = complete && !values.value(need).trimmed().isEmpty();
         if (!complete) continue;

@@ -13,8 +13,8 @@ QString Counts(int posted, int alreadyThere, int rejected, int rowsRejected) {
 }
 
 QString Side(const char* name, double erp, double reckon, double already, double rejected) {
-    QString text = QLatin1String(name) + QStringLiteral(" ERP ") + FormatMoney(erp) + QStringLiteral(" = Reckon ") +
-                   FormatMoney(reckon);
+    QString text = QLatin1String(name) + QStringLiteral(" ERP ") + FormatMoney(erp) +
+                   QStringLiteral(" = Reckon ") + FormatMoney(reckon);
     if (already != 0) text += QStringLiteral(" + already there ") + FormatMoney(already);
     return text + QStringLiteral(" + rejected ") + FormatMoney(rejected);
 }
@@ -22,11 +22,13 @@ QString Side(const char* name, double erp, double reckon, double already, double
 }  // namespace
 
 QString RejectedPosting(const QString& caption, const QString& key, const QString& message) {
-    return QStringLiteral("Rejected posting: ") + caption + QLatin1Char(' ') + key + QStringLiteral(": ") + message;
+    return QStringLiteral("Rejected posting: ") + caption + QLatin1Char(' ') + key + QStringLiteral(": ") +
+           message;
 }
 
 QString ControlTotals(const ModuleOutcome& module) {
-    return Side("debit", module.erp.debit, module.reckon.debit, module.already.debit, module.rejectedTotals.debit) +
+    return Side("debit", module.erp.debit, module.reckon.debit, module.already.debit,
+                module.rejectedTotals.debit) +
            QStringLiteral("; ") +
            Side("credit", module.erp.credit, module.reckon.credit, module.already.credit,
                 module.rejectedTotals.credit);
@@ -34,8 +36,8 @@ QString ControlTotals(const ModuleOutcome& module) {
 
 QStringList BatchLines(const BatchOutcome& batch) {
     QStringList lines;
-    QString outcome = QStringLiteral("Batch No: ") + batch.batchNumber + QLatin1Char(' ') + batch.StatusText() +
-                      QStringLiteral(": ") +
+    QString outcome = QStringLiteral("Batch No: ") + batch.batchNumber + QLatin1Char(' ') +
+                      batch.StatusText() + QStringLiteral(": ") +
                       Counts(batch.Posted(), batch.AlreadyThere(), batch.Rejected(), batch.RowsRejected());
     lines.append(outcome);
     for (const RejectedEntry& posting : batch.rejectedPostings)
@@ -43,8 +45,8 @@ QStringList BatchLines(const BatchOutcome& batch) {
     for (const ModuleOutcome& module : batch.modules) {
         if (!module.TotalsDiffer()) continue;
         const Amounts gap = module.Unexplained();
-        lines.append(QStringLiteral("Control totals differ for Batch No: ") + batch.batchNumber + QLatin1Char(' ') +
-                     module.caption + QStringLiteral(": ") + ControlTotals(module) +
+        lines.append(QStringLiteral("Control totals differ for Batch No: ") + batch.batchNumber +
+                     QLatin1Char(' ') + module.caption + QStringLiteral(": ") + ControlTotals(module) +
                      QStringLiteral(" (unexplained: debit %1, credit %2)")
                          .arg(FormatMoney(gap.debit), FormatMoney(gap.credit)));
     }
@@ -53,7 +55,8 @@ QStringList BatchLines(const BatchOutcome& batch) {
 
 QString Summary(const RunRecord& record) {
     QString line = QStringLiteral("Run ") + record.OutcomeText();
-    if (record.stopped && !record.stopReason.isEmpty()) line += QStringLiteral(" (") + record.stopReason + QLatin1Char(')');
+    if (record.stopped && !record.stopReason.isEmpty())
+        line += QStringLiteral(" (") + record.stopReason + QLatin1Char(')');
     int posted = 0, alreadyThere = 0, rejected = 0, rows = 0;
     for (const BatchOutcome& batch : record.batches) {
         posted += batch.Posted();

@@ -9,11 +9,15 @@ namespace {
 
 // Amounts are sent with two decimals; anything under half a cent is noise of
 // the floating-point sums.
-bool IsZeroAmount(double value) { return std::fabs(value) < 0.005; }
+bool IsZeroAmount(double value) {
+    return std::fabs(value) < 0.005;
+}
 
 }  // namespace
 
-bool Amounts::IsZero() const { return IsZeroAmount(debit) && IsZeroAmount(credit); }
+bool Amounts::IsZero() const {
+    return IsZeroAmount(debit) && IsZeroAmount(credit);
+}
 
 Amounts ModuleOutcome::Unexplained() const {
     return {erp.debit - reckon.debit - already.debit - rejectedTotals.debit,
@@ -41,17 +45,30 @@ int Sum(const QList<ModuleOutcome>& modules, Field field) {
 
 }  // namespace
 
-int BatchOutcome::Posted() const { return Sum(modules, &ModuleOutcome::posted); }
-int BatchOutcome::AlreadyThere() const { return Sum(modules, &ModuleOutcome::alreadyThere); }
-int BatchOutcome::Rejected() const { return Sum(modules, &ModuleOutcome::rejected); }
-int BatchOutcome::BeforeCutover() const { return Sum(modules, &ModuleOutcome::beforeCutover); }
-int BatchOutcome::RowsRejected() const { return Sum(modules, &ModuleOutcome::rowsRejected); }
+int BatchOutcome::Posted() const {
+    return Sum(modules, &ModuleOutcome::posted);
+}
+int BatchOutcome::AlreadyThere() const {
+    return Sum(modules, &ModuleOutcome::alreadyThere);
+}
+int BatchOutcome::Rejected() const {
+    return Sum(modules, &ModuleOutcome::rejected);
+}
+int BatchOutcome::BeforeCutover() const {
+    return Sum(modules, &ModuleOutcome::beforeCutover);
+}
+int BatchOutcome::RowsRejected() const {
+    return Sum(modules, &ModuleOutcome::rowsRejected);
+}
 
 QString BatchOutcome::StatusText() const {
     switch (status) {
-        case BatchStatus::Succeeded: return QStringLiteral("succeeded");
-        case BatchStatus::Failed: return QStringLiteral("failed");
-        case BatchStatus::LeftInPending: return QStringLiteral("left in Pending");
+        case BatchStatus::Succeeded:
+            return QStringLiteral("succeeded");
+        case BatchStatus::Failed:
+            return QStringLiteral("failed");
+        case BatchStatus::LeftInPending:
+            return QStringLiteral("left in Pending");
     }
     return {};
 }
@@ -80,7 +97,8 @@ int RunRecord::ExitStatus() const {
 QString FormatMoney(double amount) {
     // English grouping whatever the user's region: the report is read by
     // tools and by people, and must not change with the machine it ran on.
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(IsZeroAmount(amount) ? 0.0 : amount, 'f', 2);
+    return QLocale(QLocale::English, QLocale::UnitedStates)
+        .toString(IsZeroAmount(amount) ? 0.0 : amount, 'f', 2);
 }
 
 }  // namespace tarvolaqb

@@ -27,14 +27,14 @@ struct Amounts {
 struct ModuleOutcome {
     QString table;
     QString caption;
-    int posted = 0;        // sent and accepted by the package
-    int alreadyThere = 0;  // found in the company file, not sent again
-    int rejected = 0;      // refused by the package, or not sent for a fault of the posting
-    int beforeCutover = 0; // every row dated before the cutover: nothing sent
-    int rowsRejected = 0;  // staged rows the result file returns as "Transaction Invalid"
-    Amounts erp;           // the ERP's rows eligible after the cutover
-    Amounts reckon;        // the requests the package accepted in this run
-    Amounts already;       // the ERP's rows of postings found in the company file
+    int posted = 0;         // sent and accepted by the package
+    int alreadyThere = 0;   // found in the company file, not sent again
+    int rejected = 0;       // refused by the package, or not sent for a fault of the posting
+    int beforeCutover = 0;  // every row dated before the cutover: nothing sent
+    int rowsRejected = 0;   // staged rows the result file returns as "Transaction Invalid"
+    Amounts erp;            // the ERP's rows eligible after the cutover
+    Amounts reckon;         // the requests the package accepted in this run
+    Amounts already;        // the ERP's rows of postings found in the company file
     Amounts rejectedTotals;
 
     // ERP minus everything that explains it; zero when the totals balance.
@@ -47,11 +47,11 @@ struct ModuleOutcome {
 struct RejectedEntry {
     QString table;
     QString caption;
-    QString key;          // the posting's key value (invoice number, supplier, ...)
+    QString key;             // the posting's key value (invoice number, supplier, ...)
     double sysUniqueId = 0;  // rows only
-    QString message;      // the package's message (or the link's own reason)
-    QString statusCode;   // the package's status code; empty when it did not answer
-    QString hint;         // what to do, in a bookkeeper's words
+    QString message;         // the package's message (or the link's own reason)
+    QString statusCode;      // the package's status code; empty when it did not answer
+    QString hint;            // what to do, in a bookkeeper's words
 };
 
 enum class BatchStatus { Succeeded, Failed, LeftInPending };
@@ -65,7 +65,7 @@ struct BatchOutcome {
     QList<ModuleOutcome> modules;
     QList<RejectedEntry> rejectedPostings;
     QList<RejectedEntry> rejectedRows;
-    QString resultFile;   // the result file written, empty when none was
+    QString resultFile;  // the result file written, empty when none was
 
     ModuleOutcome& Module(const QString& table, const QString& caption);
     int Posted() const;
@@ -91,7 +91,7 @@ struct RunRecord {
     QStringList problems;
     // Findings of checks made before or around the run, shown in the report.
     QStringList findings;
-    bool stopped = false;     // a pre-run check or an error ended the run early
+    bool stopped = false;  // a pre-run check or an error ended the run early
     QString stopReason;
 
     int Count(BatchStatus status) const;

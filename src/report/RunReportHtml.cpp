@@ -24,17 +24,23 @@ dl{display:grid;grid-template-columns:max-content auto;gap:.2em 1em;margin:.5em 
 .outcome{border-width:1px}}
 )";
 
-QString E(const QString& text) { return text.toHtmlEscaped(); }
+QString E(const QString& text) {
+    return text.toHtmlEscaped();
+}
 
 QString Cell(const QString& text, bool number = false) {
-    return (number ? QStringLiteral("<td class=\"n\">") : QStringLiteral("<td>")) + E(text) + QStringLiteral("</td>");
+    return (number ? QStringLiteral("<td class=\"n\">") : QStringLiteral("<td>")) + E(text) +
+           QStringLiteral("</td>");
 }
 
 QString StatusClass(const BatchOutcome& batch) {
     switch (batch.status) {
-        case BatchStatus::Succeeded: return QStringLiteral("succeeded");
-        case BatchStatus::Failed: return QStringLiteral("failed");
-        case BatchStatus::LeftInPending: return QStringLiteral("pending");
+        case BatchStatus::Succeeded:
+            return QStringLiteral("succeeded");
+        case BatchStatus::Failed:
+            return QStringLiteral("failed");
+        case BatchStatus::LeftInPending:
+            return QStringLiteral("pending");
     }
     return {};
 }
@@ -57,12 +63,15 @@ QString ModulesTable(const BatchOutcome& batch) {
         "<th>Before the cutover</th><th>Rows rejected</th><th>Control totals</th></tr>");
     for (const ModuleOutcome& module : batch.modules) {
         html += QStringLiteral("<tr>") + Cell(module.caption) + Cell(QString::number(module.posted), true) +
-                Cell(QString::number(module.alreadyThere), true) + Cell(QString::number(module.rejected), true) +
-                Cell(QString::number(module.beforeCutover), true) + Cell(QString::number(module.rowsRejected), true);
-        html += module.TotalsDiffer() ? QStringLiteral("<td class=\"flag\">") + E(OutcomeLines::ControlTotals(module)) +
-                                            QStringLiteral("<br>Difference not explained by rejected rows") +
-                                            QStringLiteral("</td>")
-                                      : Cell(OutcomeLines::ControlTotals(module));
+                Cell(QString::number(module.alreadyThere), true) +
+                Cell(QString::number(module.rejected), true) +
+                Cell(QString::number(module.beforeCutover), true) +
+                Cell(QString::number(module.rowsRejected), true);
+        html += module.TotalsDiffer()
+                    ? QStringLiteral("<td class=\"flag\">") + E(OutcomeLines::ControlTotals(module)) +
+                          QStringLiteral("<br>Difference not explained by rejected rows") +
+                          QStringLiteral("</td>")
+                    : Cell(OutcomeLines::ControlTotals(module));
         html += QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</table>");
@@ -71,7 +80,8 @@ QString ModulesTable(const BatchOutcome& batch) {
 QString RejectedTable(const BatchOutcome& batch) {
     if (batch.rejectedRows.isEmpty()) return {};
     QString html = QStringLiteral(
-        "<table><tr><th>Module</th><th>Key</th><th>Row</th><th>Message from Reckon</th><th>What to do</th></tr>");
+        "<table><tr><th>Module</th><th>Key</th><th>Row</th><th>Message from Reckon</th><th>What to "
+        "do</th></tr>");
     for (const RejectedEntry& row : batch.rejectedRows)
         html += QStringLiteral("<tr>") + Cell(row.caption) + Cell(row.key) +
                 Cell(QString::number(row.sysUniqueId, 'f', 0), true) + Cell(row.message) +
@@ -80,9 +90,9 @@ QString RejectedTable(const BatchOutcome& batch) {
 }
 
 QString BatchSection(const BatchOutcome& batch) {
-    QString html = QStringLiteral("<h2>Batch No: ") + E(batch.batchNumber) + QStringLiteral(" (") + E(batch.fileName) +
-                   QStringLiteral(") <span class=\"outcome ") + StatusClass(batch) + QStringLiteral("\">") +
-                   E(batch.StatusText()) + QStringLiteral("</span></h2>");
+    QString html = QStringLiteral("<h2>Batch No: ") + E(batch.batchNumber) + QStringLiteral(" (") +
+                   E(batch.fileName) + QStringLiteral(") <span class=\"outcome ") + StatusClass(batch) +
+                   QStringLiteral("\">") + E(batch.StatusText()) + QStringLiteral("</span></h2>");
     html += List(batch.problems);
     if (!batch.resultFile.isEmpty())
         html += QStringLiteral("<p>Result file: ") + E(batch.resultFile) + QStringLiteral("</p>");
@@ -94,15 +104,21 @@ QString BatchSection(const BatchOutcome& batch) {
 QByteArray RunReportHtml(const RunRecord& record) {
     const QString title = QStringLiteral("Tarvola - Reckon run report ") +
                           record.started.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-    QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>") + E(title) +
-                   QStringLiteral("</title><style>") + QLatin1String(kStyle) + QStringLiteral("</style></head><body>");
-    html += QStringLiteral("<h1>") + E(title) + QStringLiteral("</h1><p class=\"outcome ") + RunClass(record) +
-            QStringLiteral("\">") + E(OutcomeLines::Summary(record)) + QStringLiteral("</p>");
-    html += QStringLiteral("<dl><dt>Started</dt><dd>") + E(record.started.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))) +
-            QStringLiteral("</dd><dt>Ended</dt><dd>") + E(record.ended.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))) +
+    QString html =
+        QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>") +
+        E(title) + QStringLiteral("</title><style>") + QLatin1String(kStyle) +
+        QStringLiteral("</style></head><body>");
+    html += QStringLiteral("<h1>") + E(title) + QStringLiteral("</h1><p class=\"outcome ") +
+            RunClass(record) + QStringLiteral("\">") + E(OutcomeLines::Summary(record)) +
+            QStringLiteral("</p>");
+    html += QStringLiteral("<dl><dt>Started</dt><dd>") +
+            E(record.started.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))) +
+            QStringLiteral("</dd><dt>Ended</dt><dd>") +
+            E(record.ended.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))) +
             QStringLiteral("</dd><dt>Company file</dt><dd>") + E(record.companyFile) +
             QStringLiteral("</dd><dt>Cutover</dt><dd>") +
-            E(record.cutover.isValid() ? record.cutover.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("none")) +
+            E(record.cutover.isValid() ? record.cutover.toString(QStringLiteral("dd/MM/yyyy"))
+                                       : QStringLiteral("none")) +
             QStringLiteral("</dd><dt>Pending folder</dt><dd>") + E(record.pendingFolder) +
             QStringLiteral("</dd><dt>Processed folder</dt><dd>") + E(record.processedFolder) +
             QStringLiteral("</dd><dt>Exit status</dt><dd>") + QString::number(record.ExitStatus()) +
@@ -120,7 +136,8 @@ namespace {
 void WriteAtomically(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()))
-        throw LinkError(QStringLiteral("The run report %1 could not be written: %2").arg(path, file.errorString()));
+        throw LinkError(
+            QStringLiteral("The run report %1 could not be written: %2").arg(path, file.errorString()));
 }
 
 }  // namespace

@@ -9,10 +9,13 @@ namespace tarvolaqb {
 
 namespace {
 
-double Cents(double amount) { return std::round(amount * 100.0) / 100.0; }
+double Cents(double amount) {
+    return std::round(amount * 100.0) / 100.0;
+}
 
 QJsonObject AmountsJson(const Amounts& amounts) {
-    return {{QStringLiteral("debit"), Cents(amounts.debit)}, {QStringLiteral("credit"), Cents(amounts.credit)}};
+    return {{QStringLiteral("debit"), Cents(amounts.debit)},
+            {QStringLiteral("credit"), Cents(amounts.credit)}};
 }
 
 QJsonObject ModuleJson(const ModuleOutcome& module) {
@@ -35,9 +38,12 @@ QJsonObject ModuleJson(const ModuleOutcome& module) {
 QJsonArray EntriesJson(const QList<RejectedEntry>& entries, bool rows) {
     QJsonArray array;
     for (const RejectedEntry& entry : entries) {
-        QJsonObject object{{QStringLiteral("table"), entry.table},         {QStringLiteral("caption"), entry.caption},
-                           {QStringLiteral("key"), entry.key},             {QStringLiteral("message"), entry.message},
-                           {QStringLiteral("statusCode"), entry.statusCode}, {QStringLiteral("hint"), entry.hint}};
+        QJsonObject object{{QStringLiteral("table"), entry.table},
+                           {QStringLiteral("caption"), entry.caption},
+                           {QStringLiteral("key"), entry.key},
+                           {QStringLiteral("message"), entry.message},
+                           {QStringLiteral("statusCode"), entry.statusCode},
+                           {QStringLiteral("hint"), entry.hint}};
         if (rows) object.insert(QStringLiteral("sysUniqueId"), entry.sysUniqueId);
         array.append(object);
     }
@@ -67,19 +73,18 @@ QJsonObject BatchJson(const BatchOutcome& batch) {
 QByteArray RunReportJson(const RunRecord& record) {
     QJsonArray batches;
     for (const BatchOutcome& batch : record.batches) batches.append(BatchJson(batch));
-    const QJsonObject report{
-        {QStringLiteral("started"), record.started.toString(Qt::ISODate)},
-        {QStringLiteral("ended"), record.ended.toString(Qt::ISODate)},
-        {QStringLiteral("outcome"), record.OutcomeText()},
-        {QStringLiteral("exitStatus"), record.ExitStatus()},
-        {QStringLiteral("stopReason"), record.stopReason},
-        {QStringLiteral("companyFile"), record.companyFile},
-        {QStringLiteral("cutover"), record.cutover.toString(Qt::ISODate)},
-        {QStringLiteral("pendingFolder"), record.pendingFolder},
-        {QStringLiteral("processedFolder"), record.processedFolder},
-        {QStringLiteral("problems"), QJsonArray::fromStringList(record.problems)},
-        {QStringLiteral("findings"), QJsonArray::fromStringList(record.findings)},
-        {QStringLiteral("batches"), batches}};
+    const QJsonObject report{{QStringLiteral("started"), record.started.toString(Qt::ISODate)},
+                             {QStringLiteral("ended"), record.ended.toString(Qt::ISODate)},
+                             {QStringLiteral("outcome"), record.OutcomeText()},
+                             {QStringLiteral("exitStatus"), record.ExitStatus()},
+                             {QStringLiteral("stopReason"), record.stopReason},
+                             {QStringLiteral("companyFile"), record.companyFile},
+                             {QStringLiteral("cutover"), record.cutover.toString(Qt::ISODate)},
+                             {QStringLiteral("pendingFolder"), record.pendingFolder},
+                             {QStringLiteral("processedFolder"), record.processedFolder},
+                             {QStringLiteral("problems"), QJsonArray::fromStringList(record.problems)},
+                             {QStringLiteral("findings"), QJsonArray::fromStringList(record.findings)},
+                             {QStringLiteral("batches"), batches}};
     return QJsonDocument(report).toJson(QJsonDocument::Indented);
 }
 

@@ -44,13 +44,16 @@ void CompanyFile::Create(const QString& path) {
 CompanyFile::CompanyFile(const QString& path) : CompanyFile(path, false) {}
 
 CompanyFile::CompanyFile(const QString& path, bool create)
-    : path_(path), connectionName_(QStringLiteral("sandbox-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+    : path_(path),
+      connectionName_(QStringLiteral("sandbox-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
     if (!create) {
         const QFileInfo info(path);
         if (!info.exists())
-            throw LinkError(QStringLiteral("Could not open the company file %1: the file does not exist.").arg(path));
+            throw LinkError(
+                QStringLiteral("Could not open the company file %1: the file does not exist.").arg(path));
         if (!info.isFile() || !info.isReadable())
-            throw LinkError(QStringLiteral("Could not open the company file %1: the file cannot be read.").arg(path));
+            throw LinkError(
+                QStringLiteral("Could not open the company file %1: the file cannot be read.").arg(path));
     }
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db_.setDatabaseName(path);
@@ -68,17 +71,20 @@ CompanyFile::CompanyFile(const QString& path, bool create)
         }
         QSqlQuery version(db_);
         if (!version.exec(QStringLiteral("SELECT version FROM schema_version")) || !version.next())
-            throw LinkError(QStringLiteral("Could not open the company file %1: it is not a sandbox company file.")
-                                .arg(path));
+            throw LinkError(
+                QStringLiteral("Could not open the company file %1: it is not a sandbox company file.")
+                    .arg(path));
         if (version.value(0).toInt() != kSchemaVersion)
-            throw LinkError(QStringLiteral("Could not open the company file %1: its version %2 is not supported.")
-                                .arg(path)
-                                .arg(version.value(0).toInt()));
+            throw LinkError(
+                QStringLiteral("Could not open the company file %1: its version %2 is not supported.")
+                    .arg(path)
+                    .arg(version.value(0).toInt()));
         Run(QStringLiteral("PRAGMA journal_mode=WAL"));
         Run(QStringLiteral("PRAGMA synchronous=NORMAL"));
         // The stored message sets of error recovery, one per application;
         // files made before it get the table on their first opening.
-        Run(QStringLiteral("CREATE TABLE IF NOT EXISTS message_set (application TEXT PRIMARY KEY,"
+        Run(
+            QStringLiteral("CREATE TABLE IF NOT EXISTS message_set (application TEXT PRIMARY KEY,"
                            " set_id TEXT NOT NULL, responses TEXT NOT NULL)"));
         FinishStatements();
     } catch (...) {
@@ -156,10 +162,15 @@ QString CompanyFile::NewListId() {
 }
 
 QString CompanyFile::NewTxnId() {
-    return QStringLiteral("%1-%2").arg(NextCounter(QStringLiteral("txn")), 0, 16).arg(QDateTime::currentSecsSinceEpoch()).toUpper();
+    return QStringLiteral("%1-%2")
+        .arg(NextCounter(QStringLiteral("txn")), 0, 16)
+        .arg(QDateTime::currentSecsSinceEpoch())
+        .toUpper();
 }
 
-int CompanyFile::NextTxnNumber() { return int(NextCounter(QStringLiteral("txn_number"))); }
+int CompanyFile::NextTxnNumber() {
+    return int(NextCounter(QStringLiteral("txn_number")));
+}
 
 QString CompanyFile::NextEditSequence(const QString& previous) {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
@@ -167,7 +178,9 @@ QString CompanyFile::NextEditSequence(const QString& previous) {
 }
 
 QString CompanyFile::Now() {
-    return QDateTime::currentDateTime().toOffsetFromUtc(QDateTime::currentDateTime().offsetFromUtc()).toString(Qt::ISODate);
+    return QDateTime::currentDateTime()
+        .toOffsetFromUtc(QDateTime::currentDateTime().offsetFromUtc())
+        .toString(Qt::ISODate);
 }
 
 }  // namespace tarvolaqb::sandbox

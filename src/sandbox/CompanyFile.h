@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
-#include <QHash>
 #include <QVariant>
 #include <memory>
 

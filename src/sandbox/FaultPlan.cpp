@@ -28,12 +28,15 @@ FaultPlan FaultPlan::Parse(const QString& text) {
         const int number = parts.value(0).trimmed().toInt(&numberOk);
         if (!numberOk || number < 1 || parts.size() < 2) throw bad();
         const QString action = parts.at(1).trimmed();
-        const QString message = parts.size() > 2 ? QStringList(parts.mid(2)).join(QLatin1Char(':')) : QString();
+        const QString message =
+            parts.size() > 2 ? QStringList(parts.mid(2)).join(QLatin1Char(':')) : QString();
         Fault fault;
         if (action == QLatin1String("fail") || action == QLatin1String("lose")) {
             fault.kind = action == QLatin1String("fail") ? Fault::Kind::Fail : Fault::Kind::LoseAnswer;
             fault.status.message =
-                message.isEmpty() ? QStringLiteral("The sandbox company failed request %1 as planned.").arg(number) : message;
+                message.isEmpty()
+                    ? QStringLiteral("The sandbox company failed request %1 as planned.").arg(number)
+                    : message;
         } else if (action == QLatin1String("die")) {
             fault.kind = Fault::Kind::Die;
         } else {
@@ -41,11 +44,12 @@ FaultPlan FaultPlan::Parse(const QString& text) {
             const int code = action.toInt(&codeOk);
             if (!codeOk) throw bad();
             fault.status = {code, SeverityOf(code),
-                            message.isEmpty() ? QStringLiteral("The sandbox company answered request %1 with status "
-                                                               "%2 as planned.")
-                                                    .arg(number)
-                                                    .arg(code)
-                                              : message};
+                            message.isEmpty()
+                                ? QStringLiteral("The sandbox company answered request %1 with status "
+                                                 "%2 as planned.")
+                                      .arg(number)
+                                      .arg(code)
+                                : message};
         }
         plan.faults_[number] = fault;
     }

@@ -11,9 +11,12 @@ namespace {
 const QString kJournal = QStringLiteral("General Journal transaction");
 const QString kLineWhere = QStringLiteral("Journal Entry line");
 
-[[noreturn]] void Refuse(const QString& reason) { throw StatusError(SaveError(kJournal, reason)); }
+[[noreturn]] void Refuse(const QString& reason) {
+    throw StatusError(SaveError(kJournal, reason));
+}
 
-std::optional<ListElement> OptionalRef(RequestContext& context, const pugi::xml_node& line, const char* refName) {
+std::optional<ListElement> OptionalRef(RequestContext& context, const pugi::xml_node& line,
+                                       const char* refName) {
     const pugi::xml_node ref = line.child(refName);
     if (!ref) return std::nullopt;
     const RefTarget target = RefTargetOf(QString::fromLatin1(refName));
@@ -24,13 +27,15 @@ std::optional<ListElement> OptionalRef(RequestContext& context, const pugi::xml_
 QString TaxAccountOf(const ListElement& item) {
     pugi::xml_document fields;
     const QString accountId = ChildText(ParseFragment(fields, item.fields).child("AccountRef"), "ListID");
-    if (accountId.isEmpty()) Refuse(QStringLiteral("The tax item \"%1\" has no tax account.").arg(item.fullName));
+    if (accountId.isEmpty())
+        Refuse(QStringLiteral("The tax item \"%1\" has no tax account.").arg(item.fullName));
     return accountId;
 }
 
 }  // namespace
 
-Status HandleJournalEntryAdd(RequestContext& context, const pugi::xml_node& request, pugi::xml_node response) {
+Status HandleJournalEntryAdd(RequestContext& context, const pugi::xml_node& request,
+                             pugi::xml_node response) {
     const pugi::xml_node add = request.child("JournalEntryAdd");
     TxnRecord record;
     record.kind = QStringLiteral("JournalEntry");
@@ -49,7 +54,8 @@ Status HandleJournalEntryAdd(RequestContext& context, const pugi::xml_node& requ
         const std::string_view lineName = line.name();
         const bool debit = lineName == "JournalDebitLine";
         if (!debit && lineName != "JournalCreditLine") continue;
-        if (!line.child("AccountRef")) throw StatusError(InvalidReference(QStringLiteral("Account"), QString(), kLineWhere));
+        if (!line.child("AccountRef"))
+            throw StatusError(InvalidReference(QStringLiteral("Account"), QString(), kLineWhere));
         const ListElement account = *OptionalRef(context, line, "AccountRef");
         const std::optional<ListElement> entity = OptionalRef(context, line, "EntityRef");
         const std::optional<ListElement> klass = OptionalRef(context, line, "ClassRef");
@@ -57,16 +63,19 @@ Status HandleJournalEntryAdd(RequestContext& context, const pugi::xml_node& requ
         const Cents amount = ParseCents(ChildText(line, "Amount"));
         const Cents tax = ParseCents(ChildText(line, "TaxAmount"));
         if (amount < 0 || tax < 0)
-            Refuse(QStringLiteral("A journal line amount cannot be negative; enter it on the other side instead."));
+            Refuse(QStringLiteral(
+                "A journal line amount cannot be negative; enter it on the other side instead."));
         if (account.accountType == QLatin1String("AccountsReceivable")) {
             if (!entity || entity->kind != QLatin1String("Customer"))
-                Refuse(QStringLiteral("You must select a customer in the Name field when you use an Accounts "
-                                      "Receivable account."));
+                Refuse(
+                    QStringLiteral("You must select a customer in the Name field when you use an Accounts "
+                                   "Receivable account."));
             receivableOrPayable.insert(account.listId);
         } else if (account.accountType == QLatin1String("AccountsPayable")) {
             if (!entity || entity->kind != QLatin1String("Vendor"))
-                Refuse(QStringLiteral("You must select a vendor in the Name field when you use an Accounts Payable "
-                                      "account."));
+                Refuse(QStringLiteral(
+                    "You must select a vendor in the Name field when you use an Accounts Payable "
+                    "account."));
             receivableOrPayable.insert(account.listId);
         }
         if (tax != 0 && !taxItem) Refuse(QStringLiteral("A line with a tax amount needs a tax item."));
@@ -87,11 +96,13 @@ Status HandleJournalEntryAdd(RequestContext& context, const pugi::xml_node& requ
         if (entity) AppendRef(ret, "EntityRef", entity->listId, entity->fullName);
         if (klass) AppendRef(ret, "ClassRef", klass->listId, klass->fullName);
         if (taxItem) AppendRef(ret, "ItemSalesTaxRef", taxItem->listId, taxItem->fullName);
-        if (line.child("BillableStatus")) AppendText(ret, "BillableStatus", ChildText(line, "BillableStatus"));
+        if (line.child("BillableStatus"))
+            AppendText(ret, "BillableStatus", ChildText(line, "BillableStatus"));
     }
     if (receivableOrPayable.size() > 1)
-        Refuse(QStringLiteral("You can only use one Accounts Receivable or Accounts Payable account in a journal "
-                              "entry."));
+        Refuse(QStringLiteral(
+            "You can only use one Accounts Receivable or Accounts Payable account in a journal "
+            "entry."));
     if (postings.TotalDebit() != postings.TotalCredit())
         throw StatusError(Status::Error(3180, JournalNotInBalanceMessage()));
 

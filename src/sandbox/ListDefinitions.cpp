@@ -18,20 +18,31 @@ const std::vector<ListDefinition>& Definitions() {
     static const std::vector<ListDefinition> definitions = {
         {QStringLiteral("Account"), true, false, {QStringLiteral("AccountNumber"), QStringLiteral("Desc")}},
         {QStringLiteral("Class"), true, false, {}},
-        {QStringLiteral("Customer"), true, true,
+        {QStringLiteral("Customer"),
+         true,
+         true,
          {QStringLiteral("CompanyName"), QStringLiteral("FirstName"), QStringLiteral("LastName"),
-          QStringLiteral("BillAddress"), QStringLiteral("Phone"), QStringLiteral("Fax"), QStringLiteral("Email"),
-          QStringLiteral("Contact")}},
+          QStringLiteral("BillAddress"), QStringLiteral("Phone"), QStringLiteral("Fax"),
+          QStringLiteral("Email"), QStringLiteral("Contact")}},
         {QStringLiteral("Vendor"), false, true, VendorFields()},
-        {QStringLiteral("ItemSalesTax"), false, false,
+        {QStringLiteral("ItemSalesTax"),
+         false,
+         false,
          {QStringLiteral("ItemDesc"), QStringLiteral("TaxRate"), QStringLiteral("AccountRef")}},
-        {QStringLiteral("SalesTaxCode"), false, false,
-         {QStringLiteral("Description"), QStringLiteral("ItemPurchaseTaxRef"), QStringLiteral("ItemSalesTaxRef")}},
-        {QStringLiteral("StandardTerms"), false, true,
+        {QStringLiteral("SalesTaxCode"),
+         false,
+         false,
+         {QStringLiteral("Description"), QStringLiteral("ItemPurchaseTaxRef"),
+          QStringLiteral("ItemSalesTaxRef")}},
+        {QStringLiteral("StandardTerms"),
+         false,
+         true,
          {QStringLiteral("StdDueDays"), QStringLiteral("StdDiscountDays"), QStringLiteral("DiscountPct")}},
-        {QStringLiteral("DateDrivenTerms"), false, true,
-         {QStringLiteral("DayOfMonthDue"), QStringLiteral("DueNextMonthDays"), QStringLiteral("DiscountDayOfMonth"),
-          QStringLiteral("DiscountPct")}},
+        {QStringLiteral("DateDrivenTerms"),
+         false,
+         true,
+         {QStringLiteral("DayOfMonthDue"), QStringLiteral("DueNextMonthDays"),
+          QStringLiteral("DiscountDayOfMonth"), QStringLiteral("DiscountPct")}},
     };
     return definitions;
 }
@@ -59,14 +70,18 @@ QStringList ListKinds() {
 
 RefTarget RefTargetOf(const QString& refElement, const QString& ownKind) {
     if (refElement == QLatin1String("ParentRef")) return {{ownKind}, ownKind};
-    if (refElement == QLatin1String("AccountRef")) return {{QStringLiteral("Account")}, QStringLiteral("Account")};
-    if (refElement == QLatin1String("VendorRef")) return {{QStringLiteral("Vendor")}, QStringLiteral("Vendor")};
-    if (refElement == QLatin1String("CustomerRef")) return {{QStringLiteral("Customer")}, QStringLiteral("Customer")};
+    if (refElement == QLatin1String("AccountRef"))
+        return {{QStringLiteral("Account")}, QStringLiteral("Account")};
+    if (refElement == QLatin1String("VendorRef"))
+        return {{QStringLiteral("Vendor")}, QStringLiteral("Vendor")};
+    if (refElement == QLatin1String("CustomerRef"))
+        return {{QStringLiteral("Customer")}, QStringLiteral("Customer")};
     if (refElement == QLatin1String("EntityRef"))
         return {{QStringLiteral("Customer"), QStringLiteral("Vendor")}, QStringLiteral("Entity")};
     if (refElement == QLatin1String("ClassRef")) return {{QStringLiteral("Class")}, QStringLiteral("Class")};
     if (refElement == QLatin1String("TermsRef"))
-        return {{QStringLiteral("StandardTerms"), QStringLiteral("DateDrivenTerms")}, QStringLiteral("Terms")};
+        return {{QStringLiteral("StandardTerms"), QStringLiteral("DateDrivenTerms")},
+                QStringLiteral("Terms")};
     if (refElement == QLatin1String("SalesTaxCodeRef"))
         return {{QStringLiteral("SalesTaxCode")}, QStringLiteral("Sales Tax Code")};
     if (refElement == QLatin1String("ItemSalesTaxRef") || refElement == QLatin1String("ItemPurchaseTaxRef"))

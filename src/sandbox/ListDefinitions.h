@@ -8,10 +8,10 @@ namespace tarvolaqb::sandbox {
 // What the sandbox keeps for one kind of list: how its names work and which
 // fields its elements hold, in the order the package returns them.
 struct ListDefinition {
-    QString kind;             // "Account", "Vendor", ...
-    bool hierarchical;        // FullName joins the parents' names with ":" (ParentRef, Sublevel)
-    bool sharedNameSpace;     // customers and vendors share one name space, as do the two terms lists
-    QStringList fields;       // the fields after the common header, in Ret order
+    QString kind;          // "Account", "Vendor", ...
+    bool hierarchical;     // FullName joins the parents' names with ":" (ParentRef, Sublevel)
+    bool sharedNameSpace;  // customers and vendors share one name space, as do the two terms lists
+    QStringList fields;    // the fields after the common header, in Ret order
 };
 
 // The definition of a list kind; nullptr for a kind the sandbox does not keep.

@@ -16,7 +16,8 @@ void AppendJsonField(pugi::xml_node parent, const QString& key, const QJsonValue
     if (value.isObject()) {
         pugi::xml_node aggregate = parent.append_child(name.c_str());
         const QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it) AppendJsonField(aggregate, it.key(), it.value());
+        for (auto it = object.begin(); it != object.end(); ++it)
+            AppendJsonField(aggregate, it.key(), it.value());
     } else if (key.endsWith(QLatin1String("Ref"))) {
         AppendText(parent.append_child(name.c_str()), "FullName", value.toString());
     } else if (value.isBool()) {
@@ -33,9 +34,10 @@ void AppendJsonField(pugi::xml_node parent, const QString& key, const QJsonValue
 void CheckSalesTaxItem(const QJsonObject& fields) {
     const QJsonValue account = fields.value(QStringLiteral("AccountRef"));
     if (account.isString() && !account.toString().trimmed().isEmpty()) return;
-    throw LinkError(QStringLiteral("The sales tax item \"%1\" has no AccountRef: a sales tax item needs the account "
-                                   "its tax posts to.")
-                        .arg(fields.value(QStringLiteral("Name")).toString()));
+    throw LinkError(
+        QStringLiteral("The sales tax item \"%1\" has no AccountRef: a sales tax item needs the account "
+                       "its tax posts to.")
+            .arg(fields.value(QStringLiteral("Name")).toString()));
 }
 
 }  // namespace
@@ -58,9 +60,10 @@ void ImportLists(CompanyFile& file, const QJsonObject& lists) {
             try {
                 store.Add(*FindListDefinition(kind), add);
             } catch (const StatusError& error) {
-                throw LinkError(QStringLiteral("%1 %2 was not added: %3")
-                                    .arg(kind, QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact)),
-                                         error.status.message));
+                throw LinkError(
+                    QStringLiteral("%1 %2 was not added: %3")
+                        .arg(kind, QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact)),
+                             error.status.message));
             }
         }
     }

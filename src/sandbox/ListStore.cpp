@@ -24,7 +24,8 @@ QString ListWhere(const ListDefinition& definition, const QString& name) {
 }
 
 bool IsHeaderField(const char* name) {
-    static const char* const header[] = {"ListID", "EditSequence", "Name", "IsActive", "ParentRef", "AccountType"};
+    static const char* const header[] = {"ListID",   "EditSequence", "Name",
+                                         "IsActive", "ParentRef",    "AccountType"};
     for (const char* field : header)
         if (std::string_view(field) == name) return true;
     return false;
@@ -55,7 +56,8 @@ ListElement ListStore::FromRow(const QSqlQuery& query) {
 
 std::optional<ListElement> ListStore::FindById(const QString& listId) {
     return FirstElement(file_.Run(
-        QStringLiteral("SELECT %1 FROM list_element WHERE list_id = ?").arg(QLatin1String(kListColumns)), {listId}));
+        QStringLiteral("SELECT %1 FROM list_element WHERE list_id = ?").arg(QLatin1String(kListColumns)),
+        {listId}));
 }
 
 std::optional<ListElement> ListStore::FindByFullName(const QStringList& kinds, const QString& fullName) {
@@ -80,7 +82,8 @@ ListElement ListStore::Resolve(const pugi::xml_node& ref, const QStringList& kin
     } else if (!fullName.trimmed().isEmpty()) {
         element = FindByFullName(kinds, fullName);
     }
-    if (!element) throw StatusError(InvalidReference(listType, ref.child("ListID") ? listId : fullName, where));
+    if (!element)
+        throw StatusError(InvalidReference(listType, ref.child("ListID") ? listId : fullName, where));
     return *element;
 }
 
@@ -94,19 +97,21 @@ QString ListStore::StoreFields(const ListDefinition& definition, const pugi::xml
                                const QString& previous) {
     pugi::xml_document previousDoc;
     std::map<QString, pugi::xml_node> kept;
-    for (pugi::xml_node field : ParseFragment(previousDoc, previous).children()) kept[QString::fromUtf8(field.name())] = field;
+    for (pugi::xml_node field : ParseFragment(previousDoc, previous).children())
+        kept[QString::fromUtf8(field.name())] = field;
 
     pugi::xml_document changed;
     pugi::xml_node changes = changed.append_child("f");
     for (pugi::xml_node field : source.children()) {
         if (field.type() != pugi::node_element || IsHeaderField(field.name())) continue;
         const QString name = QString::fromUtf8(field.name());
-        if (!definition.fields.contains(name)) throw StatusError(NotSupported(name + QStringLiteral(" on ") + definition.kind));
+        if (!definition.fields.contains(name))
+            throw StatusError(NotSupported(name + QStringLiteral(" on ") + definition.kind));
         if (name.endsWith(QLatin1String("Ref"))) {
             const RefTarget target = RefTargetOf(name, definition.kind);
             if (target.kinds.isEmpty()) throw StatusError(NotSupported(name));
-            const ListElement referenced =
-                Resolve(field, target.kinds, target.listType, ListWhere(definition, ChildText(source, "Name")));
+            const ListElement referenced = Resolve(field, target.kinds, target.listType,
+                                                   ListWhere(definition, ChildText(source, "Name")));
             pugi::xml_node ref = changes.append_child(field.name());
             AppendText(ref, "ListID", referenced.listId);
             AppendText(ref, "FullName", referenced.fullName);
@@ -128,13 +133,14 @@ void ListStore::Save(const ListElement& e, bool insert) {
     if (insert) {
         file_.Run(QStringLiteral("INSERT INTO list_element (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)")
                       .arg(QLatin1String(kListColumns)),
-                  {e.listId, e.kind, e.name, e.fullName, e.parentId, e.sublevel, e.isActive ? 1 : 0, e.accountType,
-                   e.editSequence, e.timeCreated, e.timeModified, e.fields});
+                  {e.listId, e.kind, e.name, e.fullName, e.parentId, e.sublevel, e.isActive ? 1 : 0,
+                   e.accountType, e.editSequence, e.timeCreated, e.timeModified, e.fields});
     } else {
-        file_.Run(QStringLiteral("UPDATE list_element SET name = ?, full_name = ?, parent_id = ?, sublevel = ?, "
-                                 "is_active = ?, edit_sequence = ?, time_modified = ?, fields = ? WHERE list_id = ?"),
-                  {e.name, e.fullName, e.parentId, e.sublevel, e.isActive ? 1 : 0, e.editSequence, e.timeModified,
-                   e.fields, e.listId});
+        file_.Run(QStringLiteral(
+                      "UPDATE list_element SET name = ?, full_name = ?, parent_id = ?, sublevel = ?, "
+                      "is_active = ?, edit_sequence = ?, time_modified = ?, fields = ? WHERE list_id = ?"),
+                  {e.name, e.fullName, e.parentId, e.sublevel, e.isActive ? 1 : 0, e.editSequence,
+                   e.timeModified, e.fields, e.listId});
     }
 }
 
@@ -143,7 +149,8 @@ ListElement ListStore::Add(const ListDefinition& definition, const pugi::xml_nod
     element.kind = definition.kind;
     element.name = ChildText(add, "Name");
     if (element.name.trimmed().isEmpty())
-        throw StatusError(SaveError(ListWhere(definition, element.name), QStringLiteral("The name cannot be blank.")));
+        throw StatusError(
+            SaveError(ListWhere(definition, element.name), QStringLiteral("The name cannot be blank.")));
     element.isActive = ChildText(add, "IsActive") != QLatin1String("false");
     element.fullName = element.name;
     if (definition.hierarchical && add.child("ParentRef")) {
@@ -156,7 +163,8 @@ ListElement ListStore::Add(const ListDefinition& definition, const pugi::xml_nod
     if (definition.kind == QLatin1String("Account")) {
         element.accountType = ChildText(add, "AccountType");
         if (element.accountType.isEmpty())
-            throw StatusError(SaveError(ListWhere(definition, element.name), QStringLiteral("An account needs a type.")));
+            throw StatusError(
+                SaveError(ListWhere(definition, element.name), QStringLiteral("An account needs a type.")));
     }
     CheckNameFree(definition, element.name, element.fullName, QString());
     element.fields = StoreFields(definition, add, QString());
@@ -170,14 +178,16 @@ ListElement ListStore::Add(const ListDefinition& definition, const pugi::xml_nod
 ListElement ListStore::Modify(const ListDefinition& definition, const pugi::xml_node& mod) {
     const QString listId = ChildText(mod, "ListID");
     std::optional<ListElement> found = FindById(listId);
-    if (!found || found->kind != definition.kind) throw StatusError(InvalidObjectId(listId, QStringLiteral("ListID")));
+    if (!found || found->kind != definition.kind)
+        throw StatusError(InvalidObjectId(listId, QStringLiteral("ListID")));
     ListElement element = *found;
     const QString sequence = ChildText(mod, "EditSequence");
     if (sequence != element.editSequence) throw StatusError(EditSequenceOutOfDate(sequence));
     if (mod.child("Name")) {
         const QString name = ChildText(mod, "Name");
         if (name.trimmed().isEmpty())
-            throw StatusError(SaveError(ListWhere(definition, name), QStringLiteral("The name cannot be blank.")));
+            throw StatusError(
+                SaveError(ListWhere(definition, name), QStringLiteral("The name cannot be blank.")));
         const QString prefix = element.fullName.left(element.fullName.size() - element.name.size());
         element.name = name;
         element.fullName = prefix + name;

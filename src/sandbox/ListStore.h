@@ -56,7 +56,8 @@ public:
 private:
     void CheckNameFree(const ListDefinition& definition, const QString& name, const QString& fullName,
                        const QString& exceptId);
-    QString StoreFields(const ListDefinition& definition, const pugi::xml_node& source, const QString& previous);
+    QString StoreFields(const ListDefinition& definition, const pugi::xml_node& source,
+                        const QString& previous);
     void Save(const ListElement& element, bool insert);
 
     CompanyFile& file_;

@@ -10,8 +10,8 @@ void StoreMessageSet(CompanyFile& file, const QString& application, const Stored
 }
 
 std::optional<StoredMessageSet> LastMessageSet(CompanyFile& file, const QString& application) {
-    QSqlQuery& query =
-        file.Run(QStringLiteral("SELECT set_id, responses FROM message_set WHERE application = ?"), {application});
+    QSqlQuery& query = file.Run(
+        QStringLiteral("SELECT set_id, responses FROM message_set WHERE application = ?"), {application});
     if (!query.next()) return std::nullopt;
     StoredMessageSet set{query.value(0).toString(), query.value(1).toString()};
     query.finish();

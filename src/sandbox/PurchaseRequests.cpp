@@ -17,8 +17,8 @@ struct PurchaseKind {
     bool credit;
 };
 
-std::optional<ListElement> OptionalRef(RequestContext& context, const pugi::xml_node& parent, const char* refName,
-                                       const QString& where) {
+std::optional<ListElement> OptionalRef(RequestContext& context, const pugi::xml_node& parent,
+                                       const char* refName, const QString& where) {
     const pugi::xml_node ref = parent.child(refName);
     if (!ref) return std::nullopt;
     const RefTarget target = RefTargetOf(QString::fromLatin1(refName));
@@ -34,17 +34,20 @@ QString FieldOf(const ListElement& element, const char* field, const char* child
 ListElement PayablesAccount(RequestContext& context, const pugi::xml_node& add, const PurchaseKind& kind) {
     if (const auto chosen = OptionalRef(context, add, "APAccountRef", kind.where)) {
         if (chosen->accountType != QLatin1String("AccountsPayable"))
-            throw StatusError(SaveError(kind.where, QStringLiteral("The account \"%1\" is not an Accounts Payable "
-                                                                   "account.")
-                                                        .arg(chosen->fullName)));
+            throw StatusError(
+                SaveError(kind.where, QStringLiteral("The account \"%1\" is not an Accounts Payable "
+                                                     "account.")
+                                          .arg(chosen->fullName)));
         return *chosen;
     }
     QSqlQuery& query = context.file.Run(
-        QStringLiteral("SELECT %1 FROM list_element WHERE kind = 'Account' AND account_type = 'AccountsPayable' "
-                       "AND is_active = 1 ORDER BY full_name LIMIT 1")
+        QStringLiteral(
+            "SELECT %1 FROM list_element WHERE kind = 'Account' AND account_type = 'AccountsPayable' "
+            "AND is_active = 1 ORDER BY full_name LIMIT 1")
             .arg(QLatin1String(ListStore::kListColumns)));
     if (!query.next())
-        throw StatusError(SaveError(kind.where, QStringLiteral("The company has no Accounts Payable account.")));
+        throw StatusError(
+            SaveError(kind.where, QStringLiteral("The company has no Accounts Payable account.")));
     return ListStore::FromRow(query);
 }
 
@@ -101,8 +104,9 @@ Status AddPurchase(RequestContext& context, const pugi::xml_node& request, pugi:
                   : taxIncluded           ? TaxIncluded(amount, rate)
                                           : TaxOnTop(amount, rate);
             if (tax != 0 && taxAccountId.isEmpty())
-                throw StatusError(SaveError(kind.where, QStringLiteral("The tax item \"%1\" has no tax account.")
-                                                            .arg(item ? item->fullName : itemId)));
+                throw StatusError(
+                    SaveError(kind.where, QStringLiteral("The tax item \"%1\" has no tax account.")
+                                              .arg(item ? item->fullName : itemId)));
         }
         const Cents net = taxIncluded ? amount - tax : amount;
         if (kind.credit) {
@@ -123,7 +127,8 @@ Status AddPurchase(RequestContext& context, const pugi::xml_node& request, pugi:
         if (customer) AppendRef(ret, "CustomerRef", customer->listId, customer->fullName);
         if (klass) AppendRef(ret, "ClassRef", klass->listId, klass->fullName);
         if (taxCode) AppendRef(ret, "SalesTaxCodeRef", taxCode->listId, taxCode->fullName);
-        if (line.child("BillableStatus")) AppendText(ret, "BillableStatus", ChildText(line, "BillableStatus"));
+        if (line.child("BillableStatus"))
+            AppendText(ret, "BillableStatus", ChildText(line, "BillableStatus"));
     }
     if (kind.credit)
         postings.Debit(payables.listId, total);
@@ -136,7 +141,8 @@ Status AddPurchase(RequestContext& context, const pugi::xml_node& request, pugi:
     AppendRef(body, "APAccountRef", payables.listId, payables.fullName);
     AppendText(body, "TxnDate", record.txnDate);
     if (!kind.credit) {
-        AppendText(body, "DueDate", add.child("DueDate") ? ChildText(add, "DueDate") : DueDate(record.txnDate, terms));
+        AppendText(body, "DueDate",
+                   add.child("DueDate") ? ChildText(add, "DueDate") : DueDate(record.txnDate, terms));
         AppendText(body, "AmountDue", FormatCents(total));
     } else {
         AppendText(body, "CreditAmount", FormatCents(total));
@@ -158,12 +164,15 @@ Status AddPurchase(RequestContext& context, const pugi::xml_node& request, pugi:
 }  // namespace
 
 Status HandleBillAdd(RequestContext& context, const pugi::xml_node& request, pugi::xml_node response) {
-    return AddPurchase(context, request, response, {"BillAdd", QStringLiteral("Bill"), QStringLiteral("Bill"), false});
+    return AddPurchase(context, request, response,
+                       {"BillAdd", QStringLiteral("Bill"), QStringLiteral("Bill"), false});
 }
 
-Status HandleVendorCreditAdd(RequestContext& context, const pugi::xml_node& request, pugi::xml_node response) {
-    return AddPurchase(context, request, response,
-                       {"VendorCreditAdd", QStringLiteral("VendorCredit"), QStringLiteral("Vendor Credit"), true});
+Status HandleVendorCreditAdd(RequestContext& context, const pugi::xml_node& request,
+                             pugi::xml_node response) {
+    return AddPurchase(
+        context, request, response,
+        {"VendorCreditAdd", QStringLiteral("VendorCredit"), QStringLiteral("Vendor Credit"), true});
 }
 
 }  // namespace tarvolaqb::sandbox

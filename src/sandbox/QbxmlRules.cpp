@@ -76,14 +76,15 @@ std::vector<Particle> ReadParticles(const QJsonArray& array, const std::string& 
 }  // namespace
 
 QbxmlRules::QbxmlRules() {
-    const QByteArray bytes =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(kQbxmlRulesJson), qsizetype(kQbxmlRulesJsonSize));
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(kQbxmlRulesJson),
+                                                     qsizetype(kQbxmlRulesJsonSize));
     const QJsonObject requests =
         QJsonDocument::fromJson(bytes).object().value(QLatin1String("requests")).toObject();
     if (requests.isEmpty()) throw LinkError(QStringLiteral("The sandbox's qbXML request rules are missing."));
     for (auto it = requests.begin(); it != requests.end(); ++it) {
         const std::string rqName = it.key().toStdString();
-        requests_[rqName] = ReadParticles(it.value().toObject().value(QLatin1String("children")).toArray(), rqName);
+        requests_[rqName] =
+            ReadParticles(it.value().toObject().value(QLatin1String("children")).toArray(), rqName);
     }
 }
 
@@ -109,7 +110,8 @@ const Particle* QbxmlRules::Field(const std::string& rqName, const std::string& 
     return nullptr;
 }
 
-std::vector<std::string> QbxmlRules::FieldOrder(const std::string& rqName, const std::string& aggregate) const {
+std::vector<std::string> QbxmlRules::FieldOrder(const std::string& rqName,
+                                                const std::string& aggregate) const {
     std::vector<std::string> order;
     const std::vector<Particle>* content = Request(rqName);
     if (!content) return order;

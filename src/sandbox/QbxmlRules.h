@@ -13,7 +13,7 @@ struct Particle {
     std::string name;  // element name (empty for a choice)
     std::string type;  // leaf type (STRTYPE, AMTTYPE, ...); empty for an aggregate
     int min = 1;
-    int max = 1;        // -1: unbounded
+    int max = 1;         // -1: unbounded
     int maxLength = -1;  // characters; -1: no limit
     bool hasMinValue = false;
     long long minValue = 0;

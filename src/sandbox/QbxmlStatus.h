@@ -29,19 +29,19 @@ struct StatusError : std::exception {
 QString ParseErrorMessage();
 
 // The package's status texts, built from its published wording.
-Status NoMatch();                                                            // 1
+Status NoMatch();                              // 1
 Status ObjectsNotFound(const QString& value);  // 500, a warning: what was found is still answered
-Status StringTooLong(const QString& value, const QString& field);            // 3070
-Status NameInUse(const QString& name);                                       // 3100
+Status StringTooLong(const QString& value, const QString& field);                             // 3070
+Status NameInUse(const QString& name);                                                        // 3100
 Status InvalidReference(const QString& listType, const QString& name, const QString& where);  // 3140
-Status EditSequenceOutOfDate(const QString& sequence);                       // 3200
-Status InvalidObjectId(const QString& id, const QString& field);             // 3000
-Status BadBoolean(const QString& value, const QString& field);               // 3010
-Status BadDate(const QString& value, const QString& field);                  // 3020
-Status BadNumber(const QString& kind, const QString& value, const QString& field);  // 3040
-Status BadRequestId(const QString& id);                                      // 1060
-Status SaveError(const QString& what, const QString& reason);                // 3180
-Status NotSupported(const QString& element);                                 // 3250
+Status EditSequenceOutOfDate(const QString& sequence);                                        // 3200
+Status InvalidObjectId(const QString& id, const QString& field);                              // 3000
+Status BadBoolean(const QString& value, const QString& field);                                // 3010
+Status BadDate(const QString& value, const QString& field);                                   // 3020
+Status BadNumber(const QString& kind, const QString& value, const QString& field);            // 3040
+Status BadRequestId(const QString& id);                                                       // 1060
+Status SaveError(const QString& what, const QString& reason);                                 // 3180
+Status NotSupported(const QString& element);                                                  // 3250
 
 // The exact text the package gives for a journal whose debits and credits differ.
 QString JournalNotInBalanceMessage();

@@ -33,8 +33,9 @@ QVariantList Texts(const pugi::xml_node& parent, const char* name) {
 }
 
 QString Limit(const pugi::xml_node& request) {
-    return request.child("MaxReturned") ? QStringLiteral(" LIMIT %1").arg(ChildText(request, "MaxReturned").toLongLong())
-                                        : QString();
+    return request.child("MaxReturned")
+               ? QStringLiteral(" LIMIT %1").arg(ChildText(request, "MaxReturned").toLongLong())
+               : QString();
 }
 
 void RefuseUnsupported(const pugi::xml_node& request, std::initializer_list<const char*> names) {
@@ -50,11 +51,13 @@ QString KindOf(const pugi::xml_node& request) {
 void AddNameFilter(const pugi::xml_node& filter, Where& where) {
     const QString criterion = ChildText(filter, "MatchCriterion");
     QString name = ChildText(filter, "Name");
-    name.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%"))
+    name.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
         .replace(QLatin1Char('_'), QStringLiteral("\\_"));
     const QString pattern = criterion == QLatin1String("StartsWith") ? name + QLatin1Char('%')
-                            : criterion == QLatin1String("EndsWith") ? QLatin1Char('%') + name
-                                                                     : QLatin1Char('%') + name + QLatin1Char('%');
+                            : criterion == QLatin1String("EndsWith")
+                                ? QLatin1Char('%') + name
+                                : QLatin1Char('%') + name + QLatin1Char('%');
     where.Add(QStringLiteral("full_name LIKE ? ESCAPE '\\'"), {pattern});
 }
 
@@ -67,9 +70,11 @@ Status HandleListQuery(RequestContext& context, const pugi::xml_node& request, p
     if (request.child("ListID")) {
         where.AddIn(QStringLiteral("list_id"), Texts(request, "ListID"));
     } else if (request.child("FullName")) {
-        where.AddIn(QStringLiteral("full_name"), Texts(request, "FullName"), QStringLiteral(" COLLATE NOCASE"));
+        where.AddIn(QStringLiteral("full_name"), Texts(request, "FullName"),
+                    QStringLiteral(" COLLATE NOCASE"));
     } else {
-        const QString active = request.child("ActiveStatus") ? ChildText(request, "ActiveStatus") : QStringLiteral("ActiveOnly");
+        const QString active =
+            request.child("ActiveStatus") ? ChildText(request, "ActiveStatus") : QStringLiteral("ActiveOnly");
         if (active == QLatin1String("ActiveOnly")) where.Add(QStringLiteral("is_active = 1"));
         if (active == QLatin1String("InactiveOnly")) where.Add(QStringLiteral("is_active = 0"));
         if (request.child("FromModifiedDate"))
@@ -84,12 +89,14 @@ Status HandleListQuery(RequestContext& context, const pugi::xml_node& request, p
             if (range.child("ToName"))
                 where.Add(QStringLiteral("full_name <= ? COLLATE NOCASE"), {ChildText(range, "ToName")});
         }
-        if (request.child("AccountType")) where.AddIn(QStringLiteral("account_type"), Texts(request, "AccountType"));
+        if (request.child("AccountType"))
+            where.AddIn(QStringLiteral("account_type"), Texts(request, "AccountType"));
     }
-    QSqlQuery& query = context.file.Run(QStringLiteral("SELECT %1 FROM list_element WHERE %2 ORDER BY full_name COLLATE "
-                                                      "NOCASE%3")
-                                           .arg(QLatin1String(ListStore::kListColumns), where.Sql(), Limit(request)),
-                                       where.values);
+    QSqlQuery& query =
+        context.file.Run(QStringLiteral("SELECT %1 FROM list_element WHERE %2 ORDER BY full_name COLLATE "
+                                        "NOCASE%3")
+                             .arg(QLatin1String(ListStore::kListColumns), where.Sql(), Limit(request)),
+                         where.values);
     bool found = false;
     while (query.next()) {
         ListStore::AppendRet(response, ListStore::FromRow(query));
@@ -119,13 +126,16 @@ void AddTxnFilters(RequestContext& context, const pugi::xml_node& request, Where
                                 "RefNumberCaseSensitive", "CurrencyFilter"});
     if (request.child("TxnID")) return where.AddIn(QStringLiteral("txn_id"), Texts(request, "TxnID"));
     if (request.child("RefNumber"))
-        return where.AddIn(QStringLiteral("ref_number"), Texts(request, "RefNumber"), QStringLiteral(" COLLATE NOCASE"));
+        return where.AddIn(QStringLiteral("ref_number"), Texts(request, "RefNumber"),
+                           QStringLiteral(" COLLATE NOCASE"));
     if (const pugi::xml_node range = request.child("TxnDateRangeFilter")) {
         const QString macro = ChildText(range, "DateMacro");
         if (!macro.isEmpty() && macro != QLatin1String("All"))
             throw StatusError(NotSupported(QStringLiteral("DateMacro ") + macro));
-        if (range.child("FromTxnDate")) where.Add(QStringLiteral("txn_date >= ?"), {ChildText(range, "FromTxnDate")});
-        if (range.child("ToTxnDate")) where.Add(QStringLiteral("txn_date <= ?"), {ChildText(range, "ToTxnDate")});
+        if (range.child("FromTxnDate"))
+            where.Add(QStringLiteral("txn_date >= ?"), {ChildText(range, "FromTxnDate")});
+        if (range.child("ToTxnDate"))
+            where.Add(QStringLiteral("txn_date <= ?"), {ChildText(range, "ToTxnDate")});
     }
     if (const pugi::xml_node entity = request.child("EntityFilter"))
         where.AddIn(QStringLiteral("entity_id"),
@@ -133,10 +143,12 @@ void AddTxnFilters(RequestContext& context, const pugi::xml_node& request, Where
     if (const pugi::xml_node accounts = request.child("AccountFilter")) {
         Where inner;
         inner.AddIn(QStringLiteral("account_id"), FilterIds(context, accounts, {QStringLiteral("Account")}));
-        where.Add(QStringLiteral("txn_id IN (SELECT txn_id FROM posting WHERE %1)").arg(inner.Sql()), inner.values);
+        where.Add(QStringLiteral("txn_id IN (SELECT txn_id FROM posting WHERE %1)").arg(inner.Sql()),
+                  inner.values);
     }
     const QString paid = ChildText(request, "PaidStatus");
-    if (!paid.isEmpty() && paid != QLatin1String("All")) throw StatusError(NotSupported(QStringLiteral("PaidStatus ") + paid));
+    if (!paid.isEmpty() && paid != QLatin1String("All"))
+        throw StatusError(NotSupported(QStringLiteral("PaidStatus ") + paid));
 }
 
 // The identity elements a request asks back when it asks for nothing else,
@@ -162,24 +174,29 @@ Status AnswerIdentities(RequestContext& context, const QString& kind, const QStr
                         const QString& filter, const QVariantList& values, const QString& limit,
                         pugi::xml_node response) {
     static const QMap<QString, QString> columns = {
-        {QStringLiteral("TxnID"), QStringLiteral("txn_id")}, {QStringLiteral("TimeCreated"), QStringLiteral("time_created")},
+        {QStringLiteral("TxnID"), QStringLiteral("txn_id")},
+        {QStringLiteral("TimeCreated"), QStringLiteral("time_created")},
         {QStringLiteral("TimeModified"), QStringLiteral("time_modified")},
-        {QStringLiteral("EditSequence"), QStringLiteral("edit_sequence")}, {QStringLiteral("TxnNumber"), QStringLiteral("txn_number")}};
+        {QStringLiteral("EditSequence"), QStringLiteral("edit_sequence")},
+        {QStringLiteral("TxnNumber"), QStringLiteral("txn_number")}};
     QStringList selected;
     std::vector<std::string> names;
     for (const QString& element : elements) {
         selected << columns.value(element);
         names.push_back(Utf8(element));
     }
-    QSqlQuery& query = context.file.Run(QStringLiteral("SELECT %1 FROM txn WHERE %2 ORDER BY txn_date, txn_number%3")
-                                           .arg(selected.join(QLatin1Char(',')), filter, limit),
-                                       values);
+    QSqlQuery& query =
+        context.file.Run(QStringLiteral("SELECT %1 FROM txn WHERE %2 ORDER BY txn_date, txn_number%3")
+                             .arg(selected.join(QLatin1Char(',')), filter, limit),
+                         values);
     const std::string retName = Utf8(kind + QStringLiteral("Ret"));
     bool found = false;
     while (query.next()) {
         pugi::xml_node ret = response.append_child(retName.c_str());
         for (std::size_t i = 0; i < names.size(); ++i)
-            ret.append_child(names[i].c_str()).text().set(query.value(int(i)).toString().toUtf8().constData());
+            ret.append_child(names[i].c_str())
+                .text()
+                .set(query.value(int(i)).toString().toUtf8().constData());
         found = true;
     }
     return found ? Status::Ok() : NoMatch();
@@ -200,7 +217,8 @@ Status TxnIdStatus(RequestContext& context, const pugi::xml_node& request, const
     Where where;
     where.Add(KindCondition(request), {KindOf(request)});
     where.AddIn(QStringLiteral("txn_id"), asked);
-    QSqlQuery& query = context.file.Run(QStringLiteral("SELECT txn_id FROM txn WHERE %1").arg(where.Sql()), where.values);
+    QSqlQuery& query =
+        context.file.Run(QStringLiteral("SELECT txn_id FROM txn WHERE %1").arg(where.Sql()), where.values);
     QSet<QString> held;
     while (query.next()) held.insert(query.value(0).toString());
     for (const QVariant& id : asked)

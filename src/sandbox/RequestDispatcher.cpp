@@ -18,7 +18,9 @@
 namespace tarvolaqb::sandbox {
 namespace {
 
-[[noreturn]] void ParseFailure() { throw LinkError(ParseErrorMessage()); }
+[[noreturn]] void ParseFailure() {
+    throw LinkError(ParseErrorMessage());
+}
 
 struct Handler {
     RequestHandler handle;
@@ -109,9 +111,10 @@ void Parse(const QString& text, ParsedRequest& parsed) {
         parsed.messages = child;
     }
     if (!parsed.messages) ParseFailure();
-    static const QSet<QString> onErrorValues = {QStringLiteral("continueOnError"), QStringLiteral("rollbackOnError"),
-                                                QStringLiteral("stopOnError")};
-    if (!onErrorValues.contains(QString::fromUtf8(parsed.messages.attribute("onError").value()))) ParseFailure();
+    static const QSet<QString> onErrorValues = {
+        QStringLiteral("continueOnError"), QStringLiteral("rollbackOnError"), QStringLiteral("stopOnError")};
+    if (!onErrorValues.contains(QString::fromUtf8(parsed.messages.attribute("onError").value())))
+        ParseFailure();
     ParseRecoveryAttributes(parsed);
     for (pugi::xml_node request : parsed.messages.children()) {
         if (request.type() != pugi::node_element) continue;
@@ -130,7 +133,8 @@ pugi::xml_node AppendRs(pugi::xml_node messages, const pugi::xml_node& request) 
     std::string name = request.name();
     name.replace(name.size() - 2, 2, "Rs");
     pugi::xml_node rs = messages.append_child(name.c_str());
-    if (request.attribute("requestID")) rs.append_attribute("requestID") = request.attribute("requestID").value();
+    if (request.attribute("requestID"))
+        rs.append_attribute("requestID") = request.attribute("requestID").value();
     return rs;
 }
 
@@ -176,7 +180,8 @@ Status Run(RequestContext& context, const pugi::xml_node& request, const std::ve
 
 // oldMessageSetID: the stored responses of that set when it is the
 // application's last one, or ClearAllMessageSets. Requests beside it are not run.
-void AnswerStatusCheck(CompanyFile& file, const QString& application, const QString& oldId, pugi::xml_node messages) {
+void AnswerStatusCheck(CompanyFile& file, const QString& application, const QString& oldId,
+                       pugi::xml_node messages) {
     if (oldId == QLatin1String(kClearAllMessageSets)) {
         CompanyTransaction transaction(file);
         ClearMessageSets(file, application);
@@ -267,6 +272,8 @@ void ApplyIncludeRetElement(const pugi::xml_node& request, pugi::xml_node respon
     }
 }
 
-QString Today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
+QString Today() {
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
 
 }  // namespace tarvolaqb::sandbox

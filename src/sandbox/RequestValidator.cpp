@@ -10,7 +10,9 @@
 namespace tarvolaqb::sandbox {
 namespace {
 
-[[noreturn]] void ParseFailure() { throw LinkError(ParseErrorMessage()); }
+[[noreturn]] void ParseFailure() {
+    throw LinkError(ParseErrorMessage());
+}
 
 std::vector<pugi::xml_node> ElementChildren(const pugi::xml_node& node) {
     std::vector<pugi::xml_node> children;
@@ -122,25 +124,31 @@ Status CheckLeaf(const Particle& particle, const QString& value) {
     } else if (type == "IDTYPE") {
         if (value.isEmpty() || value.contains(QLatin1Char(' '))) return InvalidObjectId(value, field);
     } else if (type == "BOOLTYPE") {
-        if (value != QLatin1String("true") && value != QLatin1String("false")) return BadBoolean(value, field);
+        if (value != QLatin1String("true") && value != QLatin1String("false"))
+            return BadBoolean(value, field);
     } else if (type == "DATETYPE" || type == "DATETIMETYPE") {
-        const bool shaped = Matches(type == "DATETYPE" ? R"(^\d{4}-\d{2}-\d{2}$)"
-                                                       : R"(^\d{4}-\d{2}-\d{2}(T\d{2}:\d{2}:\d{2}([+-]\d{2}:\d{2}|Z)?)?$)",
-                                    value);
+        const bool shaped =
+            Matches(type == "DATETYPE" ? R"(^\d{4}-\d{2}-\d{2}$)"
+                                       : R"(^\d{4}-\d{2}-\d{2}(T\d{2}:\d{2}:\d{2}([+-]\d{2}:\d{2}|Z)?)?$)",
+                    value);
         if (!shaped || !QDate::fromString(value.left(10), QStringLiteral("yyyy-MM-dd")).isValid())
             return BadDate(value, field);
     } else if (type == "AMTTYPE") {
-        if (!Matches(R"(^-?\d+(\.\d{1,2})?$)", value)) return BadNumber(QStringLiteral("amount"), value, field);
+        if (!Matches(R"(^-?\d+(\.\d{1,2})?$)", value))
+            return BadNumber(QStringLiteral("amount"), value, field);
     } else if (type == "PRICETYPE" || type == "QUANTYPE") {
         if (!Matches(R"(^-?\d+(\.\d{1,5})?$)", value))
-            return BadNumber(QString::fromStdString(type == "PRICETYPE" ? "price" : "quantity"), value, field);
+            return BadNumber(QString::fromStdString(type == "PRICETYPE" ? "price" : "quantity"), value,
+                             field);
     } else if (type == "PERCENTTYPE" || type == "FLOATTYPE") {
         if (!Matches(R"(^-?\d+(\.\d+)?$)", value)) return BadNumber(QStringLiteral("number"), value, field);
     } else if (type == "INTTYPE") {
         if (!Matches(R"(^-?\d+$)", value) || (particle.hasMinValue && value.toLongLong() < particle.minValue))
             return BadNumber(QStringLiteral("integer"), value, field);
     } else if (type == "GUIDTYPE") {
-        if (!Matches(R"(^(\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\}|0)$)", value))
+        if (!Matches(
+                R"(^(\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\}|0)$)",
+                value))
             ParseFailure();
     }
     return Status::Ok();

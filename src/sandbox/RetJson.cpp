@@ -13,7 +13,8 @@ bool IsLine(const QString& name) {
 }
 
 QJsonValue ValueOf(const pugi::xml_node& node) {
-    return node.first_child().type() == pugi::node_element ? QJsonValue(RetToJson(node)) : QJsonValue(Text(node));
+    return node.first_child().type() == pugi::node_element ? QJsonValue(RetToJson(node))
+                                                           : QJsonValue(Text(node));
 }
 
 }  // namespace

@@ -22,17 +22,20 @@ SandboxOptions SandboxOptions::FromEnvironment() {
         bool maxOk = true;
         options.latencyMs = bounds[0].trimmed().toInt(&minOk);
         options.latencyMaxMs = bounds.size() == 2 ? bounds[1].trimmed().toInt(&maxOk) : options.latencyMs;
-        if (!minOk || !maxOk || bounds.size() > 2 || options.latencyMs < 0 || options.latencyMaxMs < options.latencyMs)
-            throw LinkError(QStringLiteral("TARVOLAQB_SANDBOX_LATENCY_MS must be a whole number of milliseconds or a "
-                                           "range MIN-MAX, not \"%1\".")
-                                .arg(latency));
+        if (!minOk || !maxOk || bounds.size() > 2 || options.latencyMs < 0 ||
+            options.latencyMaxMs < options.latencyMs)
+            throw LinkError(
+                QStringLiteral("TARVOLAQB_SANDBOX_LATENCY_MS must be a whole number of milliseconds or a "
+                               "range MIN-MAX, not \"%1\".")
+                    .arg(latency));
     }
     options.faults = FaultPlan::Parse(qEnvironmentVariable("TARVOLAQB_SANDBOX_FAULTS"));
     options.requestLogPath = qEnvironmentVariable("TARVOLAQB_SANDBOX_REQUEST_LOG");
     return options;
 }
 
-SandboxRequestProcessor::SandboxRequestProcessor() : SandboxRequestProcessor(SandboxOptions::FromEnvironment()) {}
+SandboxRequestProcessor::SandboxRequestProcessor()
+    : SandboxRequestProcessor(SandboxOptions::FromEnvironment()) {}
 
 SandboxRequestProcessor::SandboxRequestProcessor(SandboxOptions options) : options_(std::move(options)) {}
 
@@ -45,11 +48,13 @@ void SandboxRequestProcessor::OpenConnection2(const QString&, const QString& app
 
 QString SandboxRequestProcessor::BeginSession(const QString& qbFileName, int) {
     if (!connected_)
-        throw LinkError(QStringLiteral("BeginSession was called before OpenConnection2: open a connection first."));
+        throw LinkError(
+            QStringLiteral("BeginSession was called before OpenConnection2: open a connection first."));
     if (company_)
-        throw LinkError(QStringLiteral("A session with the company file %1 is already open: end it before beginning "
-                                       "another.")
-                            .arg(company_->path()));
+        throw LinkError(
+            QStringLiteral("A session with the company file %1 is already open: end it before beginning "
+                           "another.")
+                .arg(company_->path()));
     company_ = std::make_unique<CompanyFile>(qbFileName);
     ticket_ = QUuid::createUuid().toString();
     return ticket_;
@@ -57,14 +62,17 @@ QString SandboxRequestProcessor::BeginSession(const QString& qbFileName, int) {
 
 void SandboxRequestProcessor::CheckTicket(const QString& ticket) const {
     if (!connected_) throw LinkError(QStringLiteral("The connection to the sandbox company is not open."));
-    if (!company_) throw LinkError(QStringLiteral("No company file session is open: call BeginSession first."));
-    if (ticket != ticket_) throw LinkError(QStringLiteral("The session ticket \"%1\" is not valid.").arg(ticket));
+    if (!company_)
+        throw LinkError(QStringLiteral("No company file session is open: call BeginSession first."));
+    if (ticket != ticket_)
+        throw LinkError(QStringLiteral("The session ticket \"%1\" is not valid.").arg(ticket));
 }
 
 void SandboxRequestProcessor::Wait() const {
-    const int ms = options_.latencyMaxMs > options_.latencyMs
-                       ? int(QRandomGenerator::global()->bounded(options_.latencyMs, options_.latencyMaxMs + 1))
-                       : options_.latencyMs;
+    const int ms =
+        options_.latencyMaxMs > options_.latencyMs
+            ? int(QRandomGenerator::global()->bounded(options_.latencyMs, options_.latencyMaxMs + 1))
+            : options_.latencyMs;
     if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
 }
 
@@ -97,7 +105,8 @@ void SandboxRequestProcessor::EndSession(const QString& ticket) {
 
 void SandboxRequestProcessor::CloseConnection() {
     if (!connected_) throw LinkError(QStringLiteral("The connection to the sandbox company is not open."));
-    if (company_) throw LinkError(QStringLiteral("The company file session is still open: end it before closing."));
+    if (company_)
+        throw LinkError(QStringLiteral("The company file session is still open: end it before closing."));
     connected_ = false;
 }
 

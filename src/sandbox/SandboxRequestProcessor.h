@@ -34,7 +34,8 @@ public:
     explicit SandboxRequestProcessor(SandboxOptions options);
     ~SandboxRequestProcessor() override;
 
-    void OpenConnection2(const QString& appID, const QString& appName, ConnectionPreference connPref) override;
+    void OpenConnection2(const QString& appID, const QString& appName,
+                         ConnectionPreference connPref) override;
     QString BeginSession(const QString& qbFileName, int reqFileMode) override;
     QString ProcessRequest(const QString& ticket, const QString& inputRequest) override;
     void EndSession(const QString& ticket) override;

@@ -10,7 +10,8 @@ TrialBalance ComputeTrialBalance(CompanyFile& file) {
         "SELECT a.full_name, SUM(p.debit), SUM(p.credit) FROM posting p JOIN list_element a ON a.list_id = "
         "p.account_id GROUP BY p.account_id ORDER BY a.full_name COLLATE NOCASE"));
     while (query.next()) {
-        TrialBalance::Line line{query.value(0).toString(), query.value(1).toLongLong(), query.value(2).toLongLong()};
+        TrialBalance::Line line{query.value(0).toString(), query.value(1).toLongLong(),
+                                query.value(2).toLongLong()};
         balance.debit += line.debit;
         balance.credit += line.credit;
         balance.accounts.push_back(line);

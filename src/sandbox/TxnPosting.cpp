@@ -62,8 +62,9 @@ Cents PostingList::TotalCredit() const {
 
 void PostingList::Save(CompanyFile& file, const QString& txnId) const {
     for (const Entry& entry : entries_)
-        file.Run(QStringLiteral("INSERT INTO posting (txn_id, account_id, debit, credit) VALUES (?, ?, ?, ?)"),
-                 {txnId, entry.accountId, entry.debit, entry.credit});
+        file.Run(
+            QStringLiteral("INSERT INTO posting (txn_id, account_id, debit, credit) VALUES (?, ?, ?, ?)"),
+            {txnId, entry.accountId, entry.debit, entry.credit});
 }
 
 }  // namespace tarvolaqb::sandbox

@@ -22,13 +22,20 @@ NameState CompanyList::State(const QString& name) const {
 
 QString ReckonListNoun(ReckonList which) {
     switch (which) {
-        case ReckonList::Account: return QStringLiteral("account");
-        case ReckonList::SalesTaxCode: return QStringLiteral("tax code");
-        case ReckonList::SalesTaxItem: return QStringLiteral("sales tax item");
-        case ReckonList::Terms: return QStringLiteral("terms");
-        case ReckonList::Class: return QStringLiteral("class");
-        case ReckonList::Customer: return QStringLiteral("customer");
-        case ReckonList::Vendor: return QStringLiteral("vendor");
+        case ReckonList::Account:
+            return QStringLiteral("account");
+        case ReckonList::SalesTaxCode:
+            return QStringLiteral("tax code");
+        case ReckonList::SalesTaxItem:
+            return QStringLiteral("sales tax item");
+        case ReckonList::Terms:
+            return QStringLiteral("terms");
+        case ReckonList::Class:
+            return QStringLiteral("class");
+        case ReckonList::Customer:
+            return QStringLiteral("customer");
+        case ReckonList::Vendor:
+            return QStringLiteral("vendor");
     }
     return {};
 }
@@ -36,10 +43,13 @@ QString ReckonListNoun(ReckonList which) {
 QString NameProblem(ReckonList which, const QString& name, NameState state) {
     const QString subject = QStringLiteral("the %1 \"%2\"").arg(ReckonListNoun(which), name);
     switch (state) {
-        case NameState::Missing: return subject + QStringLiteral(" does not exist in the company file");
-        case NameState::Inactive: return subject + QStringLiteral(" is inactive in the company file");
+        case NameState::Missing:
+            return subject + QStringLiteral(" does not exist in the company file");
+        case NameState::Inactive:
+            return subject + QStringLiteral(" is inactive in the company file");
         case NameState::Active:
-        case NameState::Unknown: break;
+        case NameState::Unknown:
+            break;
     }
     return {};
 }

@@ -17,8 +17,8 @@ public:
         if (!problem.isEmpty()) reasons.append(Sentence(problem));
         if (!names.Readable() && !unreadable_.contains(ReckonListNoun(list))) {
             unreadable_.append(ReckonListNoun(list));
-            result_.unmappedCodes.append(
-                QStringLiteral("The company file's %1 list could not be read: %2").arg(ReckonListNoun(list), names.Error()));
+            result_.unmappedCodes.append(QStringLiteral("The company file's %1 list could not be read: %2")
+                                             .arg(ReckonListNoun(list), names.Error()));
         }
     }
 
@@ -26,7 +26,9 @@ public:
         if (!reasons.isEmpty()) result_.rows.append({page, row, reasons.join(QLatin1Char(' '))});
     }
 
-    static QString Sentence(const QString& text) { return text.left(1).toUpper() + text.mid(1) + QLatin1Char('.'); }
+    static QString Sentence(const QString& text) {
+        return text.left(1).toUpper() + text.mid(1) + QLatin1Char('.');
+    }
 
 private:
     CompanyListSource& lists_;
@@ -39,7 +41,8 @@ private:
 void AddUnmappedLookupCodes(const TextTable& lookup, const TextTable& mapping, const QString& noun,
                             QStringList& lines) {
     QStringList mapped;
-    for (int row = 0; row < mapping.RowCount(); ++row) mapped.append(mapping.Value(row, 0).trimmed().toCaseFolded());
+    for (int row = 0; row < mapping.RowCount(); ++row)
+        mapped.append(mapping.Value(row, 0).trimmed().toCaseFolded());
     for (int row = 0; row < lookup.RowCount(); ++row) {
         const QString code = lookup.Value(row, 0).trimmed();
         if (!code.isEmpty() && !mapped.contains(code.toCaseFolded()))
@@ -61,10 +64,15 @@ MappingCheckResult CheckMappings(const CodeMappings& mappings, CompanyListSource
     QList<std::pair<const char*, ReckonList>> accountNames{{"QBCode", ReckonList::Account}};
     if (useClass) accountNames.append({"AccountClass", ReckonList::Class});
     const Rule rules[] = {
-        {MappingPage::Accounts, mappings.Accounts(), "No Reckon account is mapped to this cost centre.", accountNames},
-        {MappingPage::TaxCodes, mappings.TaxCodes(), "No Reckon tax code is mapped to this tax code.",
+        {MappingPage::Accounts, mappings.Accounts(), "No Reckon account is mapped to this cost centre.",
+         accountNames},
+        {MappingPage::TaxCodes,
+         mappings.TaxCodes(),
+         "No Reckon tax code is mapped to this tax code.",
          {{"QBCode", ReckonList::SalesTaxCode}, {"SalesTaxItem", ReckonList::SalesTaxItem}}},
-        {MappingPage::Terms, mappings.Terms(), "No Reckon terms are mapped to this credit term.",
+        {MappingPage::Terms,
+         mappings.Terms(),
+         "No Reckon terms are mapped to this credit term.",
          {{"QBCode", ReckonList::Terms}}},
     };
     MappingCheckResult result;

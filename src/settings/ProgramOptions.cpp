@@ -15,7 +15,8 @@ ProgramOptions ProgramOptions::Load(const QString& sProgramFolder) {
     // A plain http address would let anyone on the way rewrite the update page.
     if (root.startsWith(QLatin1String("https://"), Qt::CaseInsensitive) && root.size() > 8)
         options.SiteRoot = root;
-    options.HoldBatchesWithProblems = file.value(QStringLiteral("Link/HoldBatchesWithProblems"), false).toBool();
+    options.HoldBatchesWithProblems =
+        file.value(QStringLiteral("Link/HoldBatchesWithProblems"), false).toBool();
     return options;
 }
 

@@ -48,7 +48,9 @@ bool SettingsStore::SettingsComplete() {
     return false;
 }
 
-void SettingsStore::ApplySettings() { Apply(SessionReopen::Always); }
+void SettingsStore::ApplySettings() {
+    Apply(SessionReopen::Always);
+}
 
 void SettingsStore::Apply(SessionReopen reopen) {
     mappings_.CloseForApply();
@@ -150,10 +152,14 @@ bool SettingsStore::RecordActionEnabled(RecordAction action) const {
     const std::optional<RecordButtonStates> states = RecordButtons();
     if (!states) return false;
     switch (action) {
-        case RecordAction::Add: return states->add;
-        case RecordAction::Save: return states->save;
-        case RecordAction::Cancel: return states->cancel;
-        case RecordAction::Delete: return states->del;
+        case RecordAction::Add:
+            return states->add;
+        case RecordAction::Save:
+            return states->save;
+        case RecordAction::Cancel:
+            return states->cancel;
+        case RecordAction::Delete:
+            return states->del;
     }
     return false;
 }
@@ -173,7 +179,8 @@ void SettingsStore::RunRecordAction(RecordAction action) {
             current_->Cancel();
             break;
         case RecordAction::Delete:
-            if (ui_->AskYesNo(QStringLiteral("Are you sure you wish to delete this Record?"))) current_->Delete();
+            if (ui_->AskYesNo(QStringLiteral("Are you sure you wish to delete this Record?")))
+                current_->Delete();
             break;
     }
 }

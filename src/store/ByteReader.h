@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <cstdint>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 

@@ -14,8 +14,22 @@ namespace tarvolaqb {
 // Column types of a cached table stream's column definitions (field type
 // numbers, not memory-table type codes).
 enum class CachedFieldType : quint8 {
-    String = 1, Smallint = 2, Integer = 3, Boolean = 5, Float = 6, BCD = 8, Date = 9, Time = 10,
-    DateTime = 11, Bytes = 12, Blob = 15, Memo = 16, WideString = 24, Largeint = 25, Guid = 35, WideMemo = 39,
+    String = 1,
+    Smallint = 2,
+    Integer = 3,
+    Boolean = 5,
+    Float = 6,
+    BCD = 8,
+    Date = 9,
+    Time = 10,
+    DateTime = 11,
+    Bytes = 12,
+    Blob = 15,
+    Memo = 16,
+    WideString = 24,
+    Largeint = 25,
+    Guid = 35,
+    WideMemo = 39,
 };
 // "String", "Smallint", ...; "Unknown" for a number not listed above.
 QString CachedFieldTypeName(int type);
@@ -44,9 +58,9 @@ struct CachedFieldDescriptor {
 
 struct CachedColumn {
     QString name;
-    int type = 0;           // a CachedFieldType number
+    int type = 0;  // a CachedFieldType number
     qint32 size = 0;
-    int descriptor = 0;     // index into Descriptors() (field number - 1)
+    int descriptor = 0;  // index into Descriptors() (field number - 1)
 };
 
 // One decoded value. Text is Windows-1252 bytes with trailing blanks removed,

@@ -12,9 +12,13 @@ namespace {
 
 const QString kPrefix = QStringLiteral("Can't load dataset cache from Stream.");
 
-[[noreturn]] void Fail(const QString& detail) { throw LinkError(kPrefix + detail); }
+[[noreturn]] void Fail(const QString& detail) {
+    throw LinkError(kPrefix + detail);
+}
 
-[[noreturn]] void ReadError() { throw LinkError(QString::fromLatin1(kStreamReadError)); }
+[[noreturn]] void ReadError() {
+    throw LinkError(QString::fromLatin1(kStreamReadError));
+}
 
 QByteArrayView ReadText(ByteReader& reader) {
     const qint32 length = reader.ReadI32();
@@ -31,33 +35,43 @@ QString ReadName(ByteReader& reader) {
 // -1 where any width is accepted.
 qint64 ExpectedWidth(int type, qint32 size) {
     switch (static_cast<CachedFieldType>(type)) {
-    case CachedFieldType::String: return qint64(size) + 1;
-    case CachedFieldType::Float:
-    case CachedFieldType::DateTime:
-    case CachedFieldType::Largeint:
-    case CachedFieldType::BCD: return 8;
-    case CachedFieldType::Integer:
-    case CachedFieldType::Date:
-    case CachedFieldType::Time: return 4;
-    case CachedFieldType::Smallint: return 2;
-    case CachedFieldType::Blob:
-    case CachedFieldType::Memo: return 0;
-    default: return -1;
+        case CachedFieldType::String:
+            return qint64(size) + 1;
+        case CachedFieldType::Float:
+        case CachedFieldType::DateTime:
+        case CachedFieldType::Largeint:
+        case CachedFieldType::BCD:
+            return 8;
+        case CachedFieldType::Integer:
+        case CachedFieldType::Date:
+        case CachedFieldType::Time:
+            return 4;
+        case CachedFieldType::Smallint:
+            return 2;
+        case CachedFieldType::Blob:
+        case CachedFieldType::Memo:
+            return 0;
+        default:
+            return -1;
     }
 }
 
 // Bytes a value of this SQL type takes in a block record.
 qint64 ValueWidth(const CachedFieldDescriptor& d) {
     switch (d.sqlType) {
-    case SqlType::Varchar:
-    case SqlType::Char: return d.dataSize;
-    case SqlType::Double:
-    case SqlType::Timestamp:
-    case SqlType::Bigint:
-    case SqlType::Blob:
-    case SqlType::Array: return 8;
-    case SqlType::Smallint: return 2;
-    default: return 4;
+        case SqlType::Varchar:
+        case SqlType::Char:
+            return d.dataSize;
+        case SqlType::Double:
+        case SqlType::Timestamp:
+        case SqlType::Bigint:
+        case SqlType::Blob:
+        case SqlType::Array:
+            return 8;
+        case SqlType::Smallint:
+            return 2;
+        default:
+            return 4;
     }
 }
 
@@ -71,10 +85,10 @@ public:
     void Parse() {
         if (reader_.Remaining() < 11 || reader_.Take(11) != QByteArrayView("FIB$DATASET")) Fail(QString());
         if (reader_.ReadI32() < 7) Fail(QStringLiteral("Incorrect version."));
-        ReadText(reader_);  // additional information
+        ReadText(reader_);    // additional information
         reader_.Skip(3 * 4);  // buffer chunks, record buffer size, calculated-fields offset
         t_.recordSize_ = reader_.ReadI32();
-        reader_.Skip(4);  // string column count, repeated in the row cache
+        reader_.Skip(4);    // string column count, repeated in the row cache
         reader_.ReadI32();  // descriptor count, repeated before the descriptors
         ReadColumns();
         ReadDescriptors();
@@ -165,13 +179,16 @@ private:
                 Fail(QStringLiteral(" Block smaller than one row."));
             }
             t_.rowsPerBlock_ = t_.blockSize_ / t_.recordSize_;
-            if (t_.cachedRows_ > blockCount * t_.rowsPerBlock_) Fail(QStringLiteral(" Row outside the cache."));
+            if (t_.cachedRows_ > blockCount * t_.rowsPerBlock_)
+                Fail(QStringLiteral(" Row outside the cache."));
         }
         for (const CachedColumn& column : t_.columns_) {
-            if (column.descriptor < 0 || column.descriptor >= descriptors) Fail(QStringLiteral(" Field outside the row."));
+            if (column.descriptor < 0 || column.descriptor >= descriptors)
+                Fail(QStringLiteral(" Field outside the row."));
             const CachedFieldDescriptor& d = t_.descriptors_[column.descriptor];
             if (d.separateString) {
-                if (d.stringIndex < 0 || d.stringIndex >= stringColumns) Fail(QStringLiteral(" Field outside the row."));
+                if (d.stringIndex < 0 || d.stringIndex >= stringColumns)
+                    Fail(QStringLiteral(" Field outside the row."));
             } else if (t_.cachedRows_ > 0 &&
                        (d.dataOffset < 5 || qint64(d.dataOffset) - 5 + ValueWidth(d) > t_.recordSize_)) {
                 Fail(QStringLiteral(" Field outside the row."));

@@ -12,11 +12,19 @@ namespace tarvolaqb {
 constexpr qint64 kMsPerDay = 86'400'000;
 constexpr qint64 kJulianDayOfDayZero = 1'721'425;  // Julian day of 0000-12-31
 
-inline qint64 DayNumberOf(QDate date) { return date.toJulianDay() - kJulianDayOfDayZero; }
-inline QDate DateOfDayNumber(qint64 day) { return QDate::fromJulianDay(day + kJulianDayOfDayZero); }
+inline qint64 DayNumberOf(QDate date) {
+    return date.toJulianDay() - kJulianDayOfDayZero;
+}
+inline QDate DateOfDayNumber(qint64 day) {
+    return QDate::fromJulianDay(day + kJulianDayOfDayZero);
+}
 
-inline qint32 MsOfTime(QTime time) { return time.msecsSinceStartOfDay(); }
-inline QTime TimeOfMs(qint64 ms) { return QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)); }
+inline qint32 MsOfTime(QTime time) {
+    return time.msecsSinceStartOfDay();
+}
+inline QTime TimeOfMs(qint64 ms) {
+    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms));
+}
 
 inline double TimestampOf(const QDateTime& value) {
     return static_cast<double>(DayNumberOf(value.date()) * kMsPerDay + MsOfTime(value.time()));

@@ -13,15 +13,17 @@ struct TypeInfo {
 
 // Indexed by type code - 1.
 constexpr std::array<TypeInfo, 29> kTypes{{
-    {"String", 0},     {"Smallint", 2},    {"Integer", 4},     {"Word", 2},          {"Boolean", 2},
-    {"Float", 8},      {"Currency", 8},    {"BCD", 34},        {"Date", 4},          {"Time", 4},
-    {"DateTime", 8},   {"AutoInc", 4},     {"Blob", 0},        {"Memo", 0},          {"Graphic", 0},
-    {"FmtMemo", 0},    {"ParadoxOle", 0},  {"DBaseOle", 0},    {"TypedBinary", 0},   {"WideString", 0},
-    {"Largeint", 8},   {"Guid", 0},        {"TimeStamp", 16},  {"FMTBcd", 34},       {"WideMemo", 0},
-    {"LongWord", 4},   {"Shortint", 1},    {"Byte", 1},        {"Extended", 10},
+    {"String", 0},   {"Smallint", 2},   {"Integer", 4},    {"Word", 2},        {"Boolean", 2},
+    {"Float", 8},    {"Currency", 8},   {"BCD", 34},       {"Date", 4},        {"Time", 4},
+    {"DateTime", 8}, {"AutoInc", 4},    {"Blob", 0},       {"Memo", 0},        {"Graphic", 0},
+    {"FmtMemo", 0},  {"ParadoxOle", 0}, {"DBaseOle", 0},   {"TypedBinary", 0}, {"WideString", 0},
+    {"Largeint", 8}, {"Guid", 0},       {"TimeStamp", 16}, {"FMTBcd", 34},     {"WideMemo", 0},
+    {"LongWord", 4}, {"Shortint", 1},   {"Byte", 1},       {"Extended", 10},
 }};
 
-bool Known(qint16 code) { return code >= 1 && code <= 29; }
+bool Known(qint16 code) {
+    return code >= 1 && code <= 29;
+}
 
 }  // namespace
 

@@ -10,11 +10,15 @@ namespace {
 constexpr double kPresenceByteForText = 1.85;
 constexpr double kDeclaredTextSize = 1.905;
 
-[[noreturn]] void InvalidFormat() { throw LinkError(QStringLiteral("Invalid stream format")); }
+[[noreturn]] void InvalidFormat() {
+    throw LinkError(QStringLiteral("Invalid stream format"));
+}
 
 // A length beyond the whole stream is taken as the stream's size, so the
 // value then runs past the end and its record is dropped.
-qint64 Clamped(qint64 length, const ByteReader& reader) { return std::min<qint64>(length, reader.Size()); }
+qint64 Clamped(qint64 length, const ByteReader& reader) {
+    return std::min<qint64>(length, reader.Size());
+}
 
 bool ReadBytes(ByteReader& reader, qint64 count, QByteArray* out) {
     if (!reader.CanRead(count)) return false;
@@ -96,29 +100,29 @@ bool ReadMemFileRecord(ByteReader& reader, const MemFileHeader& header, std::vec
         MemValue& value = values[i];
         value.reset();
         switch (EncodingOfTypeCode(column.typeCode)) {
-        case MemEncoding::Fixed: {
-            bool present = true;
-            if (header.version > 0) {
-                if (!reader.CanRead(1)) return false;
-                present = reader.ReadI8() == 1;
+            case MemEncoding::Fixed: {
+                bool present = true;
+                if (header.version > 0) {
+                    if (!reader.CanRead(1)) return false;
+                    present = reader.ReadI8() == 1;
+                }
+                QByteArray bytes;
+                if (!ReadBytes(reader, column.size, present ? &bytes : nullptr)) return false;
+                if (present) value = std::move(bytes);
+                break;
             }
-            QByteArray bytes;
-            if (!ReadBytes(reader, column.size, present ? &bytes : nullptr)) return false;
-            if (present) value = std::move(bytes);
-            break;
-        }
-        case MemEncoding::Text:
-            if (!ReadText(reader, header.version, column.typeCode, value)) return false;
-            break;
-        case MemEncoding::Blob: {
-            if (!reader.CanRead(4)) return false;
-            const qint64 length = reader.ReadI32();
-            if (length < 0) return false;
-            QByteArray bytes;
-            if (!ReadBytes(reader, Clamped(length, reader), &bytes)) return false;
-            if (length > 0) value = std::move(bytes);
-            break;
-        }
+            case MemEncoding::Text:
+                if (!ReadText(reader, header.version, column.typeCode, value)) return false;
+                break;
+            case MemEncoding::Blob: {
+                if (!reader.CanRead(4)) return false;
+                const qint64 length = reader.ReadI32();
+                if (length < 0) return false;
+                QByteArray bytes;
+                if (!ReadBytes(reader, Clamped(length, reader), &bytes)) return false;
+                if (length > 0) value = std::move(bytes);
+                break;
+            }
         }
     }
     return true;

@@ -38,7 +38,9 @@ int MemTable::ColumnIndexOrThrow(const QString& name) const {
     return index;
 }
 
-void MemTable::Open() { open_ = true; }
+void MemTable::Open() {
+    open_ = true;
+}
 
 void MemTable::Close() {
     Clear();
@@ -155,7 +157,9 @@ void MemTable::SetBytes(const QString& column, const QByteArray& bytes) {
     SetValue(ColumnIndexOrThrow(column), QVariant(bytes));
 }
 
-void MemTable::SetRaw(int column, MemValue value) { EditableRecord(column).values[column] = std::move(value); }
+void MemTable::SetRaw(int column, MemValue value) {
+    EditableRecord(column).values[column] = std::move(value);
+}
 
 int MemTable::FindRecord(const QString& column, const QVariant& value, Qt::CaseSensitivity cs) const {
     const int index = ColumnIndexOrThrow(column);

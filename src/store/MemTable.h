@@ -80,7 +80,9 @@ public:
     QByteArray AsBytes(const QString& column) const;
     const MemValue& Raw(int column) const;
 
-    void SetValue(const QString& column, const QVariant& value) { SetValue(ColumnIndexOrThrow(column), value); }
+    void SetValue(const QString& column, const QVariant& value) {
+        SetValue(ColumnIndexOrThrow(column), value);
+    }
     void SetValue(int column, const QVariant& value);
     void SetNull(const QString& column) { SetRaw(ColumnIndexOrThrow(column), std::nullopt); }
     void SetBytes(const QString& column, const QByteArray& bytes);

@@ -15,27 +15,27 @@ namespace {
 
 void PutValue(ByteWriter& out, const MemColumn& column, const MemValue& value) {
     switch (EncodingOf(column.type)) {
-    case MemEncoding::Fixed: {
-        const int width = FixedWidthOf(column.type);
-        out.I8(value ? 1 : 0);
-        QByteArray bytes = value ? *value : QByteArray();
-        bytes.resize(width, '\0');
-        out.Bytes(bytes);
-        break;
-    }
-    case MemEncoding::Text: {
-        out.I8(value ? 1 : 0);
-        if (!value) break;
-        const int charSize = column.type == MemFieldType::WideString ? 2 : 1;
-        const QByteArray text = CutStoredText(column.type, column.size, *value);
-        out.I32(static_cast<qint32>(text.size() / charSize));
-        out.Bytes(text);
-        break;
-    }
-    case MemEncoding::Blob:
-        out.I32(value ? static_cast<qint32>(value->size()) : 0);
-        if (value) out.Bytes(*value);
-        break;
+        case MemEncoding::Fixed: {
+            const int width = FixedWidthOf(column.type);
+            out.I8(value ? 1 : 0);
+            QByteArray bytes = value ? *value : QByteArray();
+            bytes.resize(width, '\0');
+            out.Bytes(bytes);
+            break;
+        }
+        case MemEncoding::Text: {
+            out.I8(value ? 1 : 0);
+            if (!value) break;
+            const int charSize = column.type == MemFieldType::WideString ? 2 : 1;
+            const QByteArray text = CutStoredText(column.type, column.size, *value);
+            out.I32(static_cast<qint32>(text.size() / charSize));
+            out.Bytes(text);
+            break;
+        }
+        case MemEncoding::Blob:
+            out.I32(value ? static_cast<qint32>(value->size()) : 0);
+            if (value) out.Bytes(*value);
+            break;
     }
 }
 
@@ -46,7 +46,8 @@ MemValue Adopt(const MemColumn& column, qint16 fileCode, MemValue value) {
         return MemValueOfVariant(column, VariantOfMemValue(static_cast<MemFieldType>(fileCode), *value));
     }
     if (EncodingOf(column.type) == MemEncoding::Text) return CutStoredText(column.type, column.size, *value);
-    if (column.type == MemFieldType::Boolean) return MemValueOfVariant(column, VariantOfMemValue(column.type, *value));
+    if (column.type == MemFieldType::Boolean)
+        return MemValueOfVariant(column, VariantOfMemValue(column.type, *value));
     return value;
 }
 
@@ -68,8 +69,8 @@ QByteArray MemTable::SaveToBytes() {
     for (const MemColumn& column : columns_) {
         const MemEncoding encoding = EncodingOf(column.type);
         out.I32(encoding == MemEncoding::Text    ? column.size
-                         : encoding == MemEncoding::Fixed ? FixedWidthOf(column.type)
-                                                          : 0);
+                : encoding == MemEncoding::Fixed ? FixedWidthOf(column.type)
+                                                 : 0);
         out.I16(static_cast<qint16>(column.type));
         const QByteArray name = ToCp1252(column.name).left(254);
         out.I16(static_cast<qint16>(name.size() + 1));
@@ -86,7 +87,9 @@ void MemTable::SaveToBinaryFile(const QString& path) {
     WriteWholeFile(path, SaveToBytes());
 }
 
-void MemTable::LoadFromStream(QIODevice& stream) { LoadFromBytes(stream.readAll()); }
+void MemTable::LoadFromStream(QIODevice& stream) {
+    LoadFromBytes(stream.readAll());
+}
 
 void MemTable::LoadFromBinaryFile(const QString& path) {
     LoadFromBytes(ReadWholeFile(path));
@@ -106,7 +109,8 @@ void MemTable::LoadFromBytes(const QByteArray& bytes) {
         std::vector<MemValue> values(columns_.size());
         for (size_t i = 0; i < target.size(); ++i) {
             if (target[i] < 0) continue;
-            values[target[i]] = Adopt(columns_[target[i]], header->columns[i].typeCode, std::move(fileValues[i]));
+            values[target[i]] =
+                Adopt(columns_[target[i]], header->columns[i].typeCode, std::move(fileValues[i]));
         }
         AppendLoaded(std::move(values));
     });

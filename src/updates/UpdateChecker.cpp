@@ -34,7 +34,9 @@ bool UpdateChecker::MayCheck(bool manual) {
     return setup_.connected && setup_.connected();
 }
 
-QUrl UpdateChecker::PageAddress() const { return UpdatePageAddress(setup_.siteRoot); }
+QUrl UpdateChecker::PageAddress() const {
+    return UpdatePageAddress(setup_.siteRoot);
+}
 
 UpdateCheckResult UpdateChecker::Conclude(bool manual, const FetchedPage& fetched) {
     UpdateCheckResult result;
@@ -55,8 +57,9 @@ UpdateCheckResult UpdateChecker::Conclude(bool manual, const FetchedPage& fetche
 }
 
 QString UpdateSiteUnreachableMessage(const QString& reason) {
-    return QStringLiteral("The update site could not be reached, so it is not known whether an update is "
-                          "available: %1")
+    return QStringLiteral(
+               "The update site could not be reached, so it is not known whether an update is "
+               "available: %1")
         .arg(reason);
 }
 

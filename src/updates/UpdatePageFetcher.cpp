@@ -9,10 +9,15 @@
 namespace tarvolaqb {
 
 UpdatePageRequest::UpdatePageRequest(const QUrl& address, int timeoutMs, Done done, QObject* parent)
-    : QObject(parent), manager_(new QNetworkAccessManager(this)), deadline_(new QTimer(this)), done_(std::move(done)) {
+    : QObject(parent),
+      manager_(new QNetworkAccessManager(this)),
+      deadline_(new QTimer(this)),
+      done_(std::move(done)) {
     if (!address.isValid()) {
         // Reported from the event loop, as every other outcome is.
-        QTimer::singleShot(0, this, [this] { Finish({std::nullopt, QStringLiteral("the address is not valid")}); });
+        QTimer::singleShot(0, this, [this] {
+            Finish({std::nullopt, QStringLiteral("the address is not valid")});
+        });
         return;
     }
     // A manager of its own: no connection survives from an earlier check.

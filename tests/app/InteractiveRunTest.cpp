@@ -3,19 +3,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 
 #include "FileBytes.h"
-#include "RunWindow.h"
 #include "LinkFolder.h"
+#include "RunWindow.h"
 #include "WidgetTestSupport.h"
 #include "app/ButtonPanel.h"
 #include "app/InteractiveUserInterface.h"
@@ -151,13 +151,29 @@ TEST(ReckonPickLists, ClassAndTermsListsShowTheirColumnsAndFillTheCell) {
         int valueColumn;
         QStringList companyValues;
     } cases[] = {
-        {"class", MappingPage::Accounts, "AccountClass", nullptr, "Select Reckon Class", {"Full Class Name"}, 3,
+        {"class",
+         MappingPage::Accounts,
+         "AccountClass",
+         nullptr,
+         "Select Reckon Class",
+         {"Full Class Name"},
+         3,
          {"Head Office", "Branch"}},
-        {"standard terms", MappingPage::Terms, "QBCode", &TfrmTermsType::btnStandard, "Select Standard Terms",
-         {"Terms", "Due Days", "Discount Days", "Discount %"}, 2, {}},
-        {"date-driven terms", MappingPage::Terms, "QBCode", &TfrmTermsType::btnDateDriven,
+        {"standard terms",
+         MappingPage::Terms,
+         "QBCode",
+         &TfrmTermsType::btnStandard,
+         "Select Standard Terms",
+         {"Terms", "Due Days", "Discount Days", "Discount %"},
+         2,
+         {}},
+        {"date-driven terms",
+         MappingPage::Terms,
+         "QBCode",
+         &TfrmTermsType::btnDateDriven,
          "Select Date Driven Terms",
-         {"Terms", "Day of Month Due", "Due Next Month Days", "Discount Day of Month", "Discount %"}, 2,
+         {"Terms", "Day of Month Due", "Due Next Month Days", "Discount Day of Month", "Discount %"},
+         2,
          {"20th of next month"}},
     };
     for (const auto& c : cases) {
@@ -169,7 +185,7 @@ TEST(ReckonPickLists, ClassAndTermsListsShowTheirColumnsAndFillTheCell) {
         w.window.Mapping()->ShowInnerPage(c.page);
         MappingGrid* grid = w.window.Mapping()->Grid(c.page);
         TextTable& table = c.page == MappingPage::Accounts ? w.link.Settings().Mappings().Accounts()
-                                                            : w.link.Settings().Mappings().Terms();
+                                                           : w.link.Settings().Mappings().Terms();
         ASSERT_GT(table.RowCount(), 0);
 
         QString caption;
@@ -263,7 +279,8 @@ TEST(DeveloperButtons, ReadLoadSaveAndTestOnAPostedBatch) {
     const QStringList counts = FileLines(w.folder.Folder() + QStringLiteral("TVL_1003.dat.log"));
     EXPECT_EQ(counts.size(), modules) << counts.join('|').toStdString();
     for (const QString& line : counts)
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^FINANCIAL\\w+ RC: [1-9]\\d*$")).match(line).hasMatch())
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("^FINANCIAL\\w+ RC: [1-9]\\d*$")).match(line).hasMatch())
             << line.toStdString();
 
     buttons.btnJournalsLoad->click();
@@ -329,12 +346,14 @@ TEST(WindowRun, ProcessShowsTheRowsOfEveryBatchAndTheCompletionBox) {
         EXPECT_EQ(grid.index(row, static_cast<int>(ProgressColumn::BatchNo)).data().toString(),
                   row < first ? QStringLiteral("1001") : QStringLiteral("1003"))
             << row;
-        EXPECT_FALSE(grid.index(row, static_cast<int>(ProgressColumn::TableName)).data().toString().isEmpty());
+        EXPECT_FALSE(
+            grid.index(row, static_cast<int>(ProgressColumn::TableName)).data().toString().isEmpty());
         EXPECT_EQ(grid.index(row, static_cast<int>(ProgressColumn::Complete)).data(Qt::CheckStateRole),
                   QVariant(Qt::Checked))
             << row;
     }
-    EXPECT_TRUE(boxes.texts.contains(QStringLiteral("Processing Completed"))) << boxes.texts.join('\n').toStdString();
+    EXPECT_TRUE(boxes.texts.contains(QStringLiteral("Processing Completed")))
+        << boxes.texts.join('\n').toStdString();
     EXPECT_FALSE(process->isEnabled()) << "nothing left pending";
     EXPECT_EQ(folder.PendingFiles(), QStringList());
     window.close();

@@ -16,13 +16,16 @@ using namespace tarvolaqb::test;
 
 namespace {
 
-LookupField Text(const char* name) { return {QString::fromLatin1(name), QString::fromLatin1(name), LookupFieldType::String}; }
+LookupField Text(const char* name) {
+    return {QString::fromLatin1(name), QString::fromLatin1(name), LookupFieldType::String};
+}
 
 // The cost-centre lookup as the pick list receives it: record id first.
 LookupData CostCentres(int rows) {
     LookupData data;
     data.fields = {{QStringLiteral("RecId"), QStringLiteral("RecId"), LookupFieldType::Integer},
-                   Text("CostCentreCode"), Text("CostCentreDescription")};
+                   Text("CostCentreCode"),
+                   Text("CostCentreDescription")};
     for (int i = 1; i <= rows; ++i)
         data.rows.append({i, QStringLiteral("CC%1").arg(i), QStringLiteral("Centre %1").arg(i)});
     return data;
@@ -41,7 +44,9 @@ std::vector<VisibleColumn> Visible(const QList<LookupField>& fields, const QList
     return shown;
 }
 
-void PrintTo(const VisibleColumn& c, std::ostream* os) { *os << c.field.toStdString() << ":" << c.caption.toStdString(); }
+void PrintTo(const VisibleColumn& c, std::ostream* os) {
+    *os << c.field.toStdString() << ":" << c.caption.toStdString();
+}
 
 }  // namespace
 
@@ -51,17 +56,17 @@ TEST(LookupColumns, ListItems) {
         int item;
         const char* expected;
     };
-    for (const Case& c : {Case{"a,b,c", 2, "b"}, Case{" a , b ", 2, "b"}, Case{"T,T,", 3, ""}, Case{"T,T,", 2, "T"},
-                          Case{"a,,c", 2, ""}, Case{"a,,c", 3, "c"}, Case{"", 1, ""}, Case{"a", 0, ""},
-                          Case{"a,b", 5, ""}})
+    for (const Case& c :
+         {Case{"a,b,c", 2, "b"}, Case{" a , b ", 2, "b"}, Case{"T,T,", 3, ""}, Case{"T,T,", 2, "T"},
+          Case{"a,,c", 2, ""}, Case{"a,,c", 3, "c"}, Case{"", 1, ""}, Case{"a", 0, ""}, Case{"a,b", 5, ""}})
         EXPECT_EQ(GetListItem(QString::fromLatin1(c.list), c.item), QString::fromLatin1(c.expected))
             << c.list << " item " << c.item;
 }
 
 TEST(LookupColumns, VisibilityAndCaptionsByPosition) {
-    const QList<LookupField> standardTerms = {Text("ListID"),  Text("EditSequence"),    Text("Name"),
-                                              Text("IsActive"), Text("StdDueDays"), Text("StdDiscountDays"),
-                                              Text("DiscountPct")};
+    const QList<LookupField> standardTerms = {
+        Text("ListID"),     Text("EditSequence"),    Text("Name"),       Text("IsActive"),
+        Text("StdDueDays"), Text("StdDiscountDays"), Text("DiscountPct")};
     QList<LookupField> wider = standardTerms;
     wider.append(Text("Extra"));
     struct Case {
@@ -73,23 +78,40 @@ TEST(LookupColumns, VisibilityAndCaptionsByPosition) {
     };
     const std::vector<Case> cases = {
         // The record id is never a column; positions still count it.
-        {"cost centres", CostCentres(0).fields, "T,T,", "Recid,Cost Centre,Description,",
+        {"cost centres",
+         CostCentres(0).fields,
+         "T,T,",
+         "Recid,Cost Centre,Description,",
          {{"CostCentreCode", "Cost Centre"}, {"CostCentreDescription", "Description"}}},
         // The placeholders "1", "2" and "3" fall on hidden columns.
-        {"standard terms", standardTerms, "F,F,T,F,T,T,T,", "1,2,Terms,3,Due Days,Discount Days,Discount %,",
-         {{"Name", "Terms"}, {"StdDueDays", "Due Days"}, {"StdDiscountDays", "Discount Days"},
+        {"standard terms",
+         standardTerms,
+         "F,F,T,F,T,T,T,",
+         "1,2,Terms,3,Due Days,Discount Days,Discount %,",
+         {{"Name", "Terms"},
+          {"StdDueDays", "Due Days"},
+          {"StdDiscountDays", "Discount Days"},
           {"DiscountPct", "Discount %"}}},
         // A field beyond both lists shows under its own label.
-        {"extra field", wider, "F,F,T,F,T,T,T,", "1,2,Terms,3,Due Days,Discount Days,Discount %,",
-         {{"Name", "Terms"}, {"StdDueDays", "Due Days"}, {"StdDiscountDays", "Discount Days"},
-          {"DiscountPct", "Discount %"}, {"Extra", "Extra"}}},
+        {"extra field",
+         wider,
+         "F,F,T,F,T,T,T,",
+         "1,2,Terms,3,Due Days,Discount Days,Discount %,",
+         {{"Name", "Terms"},
+          {"StdDueDays", "Due Days"},
+          {"StdDiscountDays", "Discount Days"},
+          {"DiscountPct", "Discount %"},
+          {"Extra", "Extra"}}},
         // An empty caption item keeps the field's own label.
-        {"class", {Text("ListID"), Text("EditSequence"), Text("Name"), Text("FullName"), Text("IsActive")},
-         "F,F,F,T,F,", ",,,Full Class Name,", {{"FullName", "Full Class Name"}}},
+        {"class",
+         {Text("ListID"), Text("EditSequence"), Text("Name"), Text("FullName"), Text("IsActive")},
+         "F,F,F,T,F,",
+         ",,,Full Class Name,",
+         {{"FullName", "Full Class Name"}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Visible(c.fields, BuildLookupColumns(c.fields, QString::fromLatin1(c.visibility),
-                                                        QString::fromLatin1(c.captions))),
+                                                       QString::fromLatin1(c.captions))),
                   c.expected)
             << c.name;
 }
@@ -121,10 +143,11 @@ TEST(LookupDialog, AnswersTheChosenRowOnlyOnOk) {
         Leave leave;
         const char* expected;
     };
-    for (const Case& c : {Case{"OK on the second row", 3, Leave::Ok, "CC2"},
-                          Case{"double click on the second row", 3, Leave::DoubleClick, "CC2"},
-                          Case{"Cancel", 3, Leave::Cancel, ""}, Case{"Esc in the grid", 3, Leave::Escape, ""},
-                          Case{"window closed", 3, Leave::CloseBox, ""}, Case{"OK on an empty list", 0, Leave::Ok, ""}}) {
+    for (const Case& c :
+         {Case{"OK on the second row", 3, Leave::Ok, "CC2"},
+          Case{"double click on the second row", 3, Leave::DoubleClick, "CC2"},
+          Case{"Cancel", 3, Leave::Cancel, ""}, Case{"Esc in the grid", 3, Leave::Escape, ""},
+          Case{"window closed", 3, Leave::CloseBox, ""}, Case{"OK on an empty list", 0, Leave::Ok, ""}}) {
         const LookupData data = CostCentres(c.rows);
         OnNextModal([&c](QWidget* modal) {
             auto* dialog = qobject_cast<TfrmqryLookup*>(modal);
@@ -134,11 +157,21 @@ TEST(LookupDialog, AnswersTheChosenRowOnlyOnOk) {
             EXPECT_EQ(dialog->focusWidget(), grid);
             if (c.rows > 1) grid->setCurrentIndex(grid->model()->index(1, 0));
             switch (c.leave) {
-                case Leave::Ok: dialog->btnOK()->click(); break;
-                case Leave::DoubleClick: Q_EMIT grid->doubleClicked(grid->currentIndex()); break;
-                case Leave::Cancel: dialog->btnCancel()->click(); break;
-                case Leave::Escape: QTest::keyClick(grid, Qt::Key_Escape); break;
-                case Leave::CloseBox: dialog->close(); break;
+                case Leave::Ok:
+                    dialog->btnOK()->click();
+                    break;
+                case Leave::DoubleClick:
+                    Q_EMIT grid->doubleClicked(grid->currentIndex());
+                    break;
+                case Leave::Cancel:
+                    dialog->btnCancel()->click();
+                    break;
+                case Leave::Escape:
+                    QTest::keyClick(grid, Qt::Key_Escape);
+                    break;
+                case Leave::CloseBox:
+                    dialog->close();
+                    break;
             }
         });
         EXPECT_EQ(ShowLookup(nullptr, QStringLiteral("Select Cost Centre"), data, QStringLiteral("T,T,"),
@@ -171,11 +204,11 @@ TEST(TermsTypeDialog, AnswersOnlyThroughItsButtons) {
         bool answered;
         const char* type;
     };
-    for (const Case& c : {Case{"standard", [](TfrmTermsType* d) { d->btnStandard()->click(); }, true, "StandardTerms"},
-                          Case{"date driven", [](TfrmTermsType* d) { d->btnDateDriven()->click(); }, true,
-                               "DateDrivenTerms"},
-                          Case{"window closed", [](TfrmTermsType* d) { d->close(); }, false, ""},
-                          Case{"Esc", [](TfrmTermsType* d) { QTest::keyClick(d, Qt::Key_Escape); }, false, ""}}) {
+    for (const Case& c :
+         {Case{"standard", [](TfrmTermsType* d) { d->btnStandard()->click(); }, true, "StandardTerms"},
+          Case{"date driven", [](TfrmTermsType* d) { d->btnDateDriven()->click(); }, true, "DateDrivenTerms"},
+          Case{"window closed", [](TfrmTermsType* d) { d->close(); }, false, ""},
+          Case{"Esc", [](TfrmTermsType* d) { QTest::keyClick(d, Qt::Key_Escape); }, false, ""}}) {
         OnNextModal([&c](QWidget* modal) {
             auto* dialog = qobject_cast<TfrmTermsType*>(modal);
             ASSERT_NE(dialog, nullptr);

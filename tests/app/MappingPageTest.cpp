@@ -83,9 +83,10 @@ TEST(MappingPage, CancelledOrEmptyPicksChangeNothing) {
         const QList<QStringList>* lookup;
         std::function<void(TfrmqryLookup*)> leave;
     };
-    for (const Case& c : {Case{"Cancel", &terms, [](TfrmqryLookup* d) { d->btnCancel()->click(); }},
-                          Case{"Esc", &terms, [](TfrmqryLookup* d) { QTest::keyClick(d->Grid(), Qt::Key_Escape); }},
-                          Case{"OK on an empty list", &none, [](TfrmqryLookup* d) { d->btnOK()->click(); }}}) {
+    for (const Case& c :
+         {Case{"Cancel", &terms, [](TfrmqryLookup* d) { d->btnCancel()->click(); }},
+          Case{"Esc", &terms, [](TfrmqryLookup* d) { QTest::keyClick(d->Grid(), Qt::Key_Escape); }},
+          Case{"OK on an empty list", &none, [](TfrmqryLookup* d) { d->btnOK()->click(); }}}) {
         TermsFixture f(c.lookup);
         OnNextModal([&c](QWidget* modal) {
             auto* dialog = qobject_cast<TfrmqryLookup*>(modal);

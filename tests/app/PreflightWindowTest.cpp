@@ -43,8 +43,9 @@ TEST(PreflightDialog, EachAnswerDecidesTheBatch) {
         });
         w.window.btnProcessClick();
 
-        EXPECT_EQ(shown, QStringList{QStringLiteral("Cost centre \"9990\": the account \"Stock Write-off\" does not "
-                                                    "exist in the company file | Inventory: 2 rows, 50.00")});
+        EXPECT_EQ(shown,
+                  QStringList{QStringLiteral("Cost centre \"9990\": the account \"Stock Write-off\" does not "
+                                             "exist in the company file | Inventory: 2 rows, 50.00")});
         EXPECT_EQ(w.folder.PendingFiles(), c.pending);
         EXPECT_EQ(w.window.ActivePage(), c.page);
         // A batch left in Pending gets no result file and posts nothing.

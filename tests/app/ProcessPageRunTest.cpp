@@ -62,20 +62,22 @@ TEST(ProcessPage, AFailedBatchIsMarkedOnTheGridAndInTheCompletionBox) {
         w.window.Process()->openFile = [&opened](const QString& path) { opened.append(path); };
         w.window.Buttons()->btnProcess->click();
 
-        const QString completion = withReport
-                                       ? QStringLiteral("Processing Completed: 1 of 3 batches failed, see the run report")
-                                       : QStringLiteral("Processing Completed: 1 of 3 batches failed, see the Process page");
+        const QString completion =
+            withReport ? QStringLiteral("Processing Completed: 1 of 3 batches failed, see the run report")
+                       : QStringLiteral("Processing Completed: 1 of 3 batches failed, see the Process page");
         const qsizetype box = w.boxes.texts.indexOf(completion);
         ASSERT_GE(box, 0) << w.boxes.texts.join('\n').toStdString();
         EXPECT_EQ(w.boxes.icons[box], QMessageBox::Information);
-        EXPECT_EQ(w.boxes.buttons[box], withReport ? QStringLiteral("OK|Open run report") : QStringLiteral("OK"));
+        EXPECT_EQ(w.boxes.buttons[box],
+                  withReport ? QStringLiteral("OK|Open run report") : QStringLiteral("OK"));
 
         const QMap<QString, int> failed = RowsOfBatch(w.window, QStringLiteral("1002"));
         const QMap<QString, int> clean = RowsOfBatch(w.window, QStringLiteral("1001"));
         ASSERT_TRUE(failed.contains(QStringLiteral("Inventory"))) << failed.keys().join(',').toStdString();
         ASSERT_FALSE(clean.isEmpty());
         for (int row : failed) {
-            EXPECT_TRUE(CellData(w.window, row, ProgressColumn::BatchNo, Qt::BackgroundRole).isValid()) << row;
+            EXPECT_TRUE(CellData(w.window, row, ProgressColumn::BatchNo, Qt::BackgroundRole).isValid())
+                << row;
             EXPECT_EQ(CellData(w.window, row, ProgressColumn::BatchNo, Qt::ToolTipRole).toString(),
                       QStringLiteral("Batch No 1002 failed"));
         }
@@ -83,15 +85,19 @@ TEST(ProcessPage, AFailedBatchIsMarkedOnTheGridAndInTheCompletionBox) {
         EXPECT_EQ(CellData(w.window, inventory, ProgressColumn::Complete, Qt::CheckStateRole),
                   QVariant(Qt::PartiallyChecked));
         EXPECT_EQ(CellData(w.window, inventory, ProgressColumn::Complete, Qt::ToolTipRole).toString(),
-                  QStringLiteral("1 rejected")) << "one posting of two rows";
+                  QStringLiteral("1 rejected"))
+            << "one posting of two rows";
         for (int row : clean) {
-            EXPECT_FALSE(CellData(w.window, row, ProgressColumn::BatchNo, Qt::BackgroundRole).isValid()) << row;
-            EXPECT_EQ(CellData(w.window, row, ProgressColumn::Complete, Qt::CheckStateRole), QVariant(Qt::Checked));
+            EXPECT_FALSE(CellData(w.window, row, ProgressColumn::BatchNo, Qt::BackgroundRole).isValid())
+                << row;
+            EXPECT_EQ(CellData(w.window, row, ProgressColumn::Complete, Qt::CheckStateRole),
+                      QVariant(Qt::Checked));
         }
 
         const QLabel* outcome = w.window.Process()->RunOutcome();
         EXPECT_TRUE(outcome->isVisible());
-        EXPECT_TRUE(outcome->text().startsWith(QStringLiteral("1 of 3 batches failed: Batch No 1002 (Inventory: 1 rejected).")))
+        EXPECT_TRUE(outcome->text().startsWith(
+            QStringLiteral("1 of 3 batches failed: Batch No 1002 (Inventory: 1 rejected).")))
             << outcome->text().toStdString();
         EXPECT_TRUE(outcome->text().contains(QDir::toNativeSeparators(w.link.Settings().Values().OutPath)));
         QPushButton* reportButton = w.window.Process()->RunReportButton();
@@ -109,7 +115,8 @@ TEST(ProcessPage, TheErrorListIsReadableAtTheDefaultSize) {
     CompanyWindow w({QStringLiteral("TVL_1002")});
     EXPECT_EQ(w.window.size(), QSize(708, 500));
     w.window.Buttons()->btnProcess->click();
-    const int inventory = RowsOfBatch(w.window, QStringLiteral("1002")).value(QStringLiteral("Inventory"), -1);
+    const int inventory =
+        RowsOfBatch(w.window, QStringLiteral("1002")).value(QStringLiteral("Inventory"), -1);
     ASSERT_GE(inventory, 0);
 
     QTableView* grid = w.window.Process()->Grid();
@@ -140,16 +147,21 @@ TEST(ProcessPage, RecordsAlreadyInReckonAndBeforeTheCutoverAreExplained) {
     w.boxes.texts.clear();
     w.window.Buttons()->btnProcess->click();
 
-    EXPECT_TRUE(w.boxes.texts.contains(QStringLiteral("Processing Completed"))) << w.boxes.texts.join('\n').toStdString();
+    EXPECT_TRUE(w.boxes.texts.contains(QStringLiteral("Processing Completed")))
+        << w.boxes.texts.join('\n').toStdString();
     ProgressGridModel& progress = w.window.Progress();
     int existing = 0;
     for (int row = 0; row < progress.rowCount(); ++row) {
-        if (!progress.Cell(row, ProgressColumn::ErrorList).toString().contains(QStringLiteral("Record exists in Reckon")))
+        if (!progress.Cell(row, ProgressColumn::ErrorList)
+                 .toString()
+                 .contains(QStringLiteral("Record exists in Reckon")))
             continue;
         ++existing;
-        const QBrush count = CellData(w.window, row, ProgressColumn::ErrorCount, Qt::ForegroundRole).value<QBrush>();
+        const QBrush count =
+            CellData(w.window, row, ProgressColumn::ErrorCount, Qt::ForegroundRole).value<QBrush>();
         EXPECT_NE(count.color(), QColor(176, 0, 32)) << "not shown as an error";
-        EXPECT_EQ(CellData(w.window, row, ProgressColumn::Complete, Qt::CheckStateRole), QVariant(Qt::Checked));
+        EXPECT_EQ(CellData(w.window, row, ProgressColumn::Complete, Qt::CheckStateRole),
+                  QVariant(Qt::Checked));
         EXPECT_FALSE(CellData(w.window, row, ProgressColumn::BatchNo, Qt::BackgroundRole).isValid());
     }
     EXPECT_GT(existing, 0);
@@ -189,7 +201,8 @@ TEST(ProcessPage, ThePendingCountStaysTrue) {
     w.link.Settings().Setup().Post();
     ASSERT_TRUE(QDir().mkpath(later));
     w.folder.AddDemoBatch(QStringLiteral("TVL_1003"));
-    ASSERT_TRUE(QFile::rename(w.folder.Pending() + QStringLiteral("TVL_1003.dat"), later + QStringLiteral("TVL_1003.dat")));
+    ASSERT_TRUE(QFile::rename(w.folder.Pending() + QStringLiteral("TVL_1003.dat"),
+                              later + QStringLiteral("TVL_1003.dat")));
     w.window.pcMaster()->setCurrentIndex(static_cast<int>(MasterPage::Mapping));
     w.window.pcMaster()->setCurrentIndex(static_cast<int>(MasterPage::Process));
     EXPECT_TRUE(process->isEnabled());

@@ -55,10 +55,13 @@ TEST(ProgressGrid, RowsOfTwoBatches) {
                          // A rejection fails the batch: its module has no plain tick.
                          Row{3, "Deposits", "1002", "", "", Qt::Unchecked},
                          Row{4, "Payments", "1002", "2", "Account missing", Qt::PartiallyChecked}}) {
-        EXPECT_EQ(CellText(model, r.index, ProgressColumn::TableName), QString::fromLatin1(r.module)) << r.index;
+        EXPECT_EQ(CellText(model, r.index, ProgressColumn::TableName), QString::fromLatin1(r.module))
+            << r.index;
         EXPECT_EQ(CellText(model, r.index, ProgressColumn::BatchNo), QString::fromLatin1(r.batch)) << r.index;
-        EXPECT_EQ(CellText(model, r.index, ProgressColumn::ErrorCount), QString::fromLatin1(r.errorCount)) << r.index;
-        EXPECT_EQ(CellText(model, r.index, ProgressColumn::ErrorList), QString::fromLatin1(r.errorList)) << r.index;
+        EXPECT_EQ(CellText(model, r.index, ProgressColumn::ErrorCount), QString::fromLatin1(r.errorCount))
+            << r.index;
+        EXPECT_EQ(CellText(model, r.index, ProgressColumn::ErrorList), QString::fromLatin1(r.errorList))
+            << r.index;
         EXPECT_EQ(model.index(r.index, static_cast<int>(ProgressColumn::Complete)).data(Qt::CheckStateRole),
                   QVariant(r.processed))
             << r.index;
@@ -107,7 +110,8 @@ TEST(WorkingDialog, ShowsTheStepAsItsTitle) {
     ASSERT_EQ(dialogs().size(), 1);
     TfrmWorking* dialog = dialogs().first();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Connecting to Reckon"));
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("lblWait"))->text(), QStringLiteral("Please Wait..."));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("lblWait"))->text(),
+              QStringLiteral("Please Wait..."));
     EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("pb"))->isVisible());
     EXPECT_FALSE(dialog->isModal());
     face.HideWorking();

@@ -38,7 +38,8 @@ struct Meddler {
         QTest::mouseClick(useClass, Qt::LeftButton);
         useClass->click();
         QTabBar* tabs = window.pcMaster()->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(static_cast<int>(MasterPage::Mapping)).center());
+        QTest::mouseClick(tabs, Qt::LeftButton, {},
+                          tabs->tabRect(static_cast<int>(MasterPage::Mapping)).center());
         window.Buttons()->btnDBDelete->click();
         window.Buttons()->btnJournalsLoad->click();
         QTest::keyClick(&window, Qt::Key_Delete);
@@ -46,7 +47,8 @@ struct Meddler {
         if (window.ActivePage() != MasterPage::Process) ++pageChanges;
         if (w_.link.Settings().Values().UseClass) ++settingsChanges;
         if (w_.link.Settings().Mappings().Accounts().RowCount() != accountRows) ++mappingChanges;
-        if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor) ++waitCursor;
+        if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor)
+            ++waitCursor;
     }
 
     CompanyWindow& w_;

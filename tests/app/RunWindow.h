@@ -25,7 +25,8 @@ struct MessageBoxAnswerer {
         timer.setInterval(10);
         QObject::connect(&timer, &QTimer::timeout, [this] {
             if (auto* preflight = qobject_cast<TfrmPreflight*>(QApplication::activeModalWidget())) {
-                if (answerPreflight) preflight->findChild<QPushButton*>(QStringLiteral("btnPostAnyway"))->click();
+                if (answerPreflight)
+                    preflight->findChild<QPushButton*>(QStringLiteral("btnPostAnyway"))->click();
                 return;
             }
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -51,7 +52,8 @@ struct MessageBoxAnswerer {
 // the given demo batches pending. A latency slows every request of the
 // sandbox company (set before the company session opens).
 struct CompanyWindow {
-    explicit CompanyWindow(const QStringList& demoBatches = {}, int latencyMs = 0, RunMode mode = RunMode::FullDebug)
+    explicit CompanyWindow(const QStringList& demoBatches = {}, int latencyMs = 0,
+                           RunMode mode = RunMode::FullDebug)
         : link(folder.Folder(), mode), window(link), face(window) {
         for (const QString& batch : demoBatches) folder.AddDemoBatch(batch);
         if (latencyMs > 0) qputenv("TARVOLAQB_SANDBOX_LATENCY_MS", QByteArray::number(latencyMs));

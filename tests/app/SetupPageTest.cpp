@@ -4,8 +4,8 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTest>
@@ -42,7 +42,8 @@ TEST(SetupPage, TypedPathsArePendingUntilSaveOrCancel) {
         RecordAction action;
         bool saved;
     };
-    for (const Case& c : {Case{"Save", RecordAction::Save, true}, Case{"Cancel", RecordAction::Cancel, false}}) {
+    for (const Case& c :
+         {Case{"Save", RecordAction::Save, true}, Case{"Cancel", RecordAction::Cancel, false}}) {
         SetupFixture f;
         const QString before = f.Values().InPath;
         const QByteArray file = FileBytes(f.SettingsFile());
@@ -53,7 +54,8 @@ TEST(SetupPage, TypedPathsArePendingUntilSaveOrCancel) {
         EXPECT_EQ(FileBytes(f.SettingsFile()), file) << c.name;
 
         f.window->RunRecordAction(c.action);
-        const QString expected = c.saved ? QDir::toNativeSeparators(QStringLiteral("/data/pending/")) : before;
+        const QString expected =
+            c.saved ? QDir::toNativeSeparators(QStringLiteral("/data/pending/")) : before;
         EXPECT_EQ(f.Values().InPath, expected) << c.name;
         EXPECT_EQ(edit->text(), expected) << c.name;
         EXPECT_EQ(FileBytes(f.SettingsFile()) != file, c.saved) << c.name;

@@ -38,6 +38,8 @@ inline void OnNextModal(std::function<void(QWidget*)> act) {
 }
 
 // Whether a widget would show while its window shows.
-inline bool Shows(const QWidget* widget, const QWidget* window) { return widget && widget->isVisibleTo(window); }
+inline bool Shows(const QWidget* widget, const QWidget* window) {
+    return widget && widget->isVisibleTo(window);
+}
 
 }  // namespace tarvolaqb::test

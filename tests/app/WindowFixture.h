@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "WidgetTestSupport.h"

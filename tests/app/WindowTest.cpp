@@ -8,9 +8,9 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "FileBytes.h"
 #include "WindowFixture.h"
 #include "app/ButtonPanel.h"
-#include "FileBytes.h"
 #include "settings/CodeMappings.h"
 #include "settings/ui/MappingGrid.h"
 #include "settings/ui/MappingView.h"
@@ -52,7 +52,8 @@ TEST(Window, TabsAndDeveloperButtonsByMode) {
         EXPECT_EQ(f.window->windowTitle(), QStringLiteral("Tarvola - Reckon Accounting Link"));
         EXPECT_EQ(VisibleTabs(*f.window->pcMaster()), c.tabs) << int(c.mode);
         for (const QString& name : developer)
-            EXPECT_EQ(f.window->findChild<QPushButton*>(name)->isVisibleTo(f.window.get()), c.developerButtons)
+            EXPECT_EQ(f.window->findChild<QPushButton*>(name)->isVisibleTo(f.window.get()),
+                      c.developerButtons)
                 << name.toStdString() << " mode " << int(c.mode);
     }
 }
@@ -125,10 +126,10 @@ TEST(Window, RecordShortcutsActOnlyWhereTheirButtonsAreEnabled) {
                   TableState::Browse, 0},
              Case{"Del on Process", MasterPage::Process, [&](ShortcutFixture& f) { f.Keys(del); }, all,
                   TableState::Browse, 0},
-             Case{"Ins on Configuration Settings", MasterPage::Setup, [&](ShortcutFixture& f) { f.Keys(ins); }, all,
-                  TableState::Browse, 0},
-             Case{"Del on Configuration Settings", MasterPage::Setup, [&](ShortcutFixture& f) { f.Keys(del); }, all,
-                  TableState::Browse, 0},
+             Case{"Ins on Configuration Settings", MasterPage::Setup,
+                  [&](ShortcutFixture& f) { f.Keys(ins); }, all, TableState::Browse, 0},
+             Case{"Del on Configuration Settings", MasterPage::Setup,
+                  [&](ShortcutFixture& f) { f.Keys(del); }, all, TableState::Browse, 0},
              // Del right after Ins used to drop the new row and delete the saved row before it.
              Case{"Del right after Ins", MasterPage::Mapping,
                   [&](ShortcutFixture& f) {
@@ -138,7 +139,8 @@ TEST(Window, RecordShortcutsActOnlyWhereTheirButtonsAreEnabled) {
                   },
                   all, TableState::Insert, 0},
              // Clicking 2100 while 1300 is in edit used to move the highlight only; Del then deleted 1300.
-             Case{"another row clicked while one is in edit", MasterPage::Mapping,
+             Case{"another row clicked while one is in edit",
+                  MasterPage::Mapping,
                   [&](ShortcutFixture& f) {
                       f.ClickRow(1);
                       f.Grid()->model()->setData(f.Grid()->model()->index(1, 3), QStringLiteral("Retail"));
@@ -152,7 +154,9 @@ TEST(Window, RecordShortcutsActOnlyWhereTheirButtonsAreEnabled) {
                       EXPECT_EQ(f.Accounts().CurrentRow(), 2);
                       f.Keys(del);
                   },
-                  {"1200", "1300"}, TableState::Browse, 1},
+                  {"1200", "1300"},
+                  TableState::Browse,
+                  1},
          }) {
         SCOPED_TRACE(c.name);
         ShortcutFixture f(c.page);
@@ -205,14 +209,16 @@ TEST(Window, PageRulesKeepTheUserOnIncompleteSettings) {
 
     f.ShowPage(MasterPage::Process);
     EXPECT_EQ(f.window->ActivePage(), MasterPage::Setup);
-    EXPECT_EQ(f.ui.MessageTexts(), QStringList{QStringLiteral("Please complete Configuration Settings (Cutover Date)")});
+    EXPECT_EQ(f.ui.MessageTexts(),
+              QStringList{QStringLiteral("Please complete Configuration Settings (Cutover Date)")});
 
     f.CompleteSettings();
     f.link.Settings().Setup().Change([](SettingsValues& v) { v.CompanyFile = QStringLiteral("  "); });
     f.ui.messages.clear();
     f.ShowPage(MasterPage::Mapping);
     EXPECT_EQ(f.window->ActivePage(), MasterPage::Setup);
-    EXPECT_EQ(f.ui.MessageTexts(), QStringList{QStringLiteral("Please complete Configuration Settings (Company File)")});
+    EXPECT_EQ(f.ui.MessageTexts(),
+              QStringList{QStringLiteral("Please complete Configuration Settings (Company File)")});
 
     f.link.Settings().Setup().Cancel();
     f.ShowPage(MasterPage::Mapping);
@@ -232,8 +238,9 @@ TEST(Window, DebugPagePanesAndLabels) {
         bool onlyOnDebugPage;
         const char* shown;
     };
-    for (const Case& c : {Case{MasterPage::Process, "<a/>", true, ""}, Case{MasterPage::Process, "<b/>", false, "<b/>"},
-                          Case{MasterPage::Debug, "<c/>", true, "<c/>"}}) {
+    for (const Case& c :
+         {Case{MasterPage::Process, "<a/>", true, ""}, Case{MasterPage::Process, "<b/>", false, "<b/>"},
+          Case{MasterPage::Debug, "<c/>", true, "<c/>"}}) {
         f.ShowPage(c.page);
         f.window->ShowRequestXml(QString::fromLatin1(c.xml), c.onlyOnDebugPage);
         EXPECT_EQ(request->toPlainText(), QString::fromLatin1(c.shown)) << c.xml;
@@ -245,7 +252,8 @@ TEST(Window, DebugPagePanesAndLabels) {
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 5000);
     QMetaObject::invokeMethod(timer, "timeout");
-    EXPECT_FALSE(f.window->findChild<QWidget*>(QStringLiteral("lblNoTransFile"))->isVisibleTo(f.window.get()));
+    EXPECT_FALSE(
+        f.window->findChild<QWidget*>(QStringLiteral("lblNoTransFile"))->isVisibleTo(f.window.get()));
     EXPECT_FALSE(timer->isActive());
 }
 
@@ -274,7 +282,8 @@ TEST(Window, ARefusedPageChangeShowsOverThePageBeingLeft) {
     face.pagesInFront.clear();
     face.messages.clear();
     f.ShowPage(MasterPage::Mapping);
-    EXPECT_EQ(face.MessageTexts(), QStringList{QStringLiteral("Please complete Configuration Settings (Cutover Date)")});
+    EXPECT_EQ(face.MessageTexts(),
+              QStringList{QStringLiteral("Please complete Configuration Settings (Cutover Date)")});
     EXPECT_EQ(face.pagesInFront, QList<int>{static_cast<int>(MasterPage::Setup)});
     EXPECT_EQ(f.window->ActivePage(), MasterPage::Setup);
     f.window->close();
@@ -296,6 +305,7 @@ TEST(Window, ARunWithoutTheDatabaseSaysItIsMissing) {
                             QDir::toNativeSeparators(f.dir.filePath(QStringLiteral("ACLINK.FDB")));
     ASSERT_EQ(f.ui.MessageTexts(), QStringList{missing});
     EXPECT_EQ(f.ui.messages[0].kind, MessageKind::Error);
-    EXPECT_EQ(f.ui.pendingLabel, QStringLiteral("There is [1] file waiting to be processed")) << "the batch still waits";
+    EXPECT_EQ(f.ui.pendingLabel, QStringLiteral("There is [1] file waiting to be processed"))
+        << "the batch still waits";
     f.window->close();
 }

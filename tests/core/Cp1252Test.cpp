@@ -5,7 +5,10 @@
 using namespace tarvolaqb;
 
 TEST(Cp1252, DecodesTheHighControlsAndLatin1) {
-    const QByteArray bytes("\x80\x93" "Caf\xe9\x94\x99", 8);
+    const QByteArray bytes(
+        "\x80\x93"
+        "Caf\xe9\x94\x99",
+        8);
     EXPECT_EQ(FromCp1252(bytes), QString::fromUtf8("€“Café”™"));
 }
 

@@ -19,7 +19,8 @@ TEST(LogFile, WritesCp1252WithCrLfAndKeepsInnerLineBreaks) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("xmllog.txt"));
     WriteLogFile(path, {QString::fromUtf8("Café €5"), QStringLiteral("<a>\n<b/>\n</a>")});
-    EXPECT_EQ(ReadAll(path), QByteArray("Caf\xe9 \x80" "5\r\n<a>\r\n<b/>\r\n</a>\r\n"));
+    EXPECT_EQ(ReadAll(path), QByteArray("Caf\xe9 \x80"
+                                        "5\r\n<a>\r\n<b/>\r\n</a>\r\n"));
 }
 
 TEST(LogFile, ReplaceAndAppend) {

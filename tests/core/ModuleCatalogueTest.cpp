@@ -46,7 +46,8 @@ TEST(ModuleCatalogue, KeyFieldsCaptionsValuesAndKinds) {
 TEST(ModuleCatalogue, PostingIdentity) {
     EXPECT_EQ(ModulePostingFields("FINANCIALSUPPLIERS"), QStringList({"SUPPLIER"}));
     EXPECT_EQ(ModulePostingFields("FINANCIALPURCHASEINVOICES"), QStringList({"INVOICEBATCHNO"}));
-    EXPECT_EQ(ModulePostingFields("FINANCIALINVENTORY"), QStringList({"TRANSACTIONREFERENCE", "TRANSACTIONDATE"}));
+    EXPECT_EQ(ModulePostingFields("FINANCIALINVENTORY"),
+              QStringList({"TRANSACTIONREFERENCE", "TRANSACTIONDATE"}));
     EXPECT_EQ(ModulePostingFields("financialsalesinvoices"),
               QStringList({"INVOICENUMBER", "TRANSACTIONDATE", "TAXCODE"}));
 }

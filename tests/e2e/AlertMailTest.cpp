@@ -18,7 +18,8 @@ namespace {
 
 // The Python with the distribution's aiosmtpd: the system's own.
 QString SmtpPython() {
-    for (const QString& python : {QStringLiteral("/usr/bin/python3"), FindTool({QStringLiteral("python3")})}) {
+    for (const QString& python :
+         {QStringLiteral("/usr/bin/python3"), FindTool({QStringLiteral("python3")})}) {
         if (python.isEmpty()) continue;
         QProcess probe;
         probe.start(python, {QStringLiteral("-c"), QStringLiteral("import aiosmtpd")});
@@ -35,7 +36,8 @@ public:
                                       dir_.filePath(QStringLiteral("port")), MailFile()});
         QElapsedTimer waited;
         waited.start();
-        while (waited.elapsed() < 30000 && !QFile::exists(dir_.filePath(QStringLiteral("port")))) QThread::msleep(50);
+        while (waited.elapsed() < 30000 && !QFile::exists(dir_.filePath(QStringLiteral("port"))))
+            QThread::msleep(50);
         QFile file(dir_.filePath(QStringLiteral("port")));
         if (file.open(QIODevice::ReadOnly)) port_ = file.readAll().toInt();
     }
@@ -70,8 +72,10 @@ void AddDemoWithAlert(const LinkFolder& folder, int port, const QString& passwor
                    {QStringLiteral("TimeoutSeconds"), QString::number(timeoutSeconds)}});
 }
 
-#define SKIP_WITHOUT_AIOSMTPD()                                                                         \
-    if (SmtpPython().isEmpty()) GTEST_SKIP() << "python3-aiosmtpd is not installed (scripts/install-deps.sh)"
+constexpr const char* kNoSmtpServer = "python3-aiosmtpd is not installed (scripts/install-deps.sh)";
+
+#define SKIP_WITHOUT_AIOSMTPD() \
+    if (SmtpPython().isEmpty()) GTEST_SKIP() << kNoSmtpServer
 
 }  // namespace
 
@@ -88,7 +92,8 @@ TEST(AlertMail, AFailedRunSendsOneMessageWithTheReportAttached) {
     const QByteArray mail = server.Mail();
     EXPECT_EQ(mail.count("X-Envelope-From:"), 1) << mail.toStdString();
     EXPECT_TRUE(mail.contains("X-Envelope-To: admin@example.com,books@example.com"));
-    EXPECT_TRUE(mail.contains("Subject: Tarvola - Reckon link: DemoCompany.qbs: completed with failures (exit status 3)"))
+    EXPECT_TRUE(mail.contains(
+        "Subject: Tarvola - Reckon link: DemoCompany.qbs: completed with failures (exit status 3)"))
         << mail.left(2000).toStdString();
     EXPECT_TRUE(mail.contains("Content-Type: text/html"));
     EXPECT_TRUE(mail.contains(".html\"")) << "the report goes as a named attachment";
@@ -106,7 +111,8 @@ TEST(AlertMail, AFailedSendIsLoggedAndChangesNothingElse) {
         const char* password;
         int timeoutSeconds;
     };
-    for (const FailedSend& send : {FailedSend{"refuse", "wrong-secret", 20}, FailedSend{"silent", "secret", 3}}) {
+    for (const FailedSend& send :
+         {FailedSend{"refuse", "wrong-secret", 20}, FailedSend{"silent", "secret", 3}}) {
         LocalSmtpServer server(QLatin1String(send.mode));
         ASSERT_GT(server.Port(), 0) << send.mode;
         LinkFolder folder;
@@ -114,7 +120,8 @@ TEST(AlertMail, AFailedSendIsLoggedAndChangesNothingElse) {
         const ProgramRun run = RunProgram(folder);
         EXPECT_EQ(run.exitCode, 3) << send.mode;
         EXPECT_TRUE(run.log.last().startsWith(QStringLiteral("The alert e-mail could not be sent: ")))
-            << send.mode << "\n" << run.Joined().toStdString();
+            << send.mode << "\n"
+            << run.Joined().toStdString();
         EXPECT_FALSE(run.Joined().contains(QLatin1String(send.password))) << send.mode;
         EXPECT_TRUE(server.Mail().isEmpty()) << send.mode;
     }
@@ -133,5 +140,6 @@ TEST(AlertMail, ASuccessfulRunSendsOnlyWhenAskedAlways) {
 
     WriteIniGroup(folder, QStringLiteral("Alert"), {{QStringLiteral("When"), QStringLiteral("always")}});
     ASSERT_EQ(RunProgram(folder).exitCode, 0);
-    EXPECT_TRUE(server.Mail().contains("Subject: Tarvola - Reckon link: DemoCompany.qbs: completed (exit status 0)"));
+    EXPECT_TRUE(
+        server.Mail().contains("Subject: Tarvola - Reckon link: DemoCompany.qbs: completed (exit status 0)"));
 }

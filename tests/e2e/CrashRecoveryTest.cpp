@@ -51,7 +51,8 @@ int RunProgram(const LinkFolder& folder, const QString& faultPlan) {
 
 QStringList StagedMessages(const LinkFolder& folder, const QString& table) {
     firebird::FirebirdConnection db;
-    db.Open(folder.Folder() + QStringLiteral("ACLINK.FDB"), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    db.Open(folder.Folder() + QStringLiteral("ACLINK.FDB"), QStringLiteral("SYSDBA"),
+            QStringLiteral("masterkey"));
     const SqlRows rows = db.Select(QStringLiteral("select TRANSACTIONMESSAGE from ") + table +
                                    QStringLiteral(" order by SYSUNIQUEID"));
     QStringList messages;
@@ -61,7 +62,8 @@ QStringList StagedMessages(const LinkFolder& folder, const QString& table) {
 
 int OpenMessageSets(const LinkFolder& folder) {
     firebird::FirebirdConnection db;
-    db.Open(folder.Folder() + QStringLiteral("ACLINK.FDB"), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    db.Open(folder.Folder() + QStringLiteral("ACLINK.FDB"), QStringLiteral("SYSDBA"),
+            QStringLiteral("masterkey"));
     return db.Select(QStringLiteral("select count(*) from FINANCIALMESSAGESETS")).Row(0).value(0).toInt();
 }
 
@@ -85,16 +87,19 @@ void SendAnotherMessageSet(const LinkFolder& folder) {
     processor.OpenConnection2(QString(), QStringLiteral("Tarvola - Quickbooks Accounting Link"),
                               ConnectionPreference::Local);
     const QString ticket = processor.BeginSession(folder.CompanyFile(), 2);
-    processor.ProcessRequest(ticket, QStringLiteral("<?xml version=\"1.0\" ?><?qbxml version=\"6.1\"?><QBXML>"
-                                                    "<QBXMLMsgsRq onError=\"stopOnError\" newMessageSetID=\"ELSEWHERE\">"
-                                                    "<VendorAddRq><VendorAdd><Name>Other Application Vendor</Name>"
-                                                    "</VendorAdd></VendorAddRq></QBXMLMsgsRq></QBXML>"));
+    processor.ProcessRequest(
+        ticket, QStringLiteral("<?xml version=\"1.0\" ?><?qbxml version=\"6.1\"?><QBXML>"
+                               "<QBXMLMsgsRq onError=\"stopOnError\" newMessageSetID=\"ELSEWHERE\">"
+                               "<VendorAddRq><VendorAdd><Name>Other Application Vendor</Name>"
+                               "</VendorAdd></VendorAddRq></QBXMLMsgsRq></QBXML>"));
     processor.EndSession(ticket);
 }
 
 // The number of the first such request of Batch()'s run, as the fault plan
 // counts them (0 when there is none).
-int FirstRequest(const QString& name) { return static_cast<int>(BaselineRequests(Batch()).indexOf(name)) + 1; }
+int FirstRequest(const QString& name) {
+    return static_cast<int>(BaselineRequests(Batch()).indexOf(name)) + 1;
+}
 
 }  // namespace
 
@@ -140,7 +145,8 @@ TEST(CrashRecovery, ALostAnswerIsRecoveredWithinTheRun) {
     const int journal = FirstRequest(QStringLiteral("JournalEntryAdd"));
     LinkFolder folder;
     folder.AddBatch(QStringLiteral("F_1.dat"), Batch());
-    const RunOutcome run = folder.RunBackground(QStringLiteral("%1:lose:The connection dropped").arg(journal));
+    const RunOutcome run =
+        folder.RunBackground(QStringLiteral("%1:lose:The connection dropped").arg(journal));
     EXPECT_EQ(run.exitCode, 0);
     ExpectEachPostingOnce(folder);
     EXPECT_EQ(folder.HistoryRowCount(), 4);
@@ -157,7 +163,8 @@ TEST(CrashRecovery, AnAddThatNeverArrivedIsSentOnceByTheNextRun) {
     folder.RunBackground(QStringLiteral("%1:fail;%2:fail").arg(bill).arg(bill + 1));
     EXPECT_EQ(folder.CountTransactions(QStringLiteral("Bill")), 0);
     EXPECT_EQ(OpenMessageSets(folder), 1);
-    ASSERT_TRUE(QFile::rename(folder.History() + QStringLiteral("F_1.dat"), folder.Pending() + QStringLiteral("F_1.dat")));
+    ASSERT_TRUE(QFile::rename(folder.History() + QStringLiteral("F_1.dat"),
+                              folder.Pending() + QStringLiteral("F_1.dat")));
 
     folder.RunBackground();
     ExpectEachPostingOnce(folder);

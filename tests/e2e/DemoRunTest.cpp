@@ -19,7 +19,8 @@ TEST(DemoRun, PostsTheDemoBatchesAndReturnsExactlyTheRejectedRows) {
 
     EXPECT_EQ(folder.PendingFiles(), QStringList());
     EXPECT_EQ(folder.HistoryFiles(),
-              (QStringList{QStringLiteral("TVL_1001.dat"), QStringLiteral("TVL_1002.dat"), QStringLiteral("TVL_1003.dat")}));
+              (QStringList{QStringLiteral("TVL_1001.dat"), QStringLiteral("TVL_1002.dat"),
+                           QStringLiteral("TVL_1003.dat")}));
     EXPECT_EQ(folder.Result(QStringLiteral("TVL_1001.dat")).status, kBatchSucceeded);
     EXPECT_EQ(folder.Result(QStringLiteral("TVL_1003.dat")).status, kBatchSucceeded);
     const BatchResult failed = folder.Result(QStringLiteral("TVL_1002.dat"));
@@ -27,8 +28,9 @@ TEST(DemoRun, PostsTheDemoBatchesAndReturnsExactlyTheRejectedRows) {
     EXPECT_EQ(failed.RejectedRowCount(), 2);
     EXPECT_EQ(failed.rejectedIds.value(QStringLiteral("FINANCIALINVENTORY")), (QList<double>{12401, 12402}));
 
-    EXPECT_EQ(folder.VendorNames(), (QStringList{QStringLiteral("Acme Supplies Ltd"), QStringLiteral("Baker & Sons"),
-                                                 QStringLiteral("TarvolaAP")}));
+    EXPECT_EQ(folder.VendorNames(),
+              (QStringList{QStringLiteral("Acme Supplies Ltd"), QStringLiteral("Baker & Sons"),
+                           QStringLiteral("TarvolaAP")}));
     EXPECT_EQ(folder.CountTransactions(QStringLiteral("Bill")), 1);
     EXPECT_EQ(folder.CountTransactions(QStringLiteral("VendorCredit")), 1);
     // Sales invoice (two tax codes: two entries), freight, costs, payment;
@@ -42,9 +44,11 @@ TEST(DemoRun, PostsTheDemoBatchesAndReturnsExactlyTheRejectedRows) {
     ASSERT_GE(log.size(), 5);
     EXPECT_TRUE(log.first().startsWith(QStringLiteral("Started processing at: ")));
     // The write-off batch's pre-flight finding is logged between the batch lines.
-    EXPECT_EQ(log.filter(QStringLiteral("Processing Batch No: ")),
-              (QStringList{QStringLiteral("Processing Batch No: 1001"), QStringLiteral("Processing Batch No: 1002"),
-                           QStringLiteral("Processing Batch No: 1003")}));
+    EXPECT_EQ(
+        log.filter(QStringLiteral("Processing Batch No: ")),
+        (QStringList{QStringLiteral("Processing Batch No: 1001"), QStringLiteral("Processing Batch No: 1002"),
+                     QStringLiteral("Processing Batch No: 1003")}));
     EXPECT_TRUE(log[log.size() - 2].startsWith(QStringLiteral("Processing Completed at: ")));
-    EXPECT_TRUE(log.last().startsWith(QStringLiteral("Run completed with failures: 3 batches: 2 succeeded, 1 failed")));
+    EXPECT_TRUE(log.last().startsWith(
+        QStringLiteral("Run completed with failures: 3 batches: 2 succeeded, 1 failed")));
 }

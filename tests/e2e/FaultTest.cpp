@@ -36,7 +36,7 @@ struct Posting {
 };
 // Suppliers first, then the modules in catalogue order.
 const QList<Posting> kPostings = {
-    {kSuppliers, QStringLiteral("VendorAdd"), {1}},      {kPayments, QStringLiteral("JournalEntryAdd"), {6}},
+    {kSuppliers, QStringLiteral("VendorAdd"), {1}},       {kPayments, QStringLiteral("JournalEntryAdd"), {6}},
     {kInventory, QStringLiteral("JournalEntryAdd"), {5}}, {kInvoices, QStringLiteral("BillAdd"), {2, 3}},
     {kInvoices, QStringLiteral("VendorCreditAdd"), {4}},
 };
@@ -71,7 +71,8 @@ TEST(Faults, AProcessorFailureRejectsExactlyThePostingItHit) {
 
         const bool vendorHit = hit.request == QLatin1String("VendorAdd");
         EXPECT_EQ(folder.VendorNames().contains(QStringLiteral("Solo Supplies")), !vendorHit);
-        EXPECT_EQ(folder.CountTransactions(QStringLiteral("Bill")), hit.request == QLatin1String("BillAdd") ? 0 : 1);
+        EXPECT_EQ(folder.CountTransactions(QStringLiteral("Bill")),
+                  hit.request == QLatin1String("BillAdd") ? 0 : 1);
         EXPECT_EQ(folder.CountTransactions(QStringLiteral("VendorCredit")),
                   hit.request == QLatin1String("VendorCreditAdd") ? 0 : 1);
         EXPECT_EQ(folder.CountTransactions(QStringLiteral("JournalEntry")),

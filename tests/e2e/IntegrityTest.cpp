@@ -18,7 +18,9 @@ using namespace tarvolaqb::e2e;
 
 namespace {
 
-QString Joined(const QStringList& lines) { return lines.join(QLatin1Char('\n')); }
+QString Joined(const QStringList& lines) {
+    return lines.join(QLatin1Char('\n'));
+}
 
 void TakeBatchAgain(const LinkFolder& folder, const QString& fileName) {
     ASSERT_TRUE(QFile::rename(folder.History() + fileName, folder.Pending() + fileName));
@@ -107,7 +109,8 @@ TEST(Integrity, PostingsWithoutADateAreRejected) {
     const BatchResult result = folder.Result(QStringLiteral("A_1.dat"));
     EXPECT_EQ(result.status, kBatchFailed);
     for (const QString& table : journalModules)
-        EXPECT_EQ(result.rejectedMessages.value(table), QStringList{kTransactionDateMissing}) << table.toStdString();
+        EXPECT_EQ(result.rejectedMessages.value(table), QStringList{kTransactionDateMissing})
+            << table.toStdString();
     EXPECT_EQ(result.rejectedMessages.value(kInvoices), QStringList(3, kTransactionDateMissing));
     // The dated inventory posting with the same key and the dated bill still go.
     EXPECT_EQ(folder.CountTransactions(QStringLiteral("JournalEntry")), 1);
@@ -116,7 +119,8 @@ TEST(Integrity, PostingsWithoutADateAreRejected) {
 
     // Grid rows follow the batch's modules; each undated posting is an error there.
     int errors = 0;
-    for (int row = 0; row < ui.progressRows.size(); ++row) errors += ui.Cell(row, ProgressColumn::ErrorCount).toInt();
+    for (int row = 0; row < ui.progressRows.size(); ++row)
+        errors += ui.Cell(row, ProgressColumn::ErrorCount).toInt();
     EXPECT_EQ(errors, journalModules.size() + 2);
 }
 
@@ -136,10 +140,13 @@ TEST(Integrity, TheExistenceCheckAsksOnlyAboutRecordedIds) {
 
     TakeBatchAgain(folder, QStringLiteral("A_1.dat"));
     const QStringList queries = ExistenceQueries(folder);
-    ASSERT_EQ(queries.size(), 3) << Joined(queries).toStdString();  // bills, then credits for what is no bill, journals
-    const QStringList recorded = Texts(folder.StagedValues(QStringLiteral("FINANCIALHISTORY"), QStringLiteral("QUICKBOOKSID")));
+    ASSERT_EQ(queries.size(), 3)
+        << Joined(queries).toStdString();  // bills, then credits for what is no bill, journals
+    const QStringList recorded =
+        Texts(folder.StagedValues(QStringLiteral("FINANCIALHISTORY"), QStringLiteral("QUICKBOOKSID")));
     ASSERT_EQ(recorded.size(), 3) << "the payment precedes the cutover";
-    for (const QString& id : recorded) EXPECT_TRUE(Joined(queries).contains(QStringLiteral("<TxnID>%1</TxnID>").arg(id)));
+    for (const QString& id : recorded)
+        EXPECT_TRUE(Joined(queries).contains(QStringLiteral("<TxnID>%1</TxnID>").arg(id)));
     EXPECT_FALSE(Joined(queries).contains(QLatin1String("TxnDateRangeFilter")));
     EXPECT_EQ(folder.CountTransactions(QStringLiteral("Bill")), 1);
     EXPECT_EQ(folder.CountTransactions(QStringLiteral("VendorCredit")), 1);

@@ -14,8 +14,10 @@ using namespace tarvolaqb::e2e;
 TEST(InteractiveRun, ProgressRowsOfTwoBatches) {
     LinkFolder folder;
     BatchBuilder first;
-    first.Add(kInventory, JournalRow(kInventory, 1, QStringLiteral("W1"), Day(5), 10, QStringLiteral("9990")));
-    first.Add(kInventory, JournalRow(kInventory, 2, QStringLiteral("W2"), Day(5), 10, QStringLiteral("9990")));
+    first.Add(kInventory,
+              JournalRow(kInventory, 1, QStringLiteral("W1"), Day(5), 10, QStringLiteral("9990")));
+    first.Add(kInventory,
+              JournalRow(kInventory, 2, QStringLiteral("W2"), Day(5), 10, QStringLiteral("9990")));
     first.Add(kInventory, JournalRow(kInventory, 3, QStringLiteral("W3"), Day(5), 10));
     first.Add(kSalesCosts, JournalRow(kSalesCosts, 4, QStringLiteral("I1"), Day(5), 10));
     first.Add(kPayments, JournalRow(kPayments, 5, QStringLiteral("P1"), Day(5), 10));
@@ -31,10 +33,10 @@ TEST(InteractiveRun, ProgressRowsOfTwoBatches) {
     // its pre-flight row comes first (the face posts it anyway).
     ASSERT_EQ(ui.progressRows.size(), 6);
     const QStringList captions{QStringLiteral("Pre-flight check"), QStringLiteral("Customer Payments"),
-                               QStringLiteral("Inventory"), QStringLiteral("Sales Costs"), QStringLiteral("Inventory"),
-                               QStringLiteral("Sales Costs")};
-    const QStringList batches{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"),
-                              QStringLiteral("2"), QStringLiteral("2")};
+                               QStringLiteral("Inventory"),        QStringLiteral("Sales Costs"),
+                               QStringLiteral("Inventory"),        QStringLiteral("Sales Costs")};
+    const QStringList batches{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"),
+                              QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2")};
     const QList<int> processed{0, 1, 3, 1, 1, 0};  // the second batch's early sales cost is not counted
     for (int row = 0; row < 6; ++row) {
         EXPECT_EQ(ui.Cell(row, ProgressColumn::TableName).toString(), captions[row]) << row;
@@ -69,7 +71,8 @@ TEST(InteractiveRun, AnUnreadableBatchIsDeletedOnYes) {
     ui.answers = {true};
     ASSERT_TRUE(folder.RunInteractive(ui));
     ASSERT_EQ(ui.questions.size(), 1);
-    EXPECT_TRUE(ui.questions[0].contains(QStringLiteral("\rerror with Batch No: 1, the batch file is not useable")));
+    EXPECT_TRUE(
+        ui.questions[0].contains(QStringLiteral("\rerror with Batch No: 1, the batch file is not useable")));
     EXPECT_TRUE(ui.questions[0].endsWith(QStringLiteral("do you wish to delete this batch file")));
     EXPECT_EQ(folder.PendingFiles(), QStringList());
     EXPECT_FALSE(folder.Result(QStringLiteral("A_1.dat")).exists);

@@ -11,9 +11,9 @@
 #include "ScopedEnvironment.h"
 #include "core/BackgroundUserInterface.h"
 #include "engine/Link.h"
+#include "engine/ResultFile.h"
 #include "gateway/CompanyListQueries.h"
 #include "preflight/PreflightCheck.h"
-#include "engine/ResultFile.h"
 #include "sandbox/CompanyFile.h"
 #include "sandbox/ListImport.h"
 #include "sandbox/TrialBalance.h"
@@ -43,7 +43,9 @@ int BatchResult::RejectedRowCount() const {
     return count;
 }
 
-QJsonObject LinkFolder::DemoSetup() { return ReadJson(QStringLiteral(TARVOLAQB_SOURCE_DIR "/data/demo/setup.json")); }
+QJsonObject LinkFolder::DemoSetup() {
+    return ReadJson(QStringLiteral(TARVOLAQB_SOURCE_DIR "/data/demo/setup.json"));
+}
 
 LinkFolder::LinkFolder(const QJsonObject& setupChanges) : folder_(dir_.path() + QLatin1Char('/')) {
     Copy(QStringLiteral(TARVOLAQB_BINARY_DIR "/data/ACLINK.FDB"), folder_ + QStringLiteral("ACLINK.FDB"));
@@ -76,7 +78,8 @@ void LinkFolder::AddBatch(const QString& fileName, const BatchBuilder& batch) co
 }
 
 void LinkFolder::AddDemoBatch(const QString& name) const {
-    const QJsonObject description = ReadJson(QStringLiteral(TARVOLAQB_SOURCE_DIR "/data/demo/") + name + ".json");
+    const QJsonObject description =
+        ReadJson(QStringLiteral(TARVOLAQB_SOURCE_DIR "/data/demo/") + name + ".json");
     QFile file(Pending() + name + QStringLiteral(".dat"));
     if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write a batch");
     file.write(MakeBatchFile(description));
@@ -88,9 +91,13 @@ void LinkFolder::AddUnreadableBatch(const QString& fileName) const {
     file.write("not a batch file");
 }
 
-RunOutcome LinkFolder::RunBackground(const QString& faultPlan) const { return RunUnattended(RunMode::Background, faultPlan); }
+RunOutcome LinkFolder::RunBackground(const QString& faultPlan) const {
+    return RunUnattended(RunMode::Background, faultPlan);
+}
 
-RunOutcome LinkFolder::RunCheck() const { return RunUnattended(RunMode::Check, {}); }
+RunOutcome LinkFolder::RunCheck() const {
+    return RunUnattended(RunMode::Check, {});
+}
 
 RunOutcome LinkFolder::RunUnattended(RunMode mode, const QString& faultPlan) const {
     const ScopedEnvironment faults("TARVOLAQB_SANDBOX_FAULTS", faultPlan);
@@ -127,8 +134,8 @@ QList<PreflightFinding> LinkFolder::Preflight(const QString& fileName) const {
     const QStringList modules = store.StageBatch(Pending() + fileName);
     CompanyListQueries lists(link.Accounting()->Channel());
     const SettingsValues& values = link.Settings().Values();
-    QList<PreflightFinding> findings =
-        CheckBatch(store.CodeUses(modules, values.Cutover), link.Settings().Mappings(), lists, {values.UseClass});
+    QList<PreflightFinding> findings = CheckBatch(store.CodeUses(modules, values.Cutover),
+                                                  link.Settings().Mappings(), lists, {values.UseClass});
     link.FormClose();
     return findings;
 }
@@ -182,9 +189,13 @@ BatchResult LinkFolder::Result(const QString& fileName) const {
     return result;
 }
 
-QStringList LinkFolder::HistoryFiles() const { return QDir(History()).entryList(QDir::Files, QDir::Name); }
+QStringList LinkFolder::HistoryFiles() const {
+    return QDir(History()).entryList(QDir::Files, QDir::Name);
+}
 
-QStringList LinkFolder::PendingFiles() const { return QDir(Pending()).entryList(QDir::Files, QDir::Name); }
+QStringList LinkFolder::PendingFiles() const {
+    return QDir(Pending()).entryList(QDir::Files, QDir::Name);
+}
 
 int LinkFolder::CountTransactions(const QString& kind) const {
     return static_cast<int>(TransactionRefs(kind).size());
@@ -192,8 +203,8 @@ int LinkFolder::CountTransactions(const QString& kind) const {
 
 QStringList LinkFolder::TransactionRefs(const QString& kind) const {
     sandbox::CompanyFile company(CompanyFile());
-    QSqlQuery& query = company.Run(QStringLiteral("select coalesce(ref_number,'') from txn where kind=? order by txn_number"),
-                                  {kind});
+    QSqlQuery& query = company.Run(
+        QStringLiteral("select coalesce(ref_number,'') from txn where kind=? order by txn_number"), {kind});
     QStringList refs;
     while (query.next()) refs.append(query.value(0).toString());
     return refs;
@@ -201,8 +212,8 @@ QStringList LinkFolder::TransactionRefs(const QString& kind) const {
 
 QStringList LinkFolder::VendorNames() const {
     sandbox::CompanyFile company(CompanyFile());
-    QSqlQuery& query =
-        company.Run(QStringLiteral("select full_name from list_element where kind='Vendor' order by full_name"));
+    QSqlQuery& query = company.Run(
+        QStringLiteral("select full_name from list_element where kind='Vendor' order by full_name"));
     QStringList names;
     while (query.next()) names.append(query.value(0).toString());
     return names;
@@ -216,26 +227,31 @@ bool LinkFolder::TrialBalanceNetsToZero() const {
 
 void LinkFolder::DeleteTransactions(const QString& kind) const {
     sandbox::CompanyFile company(CompanyFile());
-    company.Run(QStringLiteral("delete from posting where txn_id in (select txn_id from txn where kind=?)"), {kind});
+    company.Run(QStringLiteral("delete from posting where txn_id in (select txn_id from txn where kind=?)"),
+                {kind});
     company.Run(QStringLiteral("delete from txn where kind=?"), {kind});
 }
 
 int LinkFolder::HistoryRowCount() const {
     firebird::FirebirdConnection db;
     db.Open(folder_ + QStringLiteral("ACLINK.FDB"), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-    return db.Select(QStringLiteral("select count(*) as N from FINANCIALHISTORY")).Value(0, QStringLiteral("N")).toInt();
+    return db.Select(QStringLiteral("select count(*) as N from FINANCIALHISTORY"))
+        .Value(0, QStringLiteral("N"))
+        .toInt();
 }
 
 QStringList LinkFolder::Statuses(const QString& table) const {
     QStringList statuses;
-    for (const QVariant& status : StagedValues(table, QStringLiteral("TRANSACTIONSTATUS"))) statuses.append(status.toString());
+    for (const QVariant& status : StagedValues(table, QStringLiteral("TRANSACTIONSTATUS")))
+        statuses.append(status.toString());
     return statuses;
 }
 
 QVariantList LinkFolder::StagedValues(const QString& table, const QString& column) const {
     firebird::FirebirdConnection db;
     db.Open(folder_ + QStringLiteral("ACLINK.FDB"), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-    const SqlRows rows = db.Select(QStringLiteral("select %1 as V from %2 order by SYSUNIQUEID").arg(column, table));
+    const SqlRows rows =
+        db.Select(QStringLiteral("select %1 as V from %2 order by SYSUNIQUEID").arg(column, table));
     QVariantList values;
     for (qsizetype i = 0; i < rows.size(); ++i) values.append(rows.Value(i, QStringLiteral("V")));
     return values;

@@ -46,7 +46,7 @@ public:
     QString CompanyFile() const { return companyFile_; }
 
     void AddBatch(const QString& fileName, const BatchBuilder& batch) const;
-    void AddDemoBatch(const QString& name) const;  // data/demo/<name>.json as <name>.dat
+    void AddDemoBatch(const QString& name) const;            // data/demo/<name>.json as <name>.dat
     void AddUnreadableBatch(const QString& fileName) const;  // bytes that are no batch file
 
     // One unattended run, as `tarvolaqb BACKGROUND` does it; a fault plan for

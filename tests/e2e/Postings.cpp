@@ -1,7 +1,6 @@
 #include "Postings.h"
 
 #include "core/ModuleCatalogue.h"
-#include "core/ModuleCatalogue.h"
 #include "core/RunHelpers.h"
 
 namespace tarvolaqb::e2e {
@@ -14,7 +13,8 @@ QVariantMap JournalRow(const QString& table, double id, const QString& key, cons
                        {QStringLiteral("CREDITCOSTCENTRECODE"), creditCostCentre},
                        {ModuleValueField(table), amount}};
     // The columns the module's queries group by.
-    for (const char* column : {"CUSTOMER", "ASSEMBLYITEMCODE", "BANKINGREFERENCE", "SUPPLIER", "INVOICECUSTOMER"})
+    for (const char* column :
+         {"CUSTOMER", "ASSEMBLYITEMCODE", "BANKINGREFERENCE", "SUPPLIER", "INVOICECUSTOMER"})
         fields.insert(QLatin1String(column), QStringLiteral("X"));
     if (table == QLatin1String("FINANCIALSALESINVOICES") || table == QLatin1String("FINANCIALSALESFREIGHT")) {
         fields.insert(QStringLiteral("TAXCODE"), QStringLiteral("GST"));

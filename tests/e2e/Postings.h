@@ -27,7 +27,9 @@ QVariantMap InvoiceLine(double id, const QString& invoiceBatchNo, const QDate& d
 QVariantMap Supplier(double id, const QString& name, const QString& phone = QStringLiteral("07 555 0101"));
 
 // A day on or after the demo cutover (2026-11-01).
-inline QDate Day(int day) { return QDate(2026, 12, day); }
+inline QDate Day(int day) {
+    return QDate(2026, 12, day);
+}
 inline const QDate kCutover{2026, 11, 1};
 
 }  // namespace tarvolaqb::e2e

@@ -14,7 +14,9 @@ using namespace tarvolaqb::e2e;
 
 namespace {
 
-QString Joined(const QStringList& lines) { return lines.join(QLatin1Char('\n')); }
+QString Joined(const QStringList& lines) {
+    return lines.join(QLatin1Char('\n'));
+}
 
 // A finding as the tests compare it: kind, problem, code, and where it is used.
 QString Described(const PreflightFinding& f) {
@@ -34,7 +36,10 @@ QStringList Described(const QList<PreflightFinding>& findings) {
 }
 
 QString Expected(CodeKind kind, FindingCode problem, const QString& code, const QString& uses) {
-    return QStringLiteral("%1/%2 %3 [%4]").arg(static_cast<int>(kind)).arg(static_cast<int>(problem)).arg(code, uses);
+    return QStringLiteral("%1/%2 %3 [%4]")
+        .arg(static_cast<int>(kind))
+        .arg(static_cast<int>(problem))
+        .arg(code, uses);
 }
 
 // Everything a dry run must leave as it was: the company file, the staging
@@ -62,48 +67,51 @@ TEST(Preflight, EachProblemIsFoundOnceWithWhereItIsUsed) {
             accounts[i] = QJsonArray{"4010", "Sales:Retail", "Income", "Nowhere Class"};
     QJsonArray taxCodes = setup.value(QStringLiteral("taxcodes")).toArray();
     taxCodes.append(QJsonArray{"NTI", "NCG", ""});  // a Reckon tax code, but no sales tax item
-    LinkFolder folder(QJsonObject{{"accounts", accounts},
-                                  {"taxcodes", taxCodes},
-                                  {"settings", QJsonObject{{"UseClass", true}}}});
-    folder.RemoveFromCompany(QStringLiteral("Account"), QStringLiteral("Freight Expense"));  // cost centre 6100
+    LinkFolder folder(QJsonObject{
+        {"accounts", accounts}, {"taxcodes", taxCodes}, {"settings", QJsonObject{{"UseClass", true}}}});
+    folder.RemoveFromCompany(QStringLiteral("Account"),
+                             QStringLiteral("Freight Expense"));  // cost centre 6100
 
-    const QString longName = QStringLiteral("Northern Hemisphere Industrial Supplies Group");  // 45 characters
+    const QString longName =
+        QStringLiteral("Northern Hemisphere Industrial Supplies Group");  // 45 characters
     ASSERT_EQ(longName.size(), 45);
     BatchBuilder batch;
-    batch.Add(kInventory, JournalRow(kInventory, 1, QStringLiteral("ADJ1"), Day(5), 10, QStringLiteral("1300"),
-                                     QStringLiteral("7777")));
-    batch.Add(kInventory, JournalRow(kInventory, 2, QStringLiteral("ADJ1"), Day(5), 20.5, QStringLiteral("1300"),
-                                     QStringLiteral("7777")));
+    batch.Add(kInventory, JournalRow(kInventory, 1, QStringLiteral("ADJ1"), Day(5), 10,
+                                     QStringLiteral("1300"), QStringLiteral("7777")));
+    batch.Add(kInventory, JournalRow(kInventory, 2, QStringLiteral("ADJ1"), Day(5), 20.5,
+                                     QStringLiteral("1300"), QStringLiteral("7777")));
     // Before the cutover: neither its unmapped cost centre nor its rows count.
     batch.Add(kInventory, JournalRow(kInventory, 3, QStringLiteral("ADJ0"), QDate(2026, 10, 30), 99,
                                      QStringLiteral("7777"), QStringLiteral("8888")));
-    batch.Add(kSalesCosts, JournalRow(kSalesCosts, 4, QStringLiteral("INV9"), Day(5), 12.5, QStringLiteral("6100"),
-                                      QStringLiteral("1300")));
-    QVariantMap sale = JournalRow(kSalesInvoices, 5, QStringLiteral("INV9"), Day(5), 50, QStringLiteral("1200"),
-                                  QStringLiteral("4010"));
+    batch.Add(kSalesCosts, JournalRow(kSalesCosts, 4, QStringLiteral("INV9"), Day(5), 12.5,
+                                      QStringLiteral("6100"), QStringLiteral("1300")));
+    QVariantMap sale = JournalRow(kSalesInvoices, 5, QStringLiteral("INV9"), Day(5), 50,
+                                  QStringLiteral("1200"), QStringLiteral("4010"));
     sale.insert(QStringLiteral("TAXCODE"), QStringLiteral("NTI"));
     batch.Add(kSalesInvoices, sale);
     batch.Add(kSuppliers, Supplier(6, longName));
     folder.AddBatch(QStringLiteral("P_1.dat"), batch);
 
     const QList<PreflightFinding> findings = folder.Preflight(QStringLiteral("P_1.dat"));
-    EXPECT_EQ(Described(findings),
-              (QStringList{
-                  // In the order the batch's modules are staged: suppliers first.
-                  Expected(CodeKind::Supplier, FindingCode::NameTooLong, longName, "FINANCIALSUPPLIERS 1 0.00"),
-                  Expected(CodeKind::CostCentre, FindingCode::NotMapped, "7777", "FINANCIALINVENTORY 2 30.50"),
-                  Expected(CodeKind::CostCentre, FindingCode::NotInCompany, "6100", "FINANCIALSALESCOSTS 1 12.50"),
-                  Expected(CodeKind::TaxCode, FindingCode::NoTaxItem, "NTI", "FINANCIALSALESINVOICES 1 50.00"),
-                  Expected(CodeKind::Class, FindingCode::NotInCompany, "Nowhere Class",
-                           "FINANCIALSALESINVOICES 1 50.00"),
-              }));
+    EXPECT_EQ(
+        Described(findings),
+        (QStringList{
+            // In the order the batch's modules are staged: suppliers first.
+            Expected(CodeKind::Supplier, FindingCode::NameTooLong, longName, "FINANCIALSUPPLIERS 1 0.00"),
+            Expected(CodeKind::CostCentre, FindingCode::NotMapped, "7777", "FINANCIALINVENTORY 2 30.50"),
+            Expected(CodeKind::CostCentre, FindingCode::NotInCompany, "6100", "FINANCIALSALESCOSTS 1 12.50"),
+            Expected(CodeKind::TaxCode, FindingCode::NoTaxItem, "NTI", "FINANCIALSALESINVOICES 1 50.00"),
+            Expected(CodeKind::Class, FindingCode::NotInCompany, "Nowhere Class",
+                     "FINANCIALSALESINVOICES 1 50.00"),
+        }));
     ASSERT_EQ(findings.size(), 5);
     // Each says what is wrong and what to do in words a bookkeeper can act on.
     EXPECT_EQ(findings[2].reckonName, QStringLiteral("Freight Expense"));
     EXPECT_EQ(PreflightLine(findings[2]),
-              QStringLiteral("Cost centre \"6100\": the account \"Freight Expense\" does not exist in the company "
-                             "file (used in Sales Costs: 1 row, 12.50). Pick an active Reckon account for cost centre "
-                             "6100 on the Mapping page (Accounts), or add the account \"Freight Expense\" in Reckon."));
+              QStringLiteral(
+                  "Cost centre \"6100\": the account \"Freight Expense\" does not exist in the company "
+                  "file (used in Sales Costs: 1 row, 12.50). Pick an active Reckon account for cost centre "
+                  "6100 on the Mapping page (Accounts), or add the account \"Freight Expense\" in Reckon."));
     for (const PreflightFinding& f : findings) {
         EXPECT_FALSE(f.what.isEmpty());
         EXPECT_FALSE(f.action.isEmpty());
@@ -128,8 +136,10 @@ TEST(Preflight, CheckReportsAndChangesNothing) {
     LinkFolder folder;
     for (const char* name : {"TVL_1001", "TVL_1002", "TVL_1003"}) folder.AddDemoBatch(QLatin1String(name));
     // A batch already processed, and a lookup file waiting to be taken over.
-    QFile::copy(folder.Pending() + QStringLiteral("TVL_1003.dat"), folder.History() + QStringLiteral("TVL_0999.dat"));
-    QFile::copy(folder.Pending() + QStringLiteral("TVL_1003.dat"), folder.Pending() + QStringLiteral("TVL_0999.dat"));
+    QFile::copy(folder.Pending() + QStringLiteral("TVL_1003.dat"),
+                folder.History() + QStringLiteral("TVL_0999.dat"));
+    QFile::copy(folder.Pending() + QStringLiteral("TVL_1003.dat"),
+                folder.Pending() + QStringLiteral("TVL_0999.dat"));
     QFile lookup(folder.Pending() + QStringLiteral("costcentre.lup"));
     ASSERT_TRUE(lookup.open(QIODevice::WriteOnly));
     lookup.write("not read by a dry run");
@@ -152,10 +162,11 @@ TEST(Preflight, CheckReportsAndChangesNothing) {
                   QStringLiteral("Pre-flight check of Batch No: 1001 found no problems"),
                   QStringLiteral("Checking Batch No: 1002"),
                   QStringLiteral("Pre-flight check of Batch No: 1002 found 1 problem"),
-                  QStringLiteral("  Cost centre \"9990\": the account \"Stock Write-off\" does not exist in the "
-                                 "company file (used in Inventory: 2 rows, 50.00). Pick an active Reckon account for "
-                                 "cost centre 9990 on the Mapping page (Accounts), or add the account \"Stock "
-                                 "Write-off\" in Reckon."),
+                  QStringLiteral(
+                      "  Cost centre \"9990\": the account \"Stock Write-off\" does not exist in the "
+                      "company file (used in Inventory: 2 rows, 50.00). Pick an active Reckon account for "
+                      "cost centre 9990 on the Mapping page (Accounts), or add the account \"Stock "
+                      "Write-off\" in Reckon."),
                   QStringLiteral("Checking Batch No: 1003"),
                   QStringLiteral("Pre-flight check of Batch No: 1003 found no problems"),
               }));
@@ -184,27 +195,31 @@ TEST(Preflight, BackgroundRunPostsOrHoldsByTheSetting) {
         QStringList history;
     } cases[] = {
         {"default", QString(), {}, {"TVL_1001.dat", "TVL_1002.dat", "TVL_1003.dat"}},
-        {"hold", QStringLiteral("HoldBatchesWithProblems=true"), {"TVL_1002.dat"}, {"TVL_1001.dat", "TVL_1003.dat"}},
+        {"hold",
+         QStringLiteral("HoldBatchesWithProblems=true"),
+         {"TVL_1002.dat"},
+         {"TVL_1001.dat", "TVL_1003.dat"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LinkFolder folder;
         if (!c.options.isEmpty()) folder.WriteOptions(c.options);
-        for (const char* name : {"TVL_1001", "TVL_1002", "TVL_1003"}) folder.AddDemoBatch(QLatin1String(name));
+        for (const char* name : {"TVL_1001", "TVL_1002", "TVL_1003"})
+            folder.AddDemoBatch(QLatin1String(name));
         const QByteArray held = FileBytes(folder.Pending() + QStringLiteral("TVL_1002.dat"));
 
         const RunOutcome outcome = folder.RunBackground();
         EXPECT_EQ(folder.PendingFiles(), c.pending);
         EXPECT_EQ(folder.HistoryFiles(), c.history);
-        const qsizetype found = outcome.log.indexOf(QStringLiteral("Pre-flight check of Batch No: 1002 found 1 problem"));
+        const qsizetype found =
+            outcome.log.indexOf(QStringLiteral("Pre-flight check of Batch No: 1002 found 1 problem"));
         ASSERT_GE(found, 0) << Joined(outcome.log).toStdString();
         EXPECT_EQ(outcome.log.value(found - 1), QStringLiteral("Processing Batch No: 1002"));
         // Posted anyway, the batch's outcome line follows; held, the line that says so.
-        EXPECT_TRUE(outcome.log.value(found + 2)
-                        .startsWith(c.pending.isEmpty()
-                                        ? QStringLiteral("Batch No: 1002 failed: ")
-                                        : QStringLiteral("Batch No: 1002 was left in Pending because of its "
-                                                         "pre-flight problems; nothing of it was posted")))
+        EXPECT_TRUE(outcome.log.value(found + 2).startsWith(
+            c.pending.isEmpty() ? QStringLiteral("Batch No: 1002 failed: ")
+                                : QStringLiteral("Batch No: 1002 was left in Pending because of its "
+                                                 "pre-flight problems; nothing of it was posted")))
             << outcome.log.value(found + 2).toStdString();
         if (c.pending.isEmpty()) {
             EXPECT_EQ(folder.Result(QStringLiteral("TVL_1002.dat")).status, kBatchFailed);
@@ -228,8 +243,8 @@ TEST(Preflight, EachListIsQueriedOncePerRun) {
     const RunOutcome outcome = folder.RunCheck();
     qunsetenv("TARVOLAQB_SANDBOX_REQUEST_LOG");
     const QString requests = QString::fromUtf8(FileBytes(requestLog));
-    for (const char* query : {"<AccountQueryRq", "<SalesTaxCodeQueryRq", "<StandardTermsQueryRq",
-                              "<DateDrivenTermsQueryRq"}) {
+    for (const char* query :
+         {"<AccountQueryRq", "<SalesTaxCodeQueryRq", "<StandardTermsQueryRq", "<DateDrivenTermsQueryRq"}) {
         SCOPED_TRACE(query);
         EXPECT_EQ(requests.count(QLatin1String(query)), 1);
     }

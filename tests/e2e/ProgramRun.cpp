@@ -38,7 +38,8 @@ ProgramRun RunProgram(const LinkFolder& folder, const QProcessEnvironment& extra
     QDir(logs).removeRecursively();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(QLatin1String(name));
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
     for (const QString& key : extra.keys()) environment.insert(key, extra.value(key));
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -59,7 +60,8 @@ ProgramRun RunProgram(const LinkFolder& folder, const QProcessEnvironment& extra
     return run;
 }
 
-void WriteIniGroup(const LinkFolder& folder, const QString& group, const QList<QPair<QString, QString>>& values) {
+void WriteIniGroup(const LinkFolder& folder, const QString& group,
+                   const QList<QPair<QString, QString>>& values) {
     QSettings ini(folder.Folder() + QStringLiteral("aclink.ini"), QSettings::IniFormat);
     ini.beginGroup(group);
     for (const auto& [key, value] : values) ini.setValue(key, value);

@@ -14,8 +14,8 @@ namespace tarvolaqb::e2e {
 struct ProgramRun {
     int exitCode = -1;
     qint64 milliseconds = 0;
-    QStringList log;        // the background log's lines
-    QString reportStem;     // Background_Logs/DDMMYYYY_HHMM, empty without a report
+    QStringList log;     // the background log's lines
+    QString reportStem;  // Background_Logs/DDMMYYYY_HHMM, empty without a report
 
     QJsonObject ReportJson() const;
     QString Joined() const { return log.join(QLatin1Char('\n')); }
@@ -24,7 +24,8 @@ struct ProgramRun {
 ProgramRun RunProgram(const LinkFolder& folder, const QProcessEnvironment& extra = {});
 
 // Adds a group of values to the folder's aclink.ini.
-void WriteIniGroup(const LinkFolder& folder, const QString& group, const QList<QPair<QString, QString>>& values);
+void WriteIniGroup(const LinkFolder& folder, const QString& group,
+                   const QList<QPair<QString, QString>>& values);
 
 // A program on the PATH or at a fixed place; empty when it is not there.
 QString FindTool(const QStringList& candidates);

@@ -18,12 +18,13 @@ namespace {
 // Chromium headless, alone: no network of its own, a fresh profile.
 void RunChromium(QProcess& browser, const QString& chromium, const QStringList& arguments) {
     QTemporaryDir profile;
-    browser.start(chromium, QStringList{QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
-                                        QStringLiteral("--disable-gpu"), QStringLiteral("--disable-background-networking"),
-                                        QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-                                        QStringLiteral("--no-first-run"),
-                                        QStringLiteral("--user-data-dir=") + profile.path()} +
-                                arguments);
+    browser.start(
+        chromium,
+        QStringList{QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+                    QStringLiteral("--disable-gpu"), QStringLiteral("--disable-background-networking"),
+                    QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+                    QStringLiteral("--no-first-run"), QStringLiteral("--user-data-dir=") + profile.path()} +
+            arguments);
     if (!browser.waitForFinished(120000)) ADD_FAILURE() << "chromium did not finish";
 }
 
@@ -44,8 +45,9 @@ TEST(ReportBrowser, ChromiumShowsTheFailedBatchAndTheHint) {
     ASSERT_FALSE(dom.isEmpty()) << browser.readAllStandardError().toStdString();
     EXPECT_TRUE(dom.contains(QStringLiteral("Batch No: 1002"))) << dom.left(3000).toStdString();
     EXPECT_TRUE(dom.contains(QStringLiteral("<span class=\"outcome failed\">failed</span>")));
-    EXPECT_TRUE(dom.contains(QStringLiteral("Map cost centre 9990 to an account that exists in Reckon on the Mapping page, "
-                                            "or add the account 'Stock Write-off' in Reckon.")));
+    EXPECT_TRUE(dom.contains(
+        QStringLiteral("Map cost centre 9990 to an account that exists in Reckon on the Mapping page, "
+                       "or add the account 'Stock Write-off' in Reckon.")));
     EXPECT_FALSE(dom.contains(QStringLiteral("<script")));
 
     // scripts/screenshots.sh: the picture of this report for the README.

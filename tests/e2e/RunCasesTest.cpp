@@ -16,7 +16,9 @@ using namespace tarvolaqb::e2e;
 
 namespace {
 
-QString Joined(const RunOutcome& outcome) { return outcome.log.join(QLatin1Char('\n')); }
+QString Joined(const RunOutcome& outcome) {
+    return outcome.log.join(QLatin1Char('\n'));
+}
 
 }  // namespace
 
@@ -115,7 +117,8 @@ TEST(RunCases, SalesInvoicesSplitByTaxCode) {
                                                QJsonArray{"5000", "Cost of Sales", "CostOfGoodsSold", ""},
                                                QJsonArray{"9990", "Stock Write-off", "Expense", ""}}}});
     QVariantMap gst = JournalRow(kSalesInvoices, 1, QStringLiteral("INV1"), Day(4), 100);
-    QVariantMap fre = JournalRow(kSalesInvoices, 2, QStringLiteral("INV1"), Day(4), 40, QStringLiteral("9990"));
+    QVariantMap fre =
+        JournalRow(kSalesInvoices, 2, QStringLiteral("INV1"), Day(4), 40, QStringLiteral("9990"));
     fre.insert(QStringLiteral("TAXCODE"), QStringLiteral("FRE"));
     BatchBuilder batch;
     batch.Add(kSalesInvoices, gst).Add(kSalesInvoices, fre);
@@ -159,11 +162,13 @@ TEST(RunCases, ABatchAlreadyInHistoryIsSkippedAndDeleted) {
     BatchBuilder batch;
     batch.Add(kInventory, JournalRow(kInventory, 1, QStringLiteral("W1"), Day(5), 10));
     folder.AddBatch(QStringLiteral("A_1.dat"), batch);
-    ASSERT_TRUE(QFile::copy(folder.Pending() + QStringLiteral("A_1.dat"), folder.History() + QStringLiteral("A_1.dat")));
+    ASSERT_TRUE(QFile::copy(folder.Pending() + QStringLiteral("A_1.dat"),
+                            folder.History() + QStringLiteral("A_1.dat")));
     folder.AddBatch(QStringLiteral("A_2.dat"), batch);
 
     const RunOutcome outcome = folder.RunBackground();
-    EXPECT_TRUE(outcome.log.contains(QStringLiteral("Batch No: 1 has already been processed and will be skipped")))
+    EXPECT_TRUE(
+        outcome.log.contains(QStringLiteral("Batch No: 1 has already been processed and will be skipped")))
         << Joined(outcome).toStdString();
     EXPECT_FALSE(outcome.log.contains(QStringLiteral("Processing Batch No: 1")));
     EXPECT_TRUE(outcome.log.contains(QStringLiteral("Processing Batch No: 2")));
@@ -227,7 +232,8 @@ TEST(RunCases, ASecondRunOfTheSameBatchPostsNothingTwice) {
     batch.Add(kSalesInvoices, JournalRow(kSalesInvoices, 3, QStringLiteral("INV1"), Day(5), 10));
     folder.AddBatch(QStringLiteral("A_1.dat"), batch);
     folder.RunBackground();
-    ASSERT_TRUE(QFile::rename(folder.History() + QStringLiteral("A_1.dat"), folder.Pending() + QStringLiteral("A_1.dat")));
+    ASSERT_TRUE(QFile::rename(folder.History() + QStringLiteral("A_1.dat"),
+                              folder.Pending() + QStringLiteral("A_1.dat")));
 
     const RunOutcome again = folder.RunBackground();
     EXPECT_EQ(again.exitCode, 0) << Joined(again).toStdString();
@@ -248,9 +254,10 @@ TEST(RunCases, BackgroundLogOfAnEmptyRunAndOfAStoppedRun) {
     const RunOutcome nothing = empty.RunBackground();
     ASSERT_EQ(nothing.log.size(), 4) << Joined(nothing).toStdString();
     EXPECT_EQ(nothing.log[1], QStringLiteral("No accounting batch files were processed"));
-    EXPECT_EQ(nothing.log[3], QStringLiteral("Run completed: 0 batches: 0 succeeded, 0 failed, 0 left in Pending; 0 "
-                                             "postings posted, 0 already in the company file, 0 rejected; 0 rows "
-                                             "rejected"));
+    EXPECT_EQ(nothing.log[3],
+              QStringLiteral("Run completed: 0 batches: 0 succeeded, 0 failed, 0 left in Pending; 0 "
+                             "postings posted, 0 already in the company file, 0 rejected; 0 rows "
+                             "rejected"));
     EXPECT_EQ(nothing.exitCode, 0);
 
     LinkFolder unmapped({{"terms", QJsonArray{QJsonArray{"30DAYS", ""}}}});
@@ -258,7 +265,8 @@ TEST(RunCases, BackgroundLogOfAnEmptyRunAndOfAStoppedRun) {
     batch.Add(kInventory, JournalRow(kInventory, 1, QStringLiteral("W1"), Day(5), 10));
     unmapped.AddBatch(QStringLiteral("A_1.dat"), batch);
     const RunOutcome stopped = unmapped.RunBackground();
-    EXPECT_EQ(stopped.log[stopped.log.size() - 2], QStringLiteral("Error: Please map Terms before processing"));
+    EXPECT_EQ(stopped.log[stopped.log.size() - 2],
+              QStringLiteral("Error: Please map Terms before processing"));
     EXPECT_EQ(stopped.exitCode, 1);
     EXPECT_EQ(unmapped.PendingFiles(), QStringList{QStringLiteral("A_1.dat")});
 }

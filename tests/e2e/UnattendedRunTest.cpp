@@ -29,7 +29,8 @@ QString Line(const ProgramRun& run, const QString& start) {
 
 QJsonObject Batch(const QJsonObject& report, const QString& number) {
     for (const QJsonValue& batch : report.value(QStringLiteral("batches")).toArray())
-        if (batch.toObject().value(QStringLiteral("batchNumber")).toString() == number) return batch.toObject();
+        if (batch.toObject().value(QStringLiteral("batchNumber")).toString() == number)
+            return batch.toObject();
     return {};
 }
 
@@ -48,12 +49,14 @@ TEST(UnattendedRun, ACleanRunSaysSoAndExitsWithZero) {
     const ProgramRun run = RunProgram(folder);
     EXPECT_EQ(run.exitCode, 0) << run.Joined().toStdString();
     EXPECT_EQ(Line(run, QStringLiteral("Batch No: 1001 ")),
-              QStringLiteral("Batch No: 1001 succeeded: 4 postings posted, 0 already in the company file, 0 rejected; "
-                             "0 rows rejected"));
+              QStringLiteral(
+                  "Batch No: 1001 succeeded: 4 postings posted, 0 already in the company file, 0 rejected; "
+                  "0 rows rejected"));
     EXPECT_TRUE(HasLine(run, QStringLiteral("Batch No: 1003 succeeded: ")));
     EXPECT_FALSE(HasLine(run, QStringLiteral("Rejected posting")));
-    EXPECT_TRUE(run.log.last().startsWith(QStringLiteral("Run completed: 2 batches: 2 succeeded, 0 failed, 0 left in "
-                                                         "Pending; ")))
+    EXPECT_TRUE(
+        run.log.last().startsWith(QStringLiteral("Run completed: 2 batches: 2 succeeded, 0 failed, 0 left in "
+                                                 "Pending; ")))
         << run.log.last().toStdString();
     EXPECT_TRUE(QFile::exists(run.reportStem + QStringLiteral(".html")));
     EXPECT_EQ(run.ReportJson().value(QStringLiteral("exitStatus")).toInt(), 0);
@@ -69,15 +72,18 @@ TEST(UnattendedRun, AFailedBatchIsLoggedReportedAndExitsWithThree) {
     const ProgramRun run = RunProgram(folder);
     ASSERT_EQ(run.exitCode, 3) << run.Joined().toStdString();
     EXPECT_TRUE(HasLine(run, QStringLiteral("Batch No: 1002 failed: ")));
-    EXPECT_TRUE(Line(run, QStringLiteral("Rejected posting: ")).contains(QStringLiteral("ADJ-0042: There is an invalid "
-                                                                                         "reference")))
+    EXPECT_TRUE(Line(run, QStringLiteral("Rejected posting: "))
+                    .contains(QStringLiteral("ADJ-0042: There is an invalid "
+                                             "reference")))
         << run.Joined().toStdString();
     EXPECT_FALSE(HasLine(run, QStringLiteral("Control totals differ")));
-    EXPECT_TRUE(run.log.last().startsWith(QStringLiteral("Run completed with failures: 3 batches: 2 succeeded, 1 failed")));
+    EXPECT_TRUE(run.log.last().startsWith(
+        QStringLiteral("Run completed with failures: 3 batches: 2 succeeded, 1 failed")));
 
     const QJsonObject report = run.ReportJson();
     EXPECT_EQ(report.value(QStringLiteral("exitStatus")).toInt(), 3);
-    EXPECT_TRUE(report.value(QStringLiteral("companyFile")).toString().endsWith(QStringLiteral("DemoCompany.qbs")));
+    EXPECT_TRUE(
+        report.value(QStringLiteral("companyFile")).toString().endsWith(QStringLiteral("DemoCompany.qbs")));
     EXPECT_EQ(report.value(QStringLiteral("cutover")).toString(), QStringLiteral("2026-11-01"));
     const QJsonObject failed = Batch(report, QStringLiteral("1002"));
     EXPECT_EQ(failed.value(QStringLiteral("status")).toString(), QStringLiteral("failed"));
@@ -87,8 +93,9 @@ TEST(UnattendedRun, AFailedBatchIsLoggedReportedAndExitsWithThree) {
         EXPECT_EQ(row[QStringLiteral("key")].toString(), QStringLiteral("ADJ-0042"));
         EXPECT_EQ(row[QStringLiteral("statusCode")].toString(), QStringLiteral("3140"));
         EXPECT_EQ(row[QStringLiteral("hint")].toString(),
-                  QStringLiteral("Map cost centre 9990 to an account that exists in Reckon on the Mapping page, or add "
-                                 "the account 'Stock Write-off' in Reckon."));
+                  QStringLiteral(
+                      "Map cost centre 9990 to an account that exists in Reckon on the Mapping page, or add "
+                      "the account 'Stock Write-off' in Reckon."));
     }
     EXPECT_EQ(rows[0][QStringLiteral("sysUniqueId")].toDouble(), 12401);
     EXPECT_EQ(rows[1][QStringLiteral("sysUniqueId")].toDouble(), 12402);
@@ -129,7 +136,8 @@ TEST(UnattendedRun, AStoppedRunExitsWithOne) {
     EXPECT_EQ(run.exitCode, 1);
     ASSERT_GE(run.log.size(), 2);
     EXPECT_EQ(run.log[run.log.size() - 2], QStringLiteral("Error: Please map Terms before processing"));
-    EXPECT_TRUE(run.log.last().startsWith(QStringLiteral("Run stopped (Please map Terms before processing): 0 batches")))
+    EXPECT_TRUE(run.log.last().startsWith(
+        QStringLiteral("Run stopped (Please map Terms before processing): 0 batches")))
         << run.log.last().toStdString();
     EXPECT_EQ(folder.PendingFiles(), QStringList{QStringLiteral("A_1.dat")});
 }
@@ -144,23 +152,27 @@ TEST(UnattendedRun, AResultFileThatCannotBeWrittenKeepsTheBatchPending) {
     AddInventoryBatch(folder, QStringLiteral("A_1.dat"), 1);
     const ProgramRun missing = RunProgram(folder);
     EXPECT_EQ(missing.exitCode, 3) << missing.Joined().toStdString();
-    EXPECT_TRUE(missing.log.contains(QStringLiteral("The result file %1A_1.dat could not be written: the folder does "
-                                                    "not exist")
-                                         .arg(folder.Processed())))
+    EXPECT_TRUE(
+        missing.log.contains(QStringLiteral("The result file %1A_1.dat could not be written: the folder does "
+                                            "not exist")
+                                 .arg(folder.Processed())))
         << missing.Joined().toStdString();
     EXPECT_TRUE(HasLine(missing, QStringLiteral("Batch No: 1 left in Pending: 1 postings posted")));
     EXPECT_EQ(folder.PendingFiles(), QStringList{QStringLiteral("A_1.dat")});
 
-    ASSERT_TRUE(QDir().mkpath(folder.Processed() + QStringLiteral("A_1.dat")));  // a folder in the file's place
+    ASSERT_TRUE(
+        QDir().mkpath(folder.Processed() + QStringLiteral("A_1.dat")));  // a folder in the file's place
     const ProgramRun blocked = RunProgram(folder);
     EXPECT_EQ(blocked.exitCode, 3);
-    EXPECT_TRUE(HasLine(blocked, QStringLiteral("The result file %1A_1.dat could not be written: ").arg(folder.Processed())))
+    EXPECT_TRUE(HasLine(
+        blocked, QStringLiteral("The result file %1A_1.dat could not be written: ").arg(folder.Processed())))
         << blocked.Joined().toStdString();
 
     ASSERT_TRUE(QDir(folder.Processed() + QStringLiteral("A_1.dat")).removeRecursively());
     const ProgramRun again = RunProgram(folder);
     EXPECT_EQ(again.exitCode, 0) << again.Joined().toStdString();
-    EXPECT_TRUE(HasLine(again, QStringLiteral("Batch No: 1 succeeded: 0 postings posted, 1 already in the company file")));
+    EXPECT_TRUE(HasLine(
+        again, QStringLiteral("Batch No: 1 succeeded: 0 postings posted, 1 already in the company file")));
     EXPECT_EQ(folder.Result(QStringLiteral("A_1.dat")).status, QStringLiteral("Batch Succeeded"));
     EXPECT_EQ(folder.HistoryFiles(), QStringList{QStringLiteral("A_1.dat")});
     EXPECT_EQ(folder.CountTransactions(QStringLiteral("JournalEntry")), 1);
@@ -173,15 +185,19 @@ TEST(UnattendedRun, FolderProblemsAreReportedNeverSilent) {
     const ProgramRun missing = RunProgram(gone);
     EXPECT_EQ(missing.exitCode, 3) << missing.Joined().toStdString();
     EXPECT_TRUE(HasLine(missing, QStringLiteral("The Pending folder ")));
-    EXPECT_TRUE(Line(missing, QStringLiteral("The Pending folder ")).endsWith(QStringLiteral("could not be read: the "
-                                                                                             "folder does not exist")));
+    EXPECT_TRUE(Line(missing, QStringLiteral("The Pending folder "))
+                    .endsWith(QStringLiteral("could not be read: the "
+                                             "folder does not exist")));
 
     LinkFolder folder;
     AddInventoryBatch(folder, QStringLiteral("A_1.dat"), 1);
-    ASSERT_TRUE(QDir().mkpath(folder.History() + QStringLiteral("A_1.dat/inside")));  // History holds a folder of that name
+    ASSERT_TRUE(QDir().mkpath(folder.History() +
+                              QStringLiteral("A_1.dat/inside")));  // History holds a folder of that name
     const ProgramRun run = RunProgram(folder);
     EXPECT_EQ(run.exitCode, 3) << run.Joined().toStdString();
-    EXPECT_TRUE(HasLine(run, QStringLiteral("The batch file %1A_1.dat could not be moved to History: ").arg(folder.Pending())))
+    EXPECT_TRUE(HasLine(
+        run,
+        QStringLiteral("The batch file %1A_1.dat could not be moved to History: ").arg(folder.Pending())))
         << run.Joined().toStdString();
     EXPECT_TRUE(folder.Result(QStringLiteral("A_1.dat")).exists);
     EXPECT_EQ(folder.PendingFiles(), QStringList{QStringLiteral("A_1.dat")});

@@ -40,14 +40,15 @@ TEST_P(RunModes, FirstArgumentOnlyInAnyCase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Link, RunModes,
-    ::testing::Values(ModeCase{"none", {}, RunMode::Interactive, false, false, false},
-                      ModeCase{"lowerBackground", {"background"}, RunMode::Background, true, false, false},
-                      ModeCase{"backgroundThenLog", {"BACKGROUND", "LOG"}, RunMode::Background, true, false, false},
-                      ModeCase{"fullDebug", {"FULLDEBUG"}, RunMode::FullDebug, false, true, true},
-                      ModeCase{"mixedCaseFullDebug", {"FullDebug"}, RunMode::FullDebug, false, true, true},
-                      ModeCase{"log", {"LOG"}, RunMode::Log, false, true, false},
-                      ModeCase{"logThenBackground", {"LOG", "BACKGROUND"}, RunMode::Log, false, true, false},
-                      ModeCase{"unknownWord", {"SOMETHING"}, RunMode::Interactive, false, false, false}),
+    ::testing::Values(
+        ModeCase{"none", {}, RunMode::Interactive, false, false, false},
+        ModeCase{"lowerBackground", {"background"}, RunMode::Background, true, false, false},
+        ModeCase{"backgroundThenLog", {"BACKGROUND", "LOG"}, RunMode::Background, true, false, false},
+        ModeCase{"fullDebug", {"FULLDEBUG"}, RunMode::FullDebug, false, true, true},
+        ModeCase{"mixedCaseFullDebug", {"FullDebug"}, RunMode::FullDebug, false, true, true},
+        ModeCase{"log", {"LOG"}, RunMode::Log, false, true, false},
+        ModeCase{"logThenBackground", {"LOG", "BACKGROUND"}, RunMode::Log, false, true, false},
+        ModeCase{"unknownWord", {"SOMETHING"}, RunMode::Interactive, false, false, false}),
     [](const ::testing::TestParamInfo<ModeCase>& param) { return std::string(param.param.name); });
 
 TEST(LinkClose, WritesOnlyTheLogsItsModeAsksFor) {
@@ -63,7 +64,8 @@ TEST(LinkClose, WritesOnlyTheLogsItsModeAsksFor) {
         link.XmlLog().append(QStringLiteral("<?xml version=\"1.0\"?>\n<QBXML/>"));
         link.FormClose();
         EXPECT_EQ(QFile::exists(dir.filePath(QStringLiteral("xmllog.txt"))), c.xmlLog) << int(c.mode);
-        EXPECT_EQ(QFile::exists(dir.filePath(QStringLiteral("Background_Logs/03032021_0705.log"))), c.backgroundLog)
+        EXPECT_EQ(QFile::exists(dir.filePath(QStringLiteral("Background_Logs/03032021_0705.log"))),
+                  c.backgroundLog)
             << int(c.mode);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), c.xmlLog ? 1 : 0);
     }
@@ -74,7 +76,8 @@ TEST(LinkClose, XmlLogKeepsEachRequestsLineBreaks) {
     Link link(dir.path(), RunMode::FullDebug);
     link.XmlLog() << QStringLiteral("<a>\n<b/>\n</a>") << QStringLiteral("<c/>");
     link.FormClose();
-    EXPECT_EQ(FileBytes(dir.filePath(QStringLiteral("xmllog.txt"))), QByteArray("<a>\r\n<b/>\r\n</a>\r\n<c/>\r\n"));
+    EXPECT_EQ(FileBytes(dir.filePath(QStringLiteral("xmllog.txt"))),
+              QByteArray("<a>\r\n<b/>\r\n</a>\r\n<c/>\r\n"));
 }
 
 TEST(LinkBackground, TwoRunsInOneMinuteShareTheLogWithoutLosingTheFirst) {

@@ -18,7 +18,8 @@ TEST(ModuleProgress, RepeatedErrorsCountEachTimeAndListTheTextOnce) {
     progress.Finish();
 
     EXPECT_EQ(ui.Cell(1, ProgressColumn::ErrorCount), QVariant(3));
-    EXPECT_EQ(ui.Cell(1, ProgressColumn::LastError), QVariant(QStringLiteral("Last Error: Record exists in Reckon")));
+    EXPECT_EQ(ui.Cell(1, ProgressColumn::LastError),
+              QVariant(QStringLiteral("Last Error: Record exists in Reckon")));
     EXPECT_EQ(ui.Cell(1, ProgressColumn::ErrorList),
               QVariant(QStringLiteral("Account missing\nRecord exists in Reckon\n")));
     EXPECT_EQ(ui.Cell(1, ProgressColumn::RecordsProcessed), QVariant(2));

@@ -28,7 +28,8 @@ TEST(ResultFile, EveryModuleColumnHoldsATableAndOnlyRejectedRowsAreReturned) {
     MemTable result = BuildBatchResult(true, [&](const QString& table) -> QList<RejectedRow> {
         if (table == QLatin1String("FINANCIALSALESINVOICES"))
             return {{7.0, 1001.0, QStringLiteral("Transaction Invalid"), longMessage},
-                    {QVariant(), QStringLiteral("1002"), QStringLiteral("Transaction Invalid"), QStringLiteral("bad")}};
+                    {QVariant(), QStringLiteral("1002"), QStringLiteral("Transaction Invalid"),
+                     QStringLiteral("bad")}};
         return {};
     });
     QTemporaryDir dir;
@@ -71,13 +72,16 @@ TEST(ResultFile, AResultThatCannotBeWrittenIsAnErrorWithItsReason) {
         }
         return QString();
     };
-    EXPECT_EQ(failure(dir.path() + QStringLiteral("/missing")),
-              QStringLiteral("The result file %1/missing/A_1.dat could not be written: the folder does not exist")
-                  .arg(dir.path()));
-    EXPECT_EQ(failure(QString()), QStringLiteral("The result file A_1.dat could not be written: no Processed folder is set"));
+    EXPECT_EQ(
+        failure(dir.path() + QStringLiteral("/missing")),
+        QStringLiteral("The result file %1/missing/A_1.dat could not be written: the folder does not exist")
+            .arg(dir.path()));
+    EXPECT_EQ(failure(QString()),
+              QStringLiteral("The result file A_1.dat could not be written: no Processed folder is set"));
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("A_1.dat")));  // a folder where the file should go
-    EXPECT_TRUE(failure(dir.path()).startsWith(
-        QStringLiteral("The result file %1/A_1.dat could not be written: ").arg(dir.path())));
+    EXPECT_TRUE(
+        failure(dir.path())
+            .startsWith(QStringLiteral("The result file %1/A_1.dat could not be written: ").arg(dir.path())));
     EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/missing/A_1.dat")));
 }
 
@@ -88,8 +92,9 @@ TEST(BatchFolder, PendingFilesAreTakenInNameOrderWhateverTheirCase) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     QDir(dir.path()).mkdir(QStringLiteral("History"));
-    EXPECT_EQ(PendingBatchFiles(dir.path()),
-              (QStringList{QStringLiteral(".hidden_4.dat"), QStringLiteral("A_1.DAT"), QStringLiteral("B_2.dat")}));
+    EXPECT_EQ(
+        PendingBatchFiles(dir.path()),
+        (QStringList{QStringLiteral(".hidden_4.dat"), QStringLiteral("A_1.DAT"), QStringLiteral("B_2.dat")}));
     EXPECT_TRUE(PendingBatchFiles(dir.path() + QStringLiteral("/missing")).isEmpty());
 }
 

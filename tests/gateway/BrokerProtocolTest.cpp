@@ -42,7 +42,8 @@ TEST(BrokerProtocol, BytesOutOfStepAreRefused) {
 TEST(BrokerProtocol, RepliesGiveTheResultOrTheProcessorsError) {
     EXPECT_EQ(ReplyResult({"ok", "<QBXML/>"}), "<QBXML/>");
     try {
-        ReplyResult({"error", "QuickBooks found an error when parsing the provided XML text stream.", "0x80040400"});
+        ReplyResult(
+            {"error", "QuickBooks found an error when parsing the provided XML text stream.", "0x80040400"});
         ADD_FAILURE() << "an error reply gave a result";
     } catch (const OperationError& error) {
         EXPECT_STREQ(error.what(), "QuickBooks found an error when parsing the provided XML text stream.");
@@ -72,7 +73,8 @@ TEST(BrokerProtocol, ABrokerThatIsMissingOrStopsIsALinkError) {
             processor.OpenConnection2(QString(), QStringLiteral("test"), ConnectionPreference::Local);
             ADD_FAILURE() << c.command << " answered";
         } catch (const LinkError& error) {
-            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.message))) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.message)))
+                << error.message().toStdString();
         }
     }
 }

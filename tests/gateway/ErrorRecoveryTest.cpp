@@ -14,8 +14,9 @@ protected:
     void BuildJournal(const QString& date, const QString& creditAmount) {
         JournalPosting& journals = gateway->Journals();
         journals.StartJournal(date, QStringLiteral("Tarvola"));
-        journals.AddJournalDebitLine(QStringLiteral("1300"), QStringLiteral("Inventory"), QStringLiteral("FINANCIALINVENTORY"),
-                                     10.5, QStringLiteral("Source: W1"), StagedRow{});
+        journals.AddJournalDebitLine(QStringLiteral("1300"), QStringLiteral("Inventory"),
+                                     QStringLiteral("FINANCIALINVENTORY"), 10.5, QStringLiteral("Source: W1"),
+                                     StagedRow{});
         journals.AddJournalCreditLine(QStringLiteral("5000"), QStringLiteral("Cost of Sales"),
                                       QStringLiteral("FINANCIALINVENTORY"), creditAmount.toDouble(),
                                       QStringLiteral("Source: W1"), StagedRow{});
@@ -46,7 +47,8 @@ TEST_F(ErrorRecoveryTest, TheStoredAnswerGivesTheTxnIdOfTheLastSetOnly) {
     const PostResult first = gateway->Journals().SendJournal();
     ASSERT_TRUE(first.ok) << first.message.toStdString();
 
-    const MessageSetOutcome stored = Recovery().CheckMessageSet(QStringLiteral("FIRST"), QStringLiteral("JournalEntry"));
+    const MessageSetOutcome stored =
+        Recovery().CheckMessageSet(QStringLiteral("FIRST"), QStringLiteral("JournalEntry"));
     EXPECT_TRUE(stored.held);
     EXPECT_TRUE(stored.added);
     EXPECT_EQ(stored.txnId, first.value);
@@ -84,7 +86,8 @@ TEST_F(ErrorRecoveryTest, ATransactionIsFoundByItsContentAndOnlyByIt) {
 
 TEST_F(ErrorRecoveryTest, APackageThatDoesNotAnswerIsAnError) {
     gateway->SetRequestProcessor(nullptr);
-    EXPECT_THROW(Recovery().CheckMessageSet(QStringLiteral("ANY"), QStringLiteral("JournalEntry")), LinkError);
+    EXPECT_THROW(Recovery().CheckMessageSet(QStringLiteral("ANY"), QStringLiteral("JournalEntry")),
+                 LinkError);
     EXPECT_THROW(Recovery().FindByContent({QStringLiteral("Bill"), QStringLiteral("2026-12-03"),
                                            QStringLiteral("TarvolaAP"), QStringLiteral("digest")}),
                  LinkError);

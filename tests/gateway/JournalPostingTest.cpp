@@ -52,9 +52,7 @@ protected:
             Journals().AddJournalCreditLine(costCentre, account, table, amount, memo, row);
     }
 
-    PostResult Post(const QString& table) {
-        return gateway->PostRecord(table, StagedRow{});
-    }
+    PostResult Post(const QString& table) { return gateway->PostRecord(table, StagedRow{}); }
 };
 
 TEST_F(JournalPostingTest, TaxedSaleIsPostedGrossOnTheReceivableAndNetWithTaxOnIncome) {

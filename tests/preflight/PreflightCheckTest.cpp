@@ -49,7 +49,8 @@ CodeUse Use(CodeKind kind, const QString& code, const QString& module, int rows,
 
 QStringList Summary(const QList<PreflightFinding>& findings) {
     QStringList lines;
-    for (const PreflightFinding& f : findings) lines.append(f.what + QStringLiteral(" @ ") + PreflightWhere(f.uses));
+    for (const PreflightFinding& f : findings)
+        lines.append(f.what + QStringLiteral(" @ ") + PreflightWhere(f.uses));
     return lines;
 }
 
@@ -82,8 +83,9 @@ TEST_F(PreflightCheckTest, OneFindingPerCodeWithItsUsesMergedPerModule) {
         Use(CodeKind::CostCentre, "7777", kSalesInvoices, 1, 5.5),
         Use(CodeKind::CostCentre, "7777", kInventory, 1, 10),  // the credit side
     });
-    EXPECT_EQ(Summary(findings), QStringList{QStringLiteral("Cost centre \"7777\": no Reckon account is mapped to it @ "
-                                                            "Inventory: 3 rows, 40.00; Sales Invoices: 1 row, 5.50")});
+    EXPECT_EQ(Summary(findings),
+              QStringList{QStringLiteral("Cost centre \"7777\": no Reckon account is mapped to it @ "
+                                         "Inventory: 3 rows, 40.00; Sales Invoices: 1 row, 5.50")});
     ASSERT_EQ(findings.size(), 1);
     EXPECT_EQ(findings[0].problem, FindingCode::NotMapped);
 }
@@ -97,16 +99,18 @@ TEST_F(PreflightCheckTest, InactiveMissingAndUnreadable) {
     EXPECT_EQ(Summary(Check({Use(CodeKind::CostCentre, "1300", kInventory, 1, 1),
                              Use(CodeKind::CostCentre, "5000", kInventory, 1, 1),
                              Use(CodeKind::CostCentre, "1200", kInventory, 1, 1)})),
-              (QStringList{QStringLiteral("Cost centre \"1300\": the account \"Inventory\" is inactive in the company "
-                                          "file @ Inventory: 1 row, 1.00"),
-                           QStringLiteral("Cost centre \"5000\": the account \"Cost of Sales\" does not exist in the "
-                                          "company file @ Inventory: 1 row, 1.00")}));
+              (QStringList{
+                  QStringLiteral("Cost centre \"1300\": the account \"Inventory\" is inactive in the company "
+                                 "file @ Inventory: 1 row, 1.00"),
+                  QStringLiteral("Cost centre \"5000\": the account \"Cost of Sales\" does not exist in the "
+                                 "company file @ Inventory: 1 row, 1.00")}));
 
     lists.lists[ReckonList::Account].SetUnreadable(QStringLiteral("Reckon is busy"));
     const QList<PreflightFinding> findings = Check({Use(CodeKind::CostCentre, "1300", kInventory, 1, 1),
                                                     Use(CodeKind::CostCentre, "5000", kInventory, 1, 1)});
-    EXPECT_EQ(Summary(findings),
-              QStringList{QStringLiteral("The company file's account list could not be read: Reckon is busy @ ")});
+    EXPECT_EQ(
+        Summary(findings),
+        QStringList{QStringLiteral("The company file's account list could not be read: Reckon is busy @ ")});
     EXPECT_EQ(findings.value(0).kind, CodeKind::ReckonList);
 }
 
@@ -123,13 +127,20 @@ TEST_F(PreflightCheckTest, TaxCodeJudgedForBillsAndForSales) {
         QStringList expected;
     } cases[] = {
         {"sound", {"GST", "GST"}, {}},
-        {"unmapped", {}, {"Tax code \"S\": no Reckon tax code is mapped to it @ Purchase Invoices: 2 rows, 100.00; "
-                          "Sales Invoices: 1 row, 50.00"}},
-        {"no item", {"GST", ""}, {"Tax code \"S\": its mapping to \"GST\" names no sales tax item, so its tax cannot "
-                                  "be posted @ Sales Invoices: 1 row, 50.00"}},
-        {"both gone", {"OLD", "OLDITEM"},
-         {"Tax code \"S\": the tax code \"OLD\" does not exist in the company file @ Purchase Invoices: 2 rows, 100.00",
-          "Tax code \"S\": the sales tax item \"OLDITEM\" does not exist in the company file @ Sales Invoices: 1 row, "
+        {"unmapped",
+         {},
+         {"Tax code \"S\": no Reckon tax code is mapped to it @ Purchase Invoices: 2 rows, 100.00; "
+          "Sales Invoices: 1 row, 50.00"}},
+        {"no item",
+         {"GST", ""},
+         {"Tax code \"S\": its mapping to \"GST\" names no sales tax item, so its tax cannot "
+          "be posted @ Sales Invoices: 1 row, 50.00"}},
+        {"both gone",
+         {"OLD", "OLDITEM"},
+         {"Tax code \"S\": the tax code \"OLD\" does not exist in the company file @ Purchase Invoices: 2 "
+          "rows, 100.00",
+          "Tax code \"S\": the sales tax item \"OLDITEM\" does not exist in the company file @ Sales "
+          "Invoices: 1 row, "
           "50.00"}},
     };
     for (const auto& c : cases) {
@@ -145,21 +156,24 @@ TEST_F(PreflightCheckTest, TaxCodeJudgedForBillsAndForSales) {
 // Lists no code needs are never asked for.
 TEST_F(PreflightCheckTest, LinkNamesAndListsAskedOnlyWhenNeeded) {
     lists.lists[ReckonList::Customer] = CompanyList();
-    EXPECT_EQ(Summary(Check({Use(CodeKind::CostCentre, "2100", kInvoices, 1, 9),
-                             Use(CodeKind::CostCentre, "1200", kSalesInvoices, 1, 8)})),
-              QStringList{QStringLiteral("Customer \"Tarvola\": it does not exist in the company file @ Sales "
-                                         "Invoices: 1 row, 8.00")});
+    EXPECT_EQ(
+        Summary(Check({Use(CodeKind::CostCentre, "2100", kInvoices, 1, 9),
+                       Use(CodeKind::CostCentre, "1200", kSalesInvoices, 1, 8)})),
+        QStringList{QStringLiteral("Customer \"Tarvola\": it does not exist in the company file @ Sales "
+                                   "Invoices: 1 row, 8.00")});
     EXPECT_EQ(lists.asked.count(ReckonList::Vendor), 0u);
     EXPECT_EQ(lists.asked.count(ReckonList::Class), 0u);  // classes are not posted
 
     lists.lists[ReckonList::Customer].Add(kLinkCustomer, true);
     EXPECT_EQ(Summary(Check({Use(CodeKind::CostCentre, "2100", kInventory, 1, 7)}, true)),
-              (QStringList{QStringLiteral("Vendor \"TarvolaAP\": it does not exist in the company file @ Inventory: "
-                                          "1 row, 7.00")}));
+              (QStringList{
+                  QStringLiteral("Vendor \"TarvolaAP\": it does not exist in the company file @ Inventory: "
+                                 "1 row, 7.00")}));
     // With classes posted, the class of 1300 ("Branch") must exist too.
-    EXPECT_EQ(Summary(Check({Use(CodeKind::CostCentre, "1300", kInventory, 1, 7)}, true)),
-              QStringList{QStringLiteral("Class \"Branch\": it does not exist in the company file @ Inventory: 1 "
-                                         "row, 7.00")});
+    EXPECT_EQ(
+        Summary(Check({Use(CodeKind::CostCentre, "1300", kInventory, 1, 7)}, true)),
+        QStringList{QStringLiteral("Class \"Branch\": it does not exist in the company file @ Inventory: 1 "
+                                   "row, 7.00")});
 }
 
 // Supplier names over the package's 41 characters; terms mapped to nothing.
@@ -172,9 +186,10 @@ TEST_F(PreflightCheckTest, LongSupplierNamesAndUnmappedTerms) {
                              Use(CodeKind::Supplier, fortyTwo, kInvoices, 1, 1),
                              Use(CodeKind::Terms, "30DAYS", kInvoices, 1, 1),
                              Use(CodeKind::Terms, "EOM", kInvoices, 1, 1)})),
-              (QStringList{QStringLiteral("Supplier \"%1\": the name has 42 characters; Reckon takes at most 41 @ "
-                                          "Purchase Invoices: 1 row, 1.00")
-                               .arg(fortyTwo),
-                           QStringLiteral("Credit term \"EOM\": no Reckon terms are mapped to it @ Purchase Invoices: "
-                                          "1 row, 1.00")}));
+              (QStringList{
+                  QStringLiteral("Supplier \"%1\": the name has 42 characters; Reckon takes at most 41 @ "
+                                 "Purchase Invoices: 1 row, 1.00")
+                      .arg(fortyTwo),
+                  QStringLiteral("Credit term \"EOM\": no Reckon terms are mapped to it @ Purchase Invoices: "
+                                 "1 row, 1.00")}));
 }

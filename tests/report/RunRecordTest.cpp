@@ -14,8 +14,9 @@ TEST(RunRecord, ControlTotalsBalanceOnlyWhenEveryAmountIsExplained) {
     module.rejectedTotals = {45.50, 45.50};
     EXPECT_FALSE(module.TotalsDiffer());
     EXPECT_EQ(OutcomeLines::ControlTotals(module),
-              QStringLiteral("debit ERP 12,345.67 = Reckon 12,300.17 + rejected 45.50; credit ERP 12,345.67 = Reckon "
-                             "12,300.17 + rejected 45.50"));
+              QStringLiteral(
+                  "debit ERP 12,345.67 = Reckon 12,300.17 + rejected 45.50; credit ERP 12,345.67 = Reckon "
+                  "12,300.17 + rejected 45.50"));
     module.already = {10, 10};
     module.erp += Amounts{10, 10};
     EXPECT_FALSE(module.TotalsDiffer());
@@ -33,7 +34,8 @@ TEST(RunRecord, ExitStatusFollowsTheWorstBatch) {
     record.batches.last().status = BatchStatus::Failed;
     EXPECT_EQ(record.ExitStatus(), 3);
     record.batches.last().status = BatchStatus::Succeeded;
-    record.problems.append(QStringLiteral("The Pending folder X could not be read: the folder does not exist"));
+    record.problems.append(
+        QStringLiteral("The Pending folder X could not be read: the folder does not exist"));
     EXPECT_EQ(record.ExitStatus(), 3);
     record.stopped = true;
     EXPECT_EQ(record.ExitStatus(), 1);

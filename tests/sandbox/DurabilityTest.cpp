@@ -1,7 +1,6 @@
 // An answered add survives the process being killed; a refused request
 // leaves nothing behind.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,7 +12,8 @@
 namespace tarvolaqb::sandbox::testing {
 namespace {
 
-const QString kVendorAdd = QStringLiteral("<VendorAddRq requestID=\"1\"><VendorAdd><Name>Survivor</Name></VendorAdd></VendorAddRq>");
+const QString kVendorAdd =
+    QStringLiteral("<VendorAddRq requestID=\"1\"><VendorAdd><Name>Survivor</Name></VendorAdd></VendorAddRq>");
 
 TEST_F(SandboxTest, AnAnsweredAddSurvivesAKilledProcess) {
     int answered[2];
@@ -40,7 +40,8 @@ TEST_F(SandboxTest, AnAnsweredAddSurvivesAKilledProcess) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     ASSERT_TRUE(response.contains("statusCode=\"0\"")) << response.toStdString();
 
-    const Answer answer = Send(QStringLiteral("<VendorQueryRq><FullName>Survivor</FullName></VendorQueryRq>"));
+    const Answer answer =
+        Send(QStringLiteral("<VendorQueryRq><FullName>Survivor</FullName></VendorQueryRq>"));
     EXPECT_EQ(answer.code, QStringLiteral("0"));
     EXPECT_TRUE(response.contains(answer.Value("VendorRet", "ListID").toUtf8()));
 }
@@ -49,15 +50,20 @@ TEST_F(SandboxTest, ARefusedRequestLeavesNothingBehind) {
     const char* const refused[] = {
         // The second line's account is unknown: the first line must not stay.
         "<BillAddRq><BillAdd><VendorRef><FullName>TarvolaAP</FullName></VendorRef>"
-        "<ExpenseLineAdd><AccountRef><FullName>Purchases</FullName></AccountRef><Amount>1.00</Amount></ExpenseLineAdd>"
-        "<ExpenseLineAdd><AccountRef><FullName>Nowhere</FullName></AccountRef><Amount>1.00</Amount></ExpenseLineAdd>"
+        "<ExpenseLineAdd><AccountRef><FullName>Purchases</FullName></AccountRef><Amount>1.00</Amount></"
+        "ExpenseLineAdd>"
+        "<ExpenseLineAdd><AccountRef><FullName>Nowhere</FullName></AccountRef><Amount>1.00</Amount></"
+        "ExpenseLineAdd>"
         "</BillAdd></BillAddRq>",
         "<JournalEntryAddRq><JournalEntryAdd>"
-        "<JournalDebitLine><AccountRef><FullName>Inventory</FullName></AccountRef><Amount>2.00</Amount></JournalDebitLine>"
-        "<JournalCreditLine><AccountRef><FullName>Sales</FullName></AccountRef><Amount>1.00</Amount></JournalCreditLine>"
+        "<JournalDebitLine><AccountRef><FullName>Inventory</FullName></AccountRef><Amount>2.00</Amount></"
+        "JournalDebitLine>"
+        "<JournalCreditLine><AccountRef><FullName>Sales</FullName></AccountRef><Amount>1.00</Amount></"
+        "JournalCreditLine>"
         "</JournalEntryAdd></JournalEntryAddRq>",
     };
-    for (const char* request : refused) EXPECT_EQ(Send(QString::fromLatin1(request)).severity, QStringLiteral("Error"));
+    for (const char* request : refused)
+        EXPECT_EQ(Send(QString::fromLatin1(request)).severity, QStringLiteral("Error"));
     EXPECT_EQ(Send(QStringLiteral("<BillQueryRq/>")).code, QStringLiteral("1"));
     EXPECT_EQ(Send(QStringLiteral("<JournalEntryQueryRq/>")).code, QStringLiteral("1"));
     CompanyFile file(path_);

@@ -2,7 +2,6 @@
 // newMessageSetID is kept per application and company file, committed with
 // its add, and answered again on oldMessageSetID.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,8 +24,9 @@ QString Journal(const QString& amount) {
 }
 
 QString WithRecovery(const QString& attribute, const QString& id, const QString& requests) {
-    return QStringLiteral("<?xml version=\"1.0\" ?>\n<?qbxml version=\"6.1\"?>\n<QBXML>\n"
-                          "<QBXMLMsgsRq onError=\"stopOnError\" %1=\"%2\">%3</QBXMLMsgsRq>\n</QBXML>\n")
+    return QStringLiteral(
+               "<?xml version=\"1.0\" ?>\n<?qbxml version=\"6.1\"?>\n<QBXML>\n"
+               "<QBXMLMsgsRq onError=\"stopOnError\" %1=\"%2\">%3</QBXMLMsgsRq>\n</QBXML>\n")
         .arg(attribute, id, requests);
 }
 
@@ -35,9 +35,12 @@ struct SetAnswer {
     pugi::xml_document document;
     explicit SetAnswer(const QString& text) { document.load_string(text.toStdString().c_str()); }
     pugi::xml_node Messages() const { return document.child("QBXML").child("QBXMLMsgsRs"); }
-    QString StatusCode() const { return QString::fromUtf8(Messages().attribute("messageSetStatusCode").value()); }
+    QString StatusCode() const {
+        return QString::fromUtf8(Messages().attribute("messageSetStatusCode").value());
+    }
     QString TxnId() const {
-        return QString::fromUtf8(Messages().child("JournalEntryAddRs").child("JournalEntryRet").child("TxnID").text().get());
+        return QString::fromUtf8(
+            Messages().child("JournalEntryAddRs").child("JournalEntryRet").child("TxnID").text().get());
     }
 };
 
@@ -46,7 +49,9 @@ protected:
     SetAnswer Add(const QString& id, const QString& amount = QStringLiteral("5.00")) {
         return SetAnswer(Raw(WithRecovery(QStringLiteral("newMessageSetID"), id, Journal(amount))));
     }
-    SetAnswer Check(const QString& id) { return SetAnswer(Raw(WithRecovery(QStringLiteral("oldMessageSetID"), id, {}))); }
+    SetAnswer Check(const QString& id) {
+        return SetAnswer(Raw(WithRecovery(QStringLiteral("oldMessageSetID"), id, {})));
+    }
     int JournalCount() {
         const Answer answer = Send(QStringLiteral("<JournalEntryQueryRq/>"));
         int count = 0;
@@ -57,7 +62,8 @@ protected:
 
 TEST_F(MessageSetTest, TheLastSetIsAnsweredAgainUntilAnotherReplacesIt) {
     const SetAnswer first = Add(QStringLiteral("SET-1"));
-    EXPECT_EQ(QString::fromUtf8(first.Messages().attribute("newMessageSetID").value()), QStringLiteral("SET-1"));
+    EXPECT_EQ(QString::fromUtf8(first.Messages().attribute("newMessageSetID").value()),
+              QStringLiteral("SET-1"));
     EXPECT_EQ(first.StatusCode(), QStringLiteral("0"));
     ASSERT_FALSE(first.TxnId().isEmpty());
 
@@ -98,7 +104,8 @@ TEST_F(MessageSetTest, EachApplicationHasItsOwnLastSet) {
 
 TEST_F(MessageSetTest, ARefusedAddIsStoredWithItsError) {
     const QString refused = QStringLiteral(
-        "<JournalEntryAddRq><JournalEntryAdd><JournalDebitLine><AccountRef><FullName>Inventory</FullName></AccountRef>"
+        "<JournalEntryAddRq><JournalEntryAdd><JournalDebitLine><AccountRef><FullName>Inventory</FullName></"
+        "AccountRef>"
         "<Amount>2.00</Amount></JournalDebitLine></JournalEntryAdd></JournalEntryAddRq>");
     Raw(WithRecovery(QStringLiteral("newMessageSetID"), QStringLiteral("REFUSED"), refused));
     const SetAnswer stored = Check(QStringLiteral("REFUSED"));
@@ -110,8 +117,9 @@ TEST_F(MessageSetTest, ARefusedAddIsStoredWithItsError) {
 TEST_F(MessageSetTest, IdsLongerThanTheLimitAreRefused) {
     const QString tooLong(kMaxMessageSetIdLength + 1, QLatin1Char('X'));
     for (const char* attribute : {"newMessageSetID", "oldMessageSetID"})
-        EXPECT_THROW(Raw(WithRecovery(QString::fromLatin1(attribute), tooLong, Journal(QStringLiteral("1.00")))),
-                     LinkError)
+        EXPECT_THROW(
+            Raw(WithRecovery(QString::fromLatin1(attribute), tooLong, Journal(QStringLiteral("1.00")))),
+            LinkError)
             << attribute;
     EXPECT_EQ(Add(QString(kMaxMessageSetIdLength, QLatin1Char('Y'))).StatusCode(), QStringLiteral("0"));
 }
@@ -125,9 +133,10 @@ TEST_F(MessageSetTest, AnAnswerLostAfterTheCommitIsKeptForTheStatusCheck) {
     SandboxRequestProcessor losing{options};
     losing.OpenConnection2(QString(), QStringLiteral("test"), ConnectionPreference::Local);
     const QString ticket = losing.BeginSession(path_, 2);
-    EXPECT_THROW(losing.ProcessRequest(ticket, WithRecovery(QStringLiteral("newMessageSetID"), QStringLiteral("LOST"),
-                                                            Journal(QStringLiteral("3.00")))),
-                 LinkError);
+    EXPECT_THROW(
+        losing.ProcessRequest(ticket, WithRecovery(QStringLiteral("newMessageSetID"), QStringLiteral("LOST"),
+                                                   Journal(QStringLiteral("3.00")))),
+        LinkError);
     EXPECT_FALSE(Check(QStringLiteral("LOST")).TxnId().isEmpty());
 
     const pid_t child = fork();

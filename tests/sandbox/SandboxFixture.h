@@ -25,8 +25,10 @@ struct Answer {
 };
 
 inline QString Envelope(const QString& requests, const QString& onError = QStringLiteral("stopOnError")) {
-    return QStringLiteral("<?xml version=\"1.0\" ?>\n<?qbxml version=\"6.1\"?>\n<QBXML>\n<QBXMLMsgsRq onError=\"%1\">\n%2\n"
-                          "</QBXMLMsgsRq>\n</QBXML>\n")
+    return QStringLiteral(
+               "<?xml version=\"1.0\" ?>\n<?qbxml version=\"6.1\"?>\n<QBXML>\n<QBXMLMsgsRq "
+               "onError=\"%1\">\n%2\n"
+               "</QBXMLMsgsRq>\n</QBXML>\n")
         .arg(onError, requests);
 }
 

@@ -50,8 +50,8 @@ private:
 };
 
 std::string Envelope(const std::string& request) {
-    return "<?xml version=\"1.0\" ?><?qbxml version=\"6.1\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\">" + request +
-           "</QBXMLMsgsRq></QBXML>";
+    return "<?xml version=\"1.0\" ?><?qbxml version=\"6.1\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\">" +
+           request + "</QBXMLMsgsRq></QBXML>";
 }
 
 }  // namespace
@@ -70,13 +70,18 @@ TEST(SandboxServe, AnswersFramesAndKeepsTheSessionAcrossADrop) {
     ASSERT_TRUE(begun && begun->size() == 2 && begun->at(0) == "ok");
     const std::string ticket = begun->at(1);
 
-    EXPECT_EQ(serve.Exchange(socket, {"ProcessRequest", ticket, Envelope("<VendorQueryRq><FullName>Baker & Sons</FullName></VendorQueryRq>")}),
-              (Frame{"error", "QuickBooks found an error when parsing the provided XML text stream.", "0x80040400"}));
-    EXPECT_EQ(serve.Exchange(socket, {"ProcessRequest", ticket, Envelope("<JournalEntryQueryRq/>")}), std::nullopt);
+    EXPECT_EQ(serve.Exchange(socket,
+                             {"ProcessRequest", ticket,
+                              Envelope("<VendorQueryRq><FullName>Baker & Sons</FullName></VendorQueryRq>")}),
+              (Frame{"error", "QuickBooks found an error when parsing the provided XML text stream.",
+                     "0x80040400"}));
+    EXPECT_EQ(serve.Exchange(socket, {"ProcessRequest", ticket, Envelope("<JournalEntryQueryRq/>")}),
+              std::nullopt);
 
     QTcpSocket again;
     const std::optional<Frame> vendors =
-        serve.Exchange(again, {"ProcessRequest", ticket, Envelope("<VendorQueryRq><FullName>TarvolaAP</FullName></VendorQueryRq>")});
+        serve.Exchange(again, {"ProcessRequest", ticket,
+                               Envelope("<VendorQueryRq><FullName>TarvolaAP</FullName></VendorQueryRq>")});
     ASSERT_TRUE(vendors && vendors->at(0) == "ok");
     EXPECT_NE(vendors->at(1).find("<Name>TarvolaAP</Name>"), std::string::npos) << vendors->at(1);
 }

@@ -29,18 +29,26 @@ TEST(SandboxSession, CallsOutOfOrderFailWithAClearMessage) {
     const QString path = dir.filePath(QStringLiteral("c.sbx"));
     CreateCompany(path, false);
     SandboxRequestProcessor processor{SandboxOptions{}};
-    EXPECT_TRUE(ErrorOf([&] { processor.BeginSession(path, 2); }).contains(QStringLiteral("OpenConnection2")));
-    EXPECT_TRUE(ErrorOf([&] { processor.ProcessRequest(QStringLiteral("t"), kQuery); }).contains(QStringLiteral("not open")));
+    EXPECT_TRUE(
+        ErrorOf([&] { processor.BeginSession(path, 2); }).contains(QStringLiteral("OpenConnection2")));
+    EXPECT_TRUE(ErrorOf([&] {
+                    processor.ProcessRequest(QStringLiteral("t"), kQuery);
+                }).contains(QStringLiteral("not open")));
     processor.OpenConnection2(QString(), QStringLiteral("test"), ConnectionPreference::Local);
-    EXPECT_TRUE(ErrorOf([&] { processor.ProcessRequest(QString(), kQuery); }).contains(QStringLiteral("BeginSession")));
+    EXPECT_TRUE(ErrorOf([&] {
+                    processor.ProcessRequest(QString(), kQuery);
+                }).contains(QStringLiteral("BeginSession")));
     const QString ticket = processor.BeginSession(path, 2);
     EXPECT_FALSE(ticket.isEmpty());
     EXPECT_TRUE(ErrorOf([&] { processor.BeginSession(path, 2); }).contains(QStringLiteral("already open")));
-    EXPECT_TRUE(ErrorOf([&] { processor.ProcessRequest(QStringLiteral("stale"), kQuery); }).contains(QStringLiteral("ticket")));
+    EXPECT_TRUE(ErrorOf([&] {
+                    processor.ProcessRequest(QStringLiteral("stale"), kQuery);
+                }).contains(QStringLiteral("ticket")));
     EXPECT_TRUE(ErrorOf([&] { processor.CloseConnection(); }).contains(QStringLiteral("end it")));
     EXPECT_TRUE(processor.ProcessRequest(ticket, kQuery).contains(QStringLiteral("ClassQueryRs")));
     processor.EndSession(ticket);
-    EXPECT_TRUE(ErrorOf([&] { processor.ProcessRequest(ticket, kQuery); }).contains(QStringLiteral("BeginSession")));
+    EXPECT_TRUE(
+        ErrorOf([&] { processor.ProcessRequest(ticket, kQuery); }).contains(QStringLiteral("BeginSession")));
     processor.CloseConnection();
     // The connection and session can be opened again, as the link does on new settings.
     processor.OpenConnection2(QString(), QStringLiteral("test"), ConnectionPreference::Local);
@@ -59,15 +67,16 @@ TEST(SandboxSession, MissingUnreadableOrForeignFilesAreRefused) {
     processor.OpenConnection2(QString(), QStringLiteral("test"), ConnectionPreference::Local);
     for (const QString& path : {missing, foreign, dir.path()}) {
         const QString message = ErrorOf([&] { processor.BeginSession(path, 2); });
-        EXPECT_TRUE(message.startsWith(QStringLiteral("Could not open the company file ") + path)) << message.toStdString();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Could not open the company file ") + path))
+            << message.toStdString();
     }
     EXPECT_FALSE(QFile::exists(missing)) << "opening must not create a company";
     EXPECT_TRUE(ErrorOf([&] { CreateCompany(foreign, false); }).contains(QStringLiteral("already exists")));
 }
 
 TEST(SandboxFaultPlan, ReadsEntriesAndRefusesWhatItCannotRead) {
-    const FaultPlan plan =
-        FaultPlan::Parse(QStringLiteral("2:fail; 3:3180:Custom: with colon;4:500;5:lose:Connection dropped;6:die"));
+    const FaultPlan plan = FaultPlan::Parse(
+        QStringLiteral("2:fail; 3:3180:Custom: with colon;4:500;5:lose:Connection dropped;6:die"));
     EXPECT_FALSE(plan.For(1));
     EXPECT_EQ(plan.For(2)->kind, Fault::Kind::Fail);
     EXPECT_EQ(plan.For(5)->kind, Fault::Kind::LoseAnswer);
@@ -101,7 +110,8 @@ TEST_F(SandboxOptionsTest, FaultPlanAndRequestLogFromTheEnvironment) {
     EXPECT_TRUE(processor.ProcessRequest(ticket, kQuery).contains(QStringLiteral("statusCode=\"0\"")));
     EXPECT_EQ(ErrorOf([&] { processor.ProcessRequest(ticket, kQuery); }), QStringLiteral("Reckon is busy"));
     const QString refused = processor.ProcessRequest(ticket, kQuery);
-    EXPECT_TRUE(refused.contains(QStringLiteral("statusCode=\"3180\" statusSeverity=\"Error\" statusMessage=\"Refused as planned\"")))
+    EXPECT_TRUE(refused.contains(
+        QStringLiteral("statusCode=\"3180\" statusSeverity=\"Error\" statusMessage=\"Refused as planned\"")))
         << refused.toStdString();
     EXPECT_TRUE(refused.contains(QStringLiteral("requestID=\"0\"")));
 
@@ -109,8 +119,9 @@ TEST_F(SandboxOptionsTest, FaultPlanAndRequestLogFromTheEnvironment) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString logged = QString::fromUtf8(file.readAll());
     // Request, response; the failed request (no response); request, response.
-    const QStringList roots = {QStringLiteral("QBXMLMsgsRq"), QStringLiteral("QBXMLMsgsRs"), QStringLiteral("QBXMLMsgsRq"),
-                               QStringLiteral("QBXMLMsgsRq"), QStringLiteral("QBXMLMsgsRs")};
+    const QStringList roots = {QStringLiteral("QBXMLMsgsRq"), QStringLiteral("QBXMLMsgsRs"),
+                               QStringLiteral("QBXMLMsgsRq"), QStringLiteral("QBXMLMsgsRq"),
+                               QStringLiteral("QBXMLMsgsRs")};
     qsizetype at = 0;
     for (const QString& root : roots) {
         at = logged.indexOf(QLatin1Char('<') + root, at);

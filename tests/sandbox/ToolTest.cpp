@@ -34,20 +34,30 @@ TEST(SandboxTool, ImportProcessAndTrialBalance) {
     QTemporaryDir dir;
     const QString company = dir.filePath(QStringLiteral("c.sbx"));
     ASSERT_EQ(Tool({QStringLiteral("create"), company}).status, 0);
-    const QString lists = Write(dir, "lists.json", R"({"Account":[{"Name":"Sales","AccountType":"Income","AccountNumber":"4000"},
+    const QString lists = Write(dir, "lists.json",
+                                R"({"Account":[{"Name":"Sales","AccountType":"Income","AccountNumber":"4000"},
         {"Name":"Retail","ParentRef":"Sales","AccountType":"Income"},{"Name":"Bank","AccountType":"Bank"}]})");
     ASSERT_EQ(Tool({QStringLiteral("import"), company, lists}).status, 0);
     // All or nothing: the second element's name is taken, so "Spare" is not added either.
-    const QString clash = Write(dir, "clash.json", R"({"Account":[{"Name":"Spare","AccountType":"Bank"},{"Name":"Bank","AccountType":"Bank"}]})");
+    const QString clash =
+        Write(dir, "clash.json",
+              R"({"Account":[{"Name":"Spare","AccountType":"Bank"},{"Name":"Bank","AccountType":"Bank"}]})");
     const ToolRun refused = Tool({QStringLiteral("import"), company, clash});
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(refused.err.contains("is already in use")) << refused.err.toStdString();
 
-    const ToolRun accounts = Tool({QStringLiteral("list"), company, QStringLiteral("Account"), QStringLiteral("--json")});
+    const ToolRun accounts =
+        Tool({QStringLiteral("list"), company, QStringLiteral("Account"), QStringLiteral("--json")});
     const QJsonArray array = QJsonDocument::fromJson(accounts.out).array();
     ASSERT_EQ(array.size(), 3) << accounts.out.toStdString();
-    EXPECT_EQ(array.at(2).toObject().value(QStringLiteral("FullName")).toString(), QStringLiteral("Sales:Retail"));
-    EXPECT_EQ(array.at(2).toObject().value(QStringLiteral("ParentRef")).toObject().value(QStringLiteral("FullName")).toString(),
+    EXPECT_EQ(array.at(2).toObject().value(QStringLiteral("FullName")).toString(),
+              QStringLiteral("Sales:Retail"));
+    EXPECT_EQ(array.at(2)
+                  .toObject()
+                  .value(QStringLiteral("ParentRef"))
+                  .toObject()
+                  .value(QStringLiteral("FullName"))
+                  .toString(),
               QStringLiteral("Sales"));
 
     const QString journal = Write(dir, "je.xml", R"(<?xml version="1.0" ?>
@@ -63,7 +73,8 @@ TEST(SandboxTool, ImportProcessAndTrialBalance) {
     const ToolRun balance = Tool({QStringLiteral("trial-balance"), company, QStringLiteral("--json")});
     const QJsonObject expected = QJsonDocument::fromJson(R"({"accounts":[
         {"account":"Bank","debit":100.0,"credit":0,"balance":100.0},
-        {"account":"Sales:Retail","debit":0,"credit":100.0,"balance":-100.0}],"debit":100.0,"credit":100.0})").object();
+        {"account":"Sales:Retail","debit":0,"credit":100.0,"balance":-100.0}],"debit":100.0,"credit":100.0})")
+                                     .object();
     EXPECT_EQ(QJsonDocument::fromJson(balance.out).object(), expected) << balance.out.toStdString();
 }
 
@@ -81,9 +92,10 @@ TEST(SandboxTool, ImportRefusesASalesTaxItemWithoutItsAccount) {
     for (const char* lists : withoutAccount) {
         const ToolRun refused = Tool({QStringLiteral("import"), company, Write(dir, "tax.json", lists)});
         EXPECT_EQ(refused.status, 1);
-        EXPECT_EQ(refused.err.trimmed(),
-                  QByteArray("The sales tax item \"WET\" has no AccountRef: a sales tax item needs the account its "
-                             "tax posts to."));
+        EXPECT_EQ(
+            refused.err.trimmed(),
+            QByteArray("The sales tax item \"WET\" has no AccountRef: a sales tax item needs the account its "
+                       "tax posts to."));
     }
     const ToolRun accounts = Tool({QStringLiteral("list"), company, QStringLiteral("Account")});
     EXPECT_TRUE(accounts.out.isEmpty()) << accounts.out.toStdString();
@@ -96,7 +108,8 @@ TEST(SandboxTool, ProcessReportsAParseFailureOnStandardError) {
     const ToolRun run = Tool({QStringLiteral("process"), company, Write(dir, "bad.xml", "<QBXML>")});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.out.isEmpty());
-    EXPECT_EQ(run.err.trimmed(), QByteArray("QuickBooks found an error when parsing the provided XML text stream."));
+    EXPECT_EQ(run.err.trimmed(),
+              QByteArray("QuickBooks found an error when parsing the provided XML text stream."));
 }
 
 }  // namespace

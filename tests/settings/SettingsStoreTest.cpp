@@ -172,26 +172,32 @@ TEST_F(Settings, APostReopensTheSessionOnlyWhenItsSettingsChanged) {
         QStringList sessionsOpened;
     };
     for (const Case& c : {
-             Case{"a switch", {}, [](SettingsValues& v) { v.UseClass = true; }, {}},
-             Case{"the cutover and a path", {},
-                  [](SettingsValues& v) {
+             Case{"a switch", {}, [](SettingsValues&v) { v.UseClass = true; }, {}},
+             Case{"the cutover and a path",
+                  {},
+                  [](SettingsValues&v) {
                       v.Cutover = QDate(2022, 1, 1);
                       v.OutPath = QStringLiteral("/elsewhere/");
                   },
                   {}},
-             Case{"the company file", {},
-                  [](SettingsValues& v) { v.CompanyFile = QStringLiteral("/data/other.qbw"); },
+             Case{"the company file",
+                  {},
+                  [](SettingsValues&v) { v.CompanyFile = QStringLiteral("/data/other.qbw"); },
                   {"open session other.qbw local"}},
-             Case{"the remote connection", {}, [](SettingsValues& v) { v.RemoteConnection = true; },
+             Case{"the remote connection",
+                  {},
+                  [](SettingsValues&v) { v.RemoteConnection = true; },
                   {"open session company.qbw remote"}},
              Case{"a switch after a failed open",
-                  [](SettingsStore& store, Opened& opened) {
+                  [](SettingsStore&store, Opened&opened) {
                       opened.sessionFails = true;
-                      store.Setup().Change([](SettingsValues& v) { v.CompanyFile = QStringLiteral("/x/a.qbw"); });
+                      store.Setup().Change(
+                          [](SettingsValues& v) { v.CompanyFile = QStringLiteral("/x/a.qbw"); });
                       EXPECT_THROW(store.Setup().Post(), LinkError);
                       opened.sessionFails = false;
                   },
-                  [](SettingsValues& v) { v.UseClass = true; }, {"open session a.qbw local"}},
+                  [](SettingsValues&v) { v.UseClass = true; },
+                  {"open session a.qbw local"}},
          }) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;

@@ -68,7 +68,8 @@ TEST_F(BatchTool, MakeThenDumpCarriesEveryValueEncoding) {
     const QString rows = QString::fromUtf8(
         R"([{"SUPPLIER":"Acme \"One\"","CITY":"Zürich","N":-7,"S":-0.5,"V":123.45,"BF":12.75,)"
         R"("L":9007199254740993,"D":0.1,"F":0.25,"DT":"2021-03-07","TM":"10:30:00.250",)"
-        R"("TS":"2021-03-01T10:30:00.000","B":null},)" "\n"
+        R"("TS":"2021-03-01T10:30:00.000","B":null},)"
+        "\n"
         R"({"SUPPLIER":"Beta","CITY":null,"N":null,"S":null,"V":null,"BF":null,"L":null,"D":null,"F":null,)"
         R"("DT":null,"TM":null,"TS":null,"B":null}])");
     const QStringList lines = dump.out.split('\n');
@@ -76,16 +77,20 @@ TEST_F(BatchTool, MakeThenDumpCarriesEveryValueEncoding) {
     EXPECT_EQ(lines[0], R"({"tables":[)");
     // Suppliers first: tables follow the batch table set, not the file.
     EXPECT_TRUE(lines[1].startsWith(R"({"name":"FINANCIALSUPPLIERS","bytes":)"));
-    EXPECT_TRUE(lines[1].endsWith(R"(,"columns":)" + columns + R"(,"rows":)" + rows.split(QLatin1Char(10))[0])) << lines[1].toStdString();
+    EXPECT_TRUE(
+        lines[1].endsWith(R"(,"columns":)" + columns + R"(,"rows":)" + rows.split(QLatin1Char(10))[0]))
+        << lines[1].toStdString();
     EXPECT_EQ(lines[2] + "\n", rows.split('\n')[1] + "},\n");
-    EXPECT_TRUE(lines[3].endsWith(R"("columns":[{"name":"TERM","type":"String"}],"rows":[{"TERM":"N30"}]}]})"));
+    EXPECT_TRUE(
+        lines[3].endsWith(R"("columns":[{"name":"TERM","type":"String"}],"rows":[{"TERM":"N30"}]}]})"));
     EXPECT_TRUE(QJsonDocument::fromJson(dump.out.toUtf8()).isObject());
 }
 
 TEST_F(BatchTool, DumpReportsTheFirstErrorAndFails) {
     // A result file: its columns hold memory-table streams, not cached tables.
     MemTable inner({{"BATCHSTATUS", MemFieldType::String, 10}});
-    MemTable result({{"FINANCIALAPPLYDEPOSIT", MemFieldType::Blob}, {"FINANCIALSUPPLIERS", MemFieldType::Blob}});
+    MemTable result(
+        {{"FINANCIALAPPLYDEPOSIT", MemFieldType::Blob}, {"FINANCIALSUPPLIERS", MemFieldType::Blob}});
     result.Append();
     result.SetBytes("FINANCIALAPPLYDEPOSIT", inner.SaveToBytes());
     result.SetBytes("FINANCIALSUPPLIERS", QByteArray("FIB$DATASET\x06\x00\x00\x00", 15));
@@ -95,7 +100,8 @@ TEST_F(BatchTool, DumpReportsTheFirstErrorAndFails) {
         QString error;
     } cases[] = {
         {Path("result.dat"), "Can't load dataset cache from Stream.Incorrect version."},
-        {Path("missing.dat"), "Cannot open file \\\"" + Path("missing.dat") + "\\\". No such file or directory"},
+        {Path("missing.dat"),
+         "Cannot open file \\\"" + Path("missing.dat") + "\\\". No such file or directory"},
     };
     for (const auto& c : cases) {
         const Result dump = RunTool({"dump", c.file});
@@ -106,10 +112,14 @@ TEST_F(BatchTool, DumpReportsTheFirstErrorAndFails) {
 }
 
 TEST_F(BatchTool, MemtablePrintsAnyFileWithItsOwnDescriptors) {
-    MemTable table({{"InPath", MemFieldType::String, 255}, {"LastRun", MemFieldType::DateTime},
-                    {"Cutover", MemFieldType::Date}, {"UseClass", MemFieldType::Boolean},
-                    {"Amount", MemFieldType::Float}, {"Count", MemFieldType::Integer},
-                    {"Data", MemFieldType::Blob}, {"Packed", MemFieldType::BCD}});
+    MemTable table({{"InPath", MemFieldType::String, 255},
+                    {"LastRun", MemFieldType::DateTime},
+                    {"Cutover", MemFieldType::Date},
+                    {"UseClass", MemFieldType::Boolean},
+                    {"Amount", MemFieldType::Float},
+                    {"Count", MemFieldType::Integer},
+                    {"Data", MemFieldType::Blob},
+                    {"Packed", MemFieldType::BCD}});
     table.Append();
     table.SetValue("InPath", "C:\\Pending\\");
     table.SetValue("LastRun", QDateTime(QDate(2021, 3, 1), QTime(10, 30, 0, 5)));
@@ -128,7 +138,8 @@ TEST_F(BatchTool, MemtablePrintsAnyFileWithItsOwnDescriptors) {
               R"({"name":"LastRun","type_code":11,"size":8},{"name":"Cutover","type_code":9,"size":4},)"
               R"({"name":"UseClass","type_code":5,"size":2},{"name":"Amount","type_code":6,"size":8},)"
               R"({"name":"Count","type_code":3,"size":4},{"name":"Data","type_code":13,"size":0},)"
-              R"({"name":"Packed","type_code":8,"size":34}],"records":[)" "\n"
+              R"({"name":"Packed","type_code":8,"size":34}],"records":[)"
+              "\n"
               R"({"InPath":"C:\\Pending\\","LastRun":"2021-03-01T10:30:00.005","Cutover":"2020-07-01",)"
               R"("UseClass":true,"Amount":null,"Count":-3,"Data":{"hex":"01ab"},"Packed":{"hex":")" +
                   QString(68, '1') + R"("}}]})");
@@ -152,7 +163,8 @@ TEST_F(BatchTool, MakeLookupWritesTheThreeLookupFiles) {
         table.LoadFromBinaryFile(Path(QStringLiteral("lup/") + f.file));
         EXPECT_EQ(table.RecordCount(), f.rows) << f.file;
     }
-    MemTable costs({{"CostCentreCode", MemFieldType::String, 50}, {"CostCentreDescription", MemFieldType::String, 100}});
+    MemTable costs(
+        {{"CostCentreCode", MemFieldType::String, 50}, {"CostCentreDescription", MemFieldType::String, 100}});
     costs.LoadFromBinaryFile(Path("lup/costcentre.lup"));
     const int last = costs.RecordCount() - 1;
     EXPECT_EQ(costs.ValueAt(last, costs.ColumnIndex("CostCentreCode")).toString(), "200");

@@ -25,14 +25,16 @@ protected:
     void StageInvoiceRow(double id, const char* invoice, QDate date, const char* taxCode) {
         db.Execute(QStringLiteral("insert into FINANCIALSALESINVOICES (SYSUNIQUEID,BATCHFILENO,INVOICENUMBER,"
                                   "TRANSACTIONDATE,TAXCODE) values (:ID,7,:INV,:D,:TAX)"),
-                   {{QStringLiteral("ID"), id}, {QStringLiteral("INV"), QLatin1String(invoice)},
+                   {{QStringLiteral("ID"), id},
+                    {QStringLiteral("INV"), QLatin1String(invoice)},
                     {QStringLiteral("D"), date.isValid() ? QVariant(date) : QVariant()},
                     {QStringLiteral("TAX"), QLatin1String(taxCode)}});
     }
     void StagePurchaseLine(double id, const char* batchNo, QDate date) {
         db.Execute(QStringLiteral("insert into FINANCIALPURCHASEINVOICES (SYSUNIQUEID,INVOICEBATCHNO,"
                                   "TRANSACTIONDATE) values (:ID,:NO,:D)"),
-                   {{QStringLiteral("ID"), id}, {QStringLiteral("NO"), QLatin1String(batchNo)},
+                   {{QStringLiteral("ID"), id},
+                    {QStringLiteral("NO"), QLatin1String(batchNo)},
                     {QStringLiteral("D"), date}});
     }
     QStringList Statuses(const QString& table) {
@@ -63,8 +65,8 @@ TEST_F(StatusWriteBack, ARejectionMarksExactlyThePostingsRows) {
     StageInvoiceRow(6, "INV1", QDate(), "GST");
     const QString message(350, QLatin1Char('m'));
     statuses.SetTransactionStatus(QStringLiteral("financialsalesinvoices"),
-                                  {QStringLiteral("INV1"), day, QStringLiteral("GST")}, RowStatus::TransactionInvalid,
-                                  message);
+                                  {QStringLiteral("INV1"), day, QStringLiteral("GST")},
+                                  RowStatus::TransactionInvalid, message);
     EXPECT_EQ(Statuses(QStringLiteral("FINANCIALSALESINVOICES")),
               (QStringList{kTransactionInvalid, kTransactionInvalid, {}, {}, {}, {}}));
 
@@ -75,9 +77,9 @@ TEST_F(StatusWriteBack, ARejectionMarksExactlyThePostingsRows) {
     EXPECT_EQ(rejected[1].sysUniqueId.toDouble(), 2.0);
 
     // A posting without a date is made of the rows whose date is null.
-    statuses.SetTransactionStatus(QStringLiteral("FINANCIALSALESINVOICES"),
-                                  {QStringLiteral("INV1"), {}, QStringLiteral("GST")}, RowStatus::TransactionInvalid,
-                                  QStringLiteral("Transaction date is missing"));
+    statuses.SetTransactionStatus(
+        QStringLiteral("FINANCIALSALESINVOICES"), {QStringLiteral("INV1"), {}, QStringLiteral("GST")},
+        RowStatus::TransactionInvalid, QStringLiteral("Transaction date is missing"));
     EXPECT_EQ(Statuses(QStringLiteral("FINANCIALSALESINVOICES")).last(), kTransactionInvalid);
     EXPECT_EQ(statuses.InvalidRows(QStringLiteral("FINANCIALSALESINVOICES")).size(), 3);
 }
@@ -90,17 +92,18 @@ TEST_F(StatusWriteBack, PurchaseInvoicesAreMarkedByBatchNumberAndExistingPosting
     StagePurchaseLine(3, "B2C", day);
     statuses.SetTransactionStatus(QStringLiteral("FINANCIALPURCHASEINVOICES"), {QStringLiteral("B1"), {}, {}},
                                   RowStatus::TransactionInvalid, QStringLiteral("Vendor missing"));
-    statuses.SetTransactionStatus(QStringLiteral("FINANCIALPURCHASEINVOICES"), {QStringLiteral("B2C"), {}, {}},
-                                  RowStatus::RecordExists, QStringLiteral("Record exists in Reckon"));
+    statuses.SetTransactionStatus(QStringLiteral("FINANCIALPURCHASEINVOICES"),
+                                  {QStringLiteral("B2C"), {}, {}}, RowStatus::RecordExists,
+                                  QStringLiteral("Record exists in Reckon"));
     EXPECT_EQ(Statuses(QStringLiteral("FINANCIALPURCHASEINVOICES")),
               (QStringList{kTransactionInvalid, kTransactionInvalid, kReadyToSend}));
     EXPECT_EQ(statuses.InvalidRows(QStringLiteral("FINANCIALPURCHASEINVOICES")).size(), 2);
 }
 
 TEST_F(StatusWriteBack, OnlyCatalogueTablesReachTheStatement) {
-    EXPECT_THROW(
-        TransactionStatusStatement(QStringLiteral("FINANCIALHISTORY; drop table X"), {}, RowStatus::TransactionInvalid, {}),
-        LinkError);
+    EXPECT_THROW(TransactionStatusStatement(QStringLiteral("FINANCIALHISTORY; drop table X"), {},
+                                            RowStatus::TransactionInvalid, {}),
+                 LinkError);
     EXPECT_THROW(statuses.InvalidRows(QStringLiteral("CREDITTERMS")), LinkError);
 }
 

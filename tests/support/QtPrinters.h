@@ -8,7 +8,9 @@
 #include <QVariant>
 #include <ostream>
 
-inline void PrintTo(const QString& value, std::ostream* out) { *out << '"' << value.toStdString() << '"'; }
+inline void PrintTo(const QString& value, std::ostream* out) {
+    *out << '"' << value.toStdString() << '"';
+}
 inline void PrintTo(const QByteArray& value, std::ostream* out) {
     *out << "QByteArray(\"" << value.toHex(' ').toStdString() << "\")";
 }

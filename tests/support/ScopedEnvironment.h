@@ -14,8 +14,10 @@ public:
         if (!value.isEmpty()) qputenv(name_, value.toUtf8());
     }
     ~ScopedEnvironment() {
-        if (wasSet_) qputenv(name_, earlier_);
-        else qunsetenv(name_);
+        if (wasSet_)
+            qputenv(name_, earlier_);
+        else
+            qunsetenv(name_);
     }
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;

@@ -78,7 +78,8 @@ TEST(CheckForUpdate, ManualCheckAgainstTheSite) {
         } else {
             ASSERT_EQ(fixture.ui.messages.size(), 1) << c.name;
             EXPECT_EQ(fixture.ui.messages[0].kind, MessageKind::Warning) << c.name;
-            EXPECT_TRUE(fixture.ui.messages[0].text.startsWith(QStringLiteral("The update site could not be reached")))
+            EXPECT_TRUE(fixture.ui.messages[0].text.startsWith(
+                QStringLiteral("The update site could not be reached")))
                 << c.name;
         }
         EXPECT_FALSE(fixture.registry.store->contains("CheckForUpdateOn"))
@@ -103,7 +104,8 @@ TEST(CheckForUpdate, NothingListeningIsSaidToBeUnreachable) {
     CheckFixture fixture(LocalHttpServer::ClosedRoot());
     EXPECT_FALSE(fixture.checker->CheckForUpdate(true).found);
     ASSERT_EQ(fixture.ui.messages.size(), 1);
-    EXPECT_TRUE(fixture.ui.messages[0].text.startsWith(QStringLiteral("The update site could not be reached")));
+    EXPECT_TRUE(
+        fixture.ui.messages[0].text.startsWith(QStringLiteral("The update site could not be reached")));
 
     fixture.MakeDue();
     EXPECT_FALSE(fixture.checker->CheckForUpdate(false).found);

@@ -25,12 +25,15 @@ using namespace tarvolaqb::wine;
 
 namespace {
 
-const QJsonObject kComCompany{{QStringLiteral("settings"), QJsonObject{{QStringLiteral("CompanyFile"), QStringLiteral("DemoCompany.qbw")}}}};
-const QStringList kDemoBatches = {QStringLiteral("TVL_1001"), QStringLiteral("TVL_1002"), QStringLiteral("TVL_1003")};
+const QJsonObject kComCompany{{QStringLiteral("settings"), QJsonObject{{QStringLiteral("CompanyFile"),
+                                                                        QStringLiteral("DemoCompany.qbw")}}}};
+const QStringList kDemoBatches = {QStringLiteral("TVL_1001"), QStringLiteral("TVL_1002"),
+                                  QStringLiteral("TVL_1003")};
 
 QString Envelope(const QString& request) {
-    return QStringLiteral("<?xml version=\"1.0\" ?>\n<?qbxml version=\"6.1\"?>\n<QBXML>\n<QBXMLMsgsRq "
-                          "onError=\"stopOnError\">\n%1\n</QBXMLMsgsRq>\n</QBXML>\n")
+    return QStringLiteral(
+               "<?xml version=\"1.0\" ?>\n<?qbxml version=\"6.1\"?>\n<QBXML>\n<QBXMLMsgsRq "
+               "onError=\"stopOnError\">\n%1\n</QBXMLMsgsRq>\n</QBXML>\n")
         .arg(request);
 }
 
@@ -45,7 +48,8 @@ struct CompanyState {
 CompanyState StateOf(const QString& companyFile) {
     sandbox::CompanyFile company(companyFile);
     CompanyState state;
-    state.trialBalance = QJsonDocument(sandbox::TrialBalanceJson(sandbox::ComputeTrialBalance(company))).toJson();
+    state.trialBalance =
+        QJsonDocument(sandbox::TrialBalanceJson(sandbox::ComputeTrialBalance(company))).toJson();
     QSqlQuery& postings = company.Run(QStringLiteral(
         "select t.kind, t.txn_date, coalesce(t.ref_number,''), a.full_name, p.debit, p.credit from txn t "
         "join posting p on p.txn_id = t.txn_id join list_element a on a.list_id = p.account_id "
@@ -57,11 +61,12 @@ CompanyState StateOf(const QString& companyFile) {
     }
     // ListIDs carry the time the company file was made.
     static const QRegularExpression listId(QStringLiteral("<ListID>[^<]*</ListID>"));
-    QSqlQuery& lists = company.Run(QStringLiteral("select kind, full_name, is_active, fields from list_element order by kind, full_name"));
+    QSqlQuery& lists = company.Run(QStringLiteral(
+        "select kind, full_name, is_active, fields from list_element order by kind, full_name"));
     while (lists.next())
-        state.lists << QStringLiteral("%1|%2|%3|%4").arg(lists.value(0).toString(), lists.value(1).toString(),
-                                                         lists.value(2).toString(),
-                                                         lists.value(3).toString().remove(listId));
+        state.lists << QStringLiteral("%1|%2|%3|%4")
+                           .arg(lists.value(0).toString(), lists.value(1).toString(),
+                                lists.value(2).toString(), lists.value(3).toString().remove(listId));
     return state;
 }
 
@@ -89,20 +94,24 @@ TEST(ComUnderWine, TextCrossesTheServerBothWaysAndParseFailuresKeepTheirMessage)
     SandboxServe serve;
     ComEnvironment environment(*wine, wine->Broker(64), serve.Port());
     const std::unique_ptr<RequestProcessor> processor = CreateRequestProcessor(company.path);
-    processor->OpenConnection2(QString(), QStringLiteral("Tarvola - Quickbooks Accounting Link"), ConnectionPreference::Local);
+    processor->OpenConnection2(QString(), QStringLiteral("Tarvola - Quickbooks Accounting Link"),
+                               ConnectionPreference::Local);
     const QString ticket = processor->BeginSession(company.path, 2);
 
     const QString added = processor->ProcessRequest(
-        ticket, Envelope(QStringLiteral("<VendorAddRq requestID=\"1\"><VendorAdd><Name>Zoë € 5</Name><VendorAddress>"
-                                        "<Addr1>1 Crème Lane</Addr1></VendorAddress></VendorAdd></VendorAddRq>")));
+        ticket,
+        Envelope(QStringLiteral("<VendorAddRq requestID=\"1\"><VendorAdd><Name>Zoë € 5</Name><VendorAddress>"
+                                "<Addr1>1 Crème Lane</Addr1></VendorAddress></VendorAdd></VendorAddRq>")));
     EXPECT_TRUE(added.contains(QStringLiteral("<Name>Zoë € 5</Name>"))) << added.toStdString();
     const QString found = processor->ProcessRequest(
-        ticket, Envelope(QStringLiteral("<VendorQueryRq requestID=\"2\"><FullName>Zoë € 5</FullName></VendorQueryRq>")));
+        ticket, Envelope(QStringLiteral(
+                    "<VendorQueryRq requestID=\"2\"><FullName>Zoë € 5</FullName></VendorQueryRq>")));
     EXPECT_TRUE(found.contains(QStringLiteral("<Addr1>1 Crème Lane</Addr1>"))) << found.toStdString();
 
     try {
-        processor->ProcessRequest(ticket, Envelope(QStringLiteral("<VendorAddRq requestID=\"3\"><VendorAdd><Name>Baker & "
-                                                                  "Sons</Name></VendorAdd></VendorAddRq>")));
+        processor->ProcessRequest(
+            ticket, Envelope(QStringLiteral("<VendorAddRq requestID=\"3\"><VendorAdd><Name>Baker & "
+                                            "Sons</Name></VendorAdd></VendorAddRq>")));
         ADD_FAILURE() << "a bare & was answered";
     } catch (const LinkError& error) {
         EXPECT_EQ(error.message(), sandbox::ParseErrorMessage());
@@ -111,7 +120,8 @@ TEST(ComUnderWine, TextCrossesTheServerBothWaysAndParseFailuresKeepTheirMessage)
     processor->CloseConnection();
 
     sandbox::CompanyFile file(company.path);
-    QSqlQuery& vendors = file.Run(QStringLiteral("select full_name from list_element where kind = 'Vendor' order by full_name"));
+    QSqlQuery& vendors = file.Run(
+        QStringLiteral("select full_name from list_element where kind = 'Vendor' order by full_name"));
     QStringList names;
     while (vendors.next()) names << vendors.value(0).toString();
     EXPECT_EQ(names, (QStringList{QStringLiteral("TarvolaAP"), QStringLiteral("Zoë € 5")}));
@@ -156,8 +166,10 @@ TEST(ComUnderWine, DemoBatchesLeaveWhatTheDirectPathLeaves) {
     for (const QString& batch : kDemoBatches) {
         const QString result = batch + QStringLiteral(".dat");
         EXPECT_EQ(com.Result(result).status, direct.Result(result).status) << result.toStdString();
-        EXPECT_EQ(com.Result(result).rejectedMessages, direct.Result(result).rejectedMessages) << result.toStdString();
-        EXPECT_EQ(Bytes(com.Processed() + result), Bytes(direct.Processed() + result)) << result.toStdString();
+        EXPECT_EQ(com.Result(result).rejectedMessages, direct.Result(result).rejectedMessages)
+            << result.toStdString();
+        EXPECT_EQ(Bytes(com.Processed() + result), Bytes(direct.Processed() + result))
+            << result.toStdString();
     }
     EXPECT_EQ(com.HistoryFiles(), direct.HistoryFiles());
     EXPECT_EQ(com.HistoryRowCount(), direct.HistoryRowCount());
@@ -191,12 +203,16 @@ TEST_P(ConnectFaults, ReachTheUserAndPostNothing) {
 
 const ConnectFault kConnectFaults[] = {
     {"NoPackage", "not-installed",
-     "Cannot start the QuickBooks XML Request Processor (is Reckon installed?): Class not registered (0x80040154)"},
+     "Cannot start the QuickBooks XML Request Processor (is Reckon installed?): Class not registered "
+     "(0x80040154)"},
     {"CompanyFileInUse", "file-in-use",
-     "The QuickBooks company data file is currently open in a mode other than the one specified by your application."},
+     "The QuickBooks company data file is currently open in a mode other than the one specified by your "
+     "application."},
 };
 INSTANTIATE_TEST_SUITE_P(ComUnderWine, ConnectFaults, ::testing::ValuesIn(kConnectFaults),
-                         [](const ::testing::TestParamInfo<ConnectFault>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<ConnectFault>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // The connection drops while the first journal is on its way: that posting is
 // marked with the processor's message, the next request reconnects, and every
@@ -219,10 +235,12 @@ TEST(ComUnderWine, AConnectionDroppedMidBatchRejectsOnlyThePostingItHit) {
     EXPECT_EQ(result.status, kBatchFailed);
     EXPECT_EQ(result.RejectedRowCount(), 1);
     EXPECT_EQ(result.rejectedIds.value(kPayments), QList<double>{2});
-    EXPECT_EQ(result.rejectedMessages.value(kPayments),
-              QStringList{QStringLiteral("The connection to QuickBooks was lost before it answered the request.")});
+    EXPECT_EQ(
+        result.rejectedMessages.value(kPayments),
+        QStringList{QStringLiteral("The connection to QuickBooks was lost before it answered the request.")});
     EXPECT_EQ(com.CountTransactions(QStringLiteral("JournalEntry")), 1);
-    EXPECT_EQ(com.VendorNames(), (QStringList{QStringLiteral("TarvolaAP"), QStringLiteral("Zoë Crème Supplies")}));
+    EXPECT_EQ(com.VendorNames(),
+              (QStringList{QStringLiteral("TarvolaAP"), QStringLiteral("Zoë Crème Supplies")}));
     EXPECT_EQ(com.HistoryRowCount(), 1);
 }
 
@@ -245,14 +263,18 @@ TEST_P(Routes, FallBackToTheNextRouteWhenTheClassIsNotRegistered) {
                         "without 32-bit support)";
     ComCompany company;
     SandboxServe serve;
-    ComEnvironment environment(
-        *wine, wine->Broker(c.firstBits, QString::fromUtf8(c.firstFault)) + QLatin1Char(';') + wine->Broker(c.secondBits),
-        serve.Port());
+    ComEnvironment environment(*wine,
+                               wine->Broker(c.firstBits, QString::fromUtf8(c.firstFault)) + QLatin1Char(';') +
+                                   wine->Broker(c.secondBits),
+                               serve.Port());
     const std::unique_ptr<RequestProcessor> processor = CreateRequestProcessor(company.path);
-    processor->OpenConnection2(QString(), QStringLiteral("Tarvola - Quickbooks Accounting Link"), ConnectionPreference::Local);
+    processor->OpenConnection2(QString(), QStringLiteral("Tarvola - Quickbooks Accounting Link"),
+                               ConnectionPreference::Local);
     const QString ticket = processor->BeginSession(company.path, 2);
-    const QString accounts = processor->ProcessRequest(ticket, Envelope(QStringLiteral("<AccountQueryRq requestID=\"1\"/>")));
-    EXPECT_TRUE(accounts.contains(QStringLiteral("<FullName>Cheque Account</FullName>"))) << accounts.toStdString();
+    const QString accounts =
+        processor->ProcessRequest(ticket, Envelope(QStringLiteral("<AccountQueryRq requestID=\"1\"/>")));
+    EXPECT_TRUE(accounts.contains(QStringLiteral("<FullName>Cheque Account</FullName>")))
+        << accounts.toStdString();
     processor->EndSession(ticket);
     processor->CloseConnection();
 }
@@ -263,4 +285,6 @@ const RouteCase kRoutes[] = {
     {"Only32Bit", 32, "", 32},
 };
 INSTANTIATE_TEST_SUITE_P(ComUnderWine, Routes, ::testing::ValuesIn(kRoutes),
-                         [](const ::testing::TestParamInfo<RouteCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<RouteCase>& param) {
+                             return std::string(param.param.name);
+                         });

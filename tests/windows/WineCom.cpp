@@ -19,7 +19,8 @@ QString FirstLine(const QString& path) {
 std::optional<WineCom> WineCom::Find() {
     const QString folder = QStringLiteral(TARVOLAQB_BINARY_DIR "/wine/");
     if (!QFile::exists(folder + QStringLiteral("ready"))) return std::nullopt;
-    return WineCom{folder, FirstLine(folder + QStringLiteral("wine64")), FirstLine(folder + QStringLiteral("wine32"))};
+    return WineCom{folder, FirstLine(folder + QStringLiteral("wine64")),
+                   FirstLine(folder + QStringLiteral("wine32"))};
 }
 
 QString WineCom::Broker(int bits, const QString& fault) const {
@@ -56,7 +57,8 @@ struct ComEnvironment::Variables {
     ScopedEnvironment fault;
 };
 
-ComEnvironment::ComEnvironment(const WineCom& wine, const QString& brokers, quint16 port, const QString& fault)
+ComEnvironment::ComEnvironment(const WineCom& wine, const QString& brokers, quint16 port,
+                               const QString& fault)
     : variables_(new Variables{{"WINEPREFIX", wine.folder + QStringLiteral("prefix")},
                                {"WINEDEBUG", QStringLiteral("-all")},
                                {"TARVOLAQB_RP_BROKER", brokers},

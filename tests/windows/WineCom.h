@@ -51,7 +51,8 @@ private:
 }  // namespace tarvolaqb::wine
 
 // Skips the test, saying why, when the COM path cannot run under Wine here.
-#define TARVOLAQB_REQUIRE_WINE(wine)                                                                 \
-    const std::optional<tarvolaqb::wine::WineCom> wine = tarvolaqb::wine::WineCom::Find();           \
-    if (!wine) GTEST_SKIP() << "Wine or MinGW is not installed (scripts/install-deps.sh installs both), " \
-                               "so the COM path cannot run here"
+#define TARVOLAQB_REQUIRE_WINE(wine)                                                           \
+    const std::optional<tarvolaqb::wine::WineCom> wine = tarvolaqb::wine::WineCom::Find();     \
+    if (!wine)                                                                                 \
+    GTEST_SKIP() << "Wine or MinGW is not installed (scripts/install-deps.sh installs both), " \
+                    "so the COM path cannot run here"

@@ -14,14 +14,24 @@ namespace tarvolaqb {
 
 namespace {
 
-[[noreturn]] void Wrong(const QString& what) { throw LinkError(QStringLiteral("Description: ") + what); }
+[[noreturn]] void Wrong(const QString& what) {
+    throw LinkError(QStringLiteral("Description: ") + what);
+}
 
 int SqlTypeNamed(const QString& name) {
     static const std::map<QString, int> types = {
-        {"VARCHAR", SqlType::Varchar},   {"CHAR", SqlType::Char},       {"DOUBLE PRECISION", SqlType::Double},
-        {"FLOAT", SqlType::Float},       {"INTEGER", SqlType::Integer}, {"SMALLINT", SqlType::Smallint},
-        {"TIMESTAMP", SqlType::Timestamp}, {"BLOB", SqlType::Blob},     {"ARRAY", SqlType::Array},
-        {"TIME", SqlType::Time},         {"DATE", SqlType::Date},       {"BIGINT", SqlType::Bigint},
+        {"VARCHAR", SqlType::Varchar},
+        {"CHAR", SqlType::Char},
+        {"DOUBLE PRECISION", SqlType::Double},
+        {"FLOAT", SqlType::Float},
+        {"INTEGER", SqlType::Integer},
+        {"SMALLINT", SqlType::Smallint},
+        {"TIMESTAMP", SqlType::Timestamp},
+        {"BLOB", SqlType::Blob},
+        {"ARRAY", SqlType::Array},
+        {"TIME", SqlType::Time},
+        {"DATE", SqlType::Date},
+        {"BIGINT", SqlType::Bigint},
     };
     const auto it = types.find(name.toUpper());
     if (it == types.end()) Wrong(QStringLiteral("unknown SQL type %1").arg(name));
@@ -68,7 +78,8 @@ WriterTable TableOf(const QJsonObject& json) {
         if (c.contains("field_type")) column.fieldType = FieldTypeNamed(c.value("field_type").toString());
         table.columns.push_back(column);
     }
-    for (const QJsonValue& row : json.value("rows").toArray()) table.rows.push_back(RowValues(table.columns, row));
+    for (const QJsonValue& row : json.value("rows").toArray())
+        table.rows.push_back(RowValues(table.columns, row));
     for (const QJsonValue& row : json.value("deleted_rows").toArray()) {
         table.deletedRows.push_back(RowValues(table.columns, row));
     }
@@ -84,8 +95,9 @@ QByteArray MakeBatchFile(const QJsonObject& description) {
         const QJsonObject json = value.toObject();
         const QString name = json.value("name").toString();
         if (name.isEmpty()) Wrong(QStringLiteral("a table without a name"));
-        const QByteArray bytes = json.contains("hex") ? QByteArray::fromHex(json.value("hex").toString().toLatin1())
-                                                      : WriteCachedTable(TableOf(json));
+        const QByteArray bytes = json.contains("hex")
+                                     ? QByteArray::fromHex(json.value("hex").toString().toLatin1())
+                                     : WriteCachedTable(TableOf(json));
         if (batch.ColumnIndex(name) < 0) batch.AddColumn(name, MemFieldType::Blob);
         values.emplace_back(name, bytes);
     }

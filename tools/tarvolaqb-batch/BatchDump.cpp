@@ -18,7 +18,9 @@ namespace tarvolaqb {
 
 namespace {
 
-QString Quoted(const QString& text) { return JsonString(text); }
+QString Quoted(const QString& text) {
+    return JsonString(text);
+}
 
 QString DateText(const QDate& date) {
     return date.isValid() ? Quoted(date.toString(QStringLiteral("yyyy-MM-dd"))) : QStringLiteral("null");
@@ -27,19 +29,27 @@ QString TimeText(const QTime& time) {
     return time.isValid() ? Quoted(time.toString(QStringLiteral("HH:mm:ss.zzz"))) : QStringLiteral("null");
 }
 QString DateTimeText(const QDateTime& stamp) {
-    return stamp.isValid() ? Quoted(stamp.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))) : QStringLiteral("null");
+    return stamp.isValid() ? Quoted(stamp.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")))
+                           : QStringLiteral("null");
 }
 
 QString CachedValueJson(const CachedValue& v) {
     switch (v.kind) {
-    case CachedValue::Kind::Text: return Quoted(v.Text());
-    case CachedValue::Kind::Integer: return JsonScaled(v.integer, v.scale);
-    case CachedValue::Kind::Double: return JsonDouble(v.number);
-    case CachedValue::Kind::Date: return DateText(v.ToVariant().toDate());
-    case CachedValue::Kind::Time: return TimeText(v.ToVariant().toTime());
-    case CachedValue::Kind::Timestamp: return DateTimeText(v.ToVariant().toDateTime());
-    case CachedValue::Kind::Null:
-    case CachedValue::Kind::Identifier: break;
+        case CachedValue::Kind::Text:
+            return Quoted(v.Text());
+        case CachedValue::Kind::Integer:
+            return JsonScaled(v.integer, v.scale);
+        case CachedValue::Kind::Double:
+            return JsonDouble(v.number);
+        case CachedValue::Kind::Date:
+            return DateText(v.ToVariant().toDate());
+        case CachedValue::Kind::Time:
+            return TimeText(v.ToVariant().toTime());
+        case CachedValue::Kind::Timestamp:
+            return DateTimeText(v.ToVariant().toDateTime());
+        case CachedValue::Kind::Null:
+        case CachedValue::Kind::Identifier:
+            break;
     }
     return QStringLiteral("null");
 }
@@ -65,7 +75,9 @@ QString TableJson(const BatchTable& batchTable) {
         .arg(columns.join(QLatin1Char(',')), rows.join(QStringLiteral(",\n")));
 }
 
-QString Hex(const QByteArray& bytes) { return QStringLiteral("{\"hex\":\"%1\"}").arg(QString::fromLatin1(bytes.toHex())); }
+QString Hex(const QByteArray& bytes) {
+    return QStringLiteral("{\"hex\":\"%1\"}").arg(QString::fromLatin1(bytes.toHex()));
+}
 
 QString DumpMemTableBytes(const QByteArray& bytes);
 
@@ -83,25 +95,34 @@ QString MemValueJson(qint16 code, const MemValue& value) {
         return Hex(*value);
     }
     switch (type) {
-    case MemFieldType::BCD:
-    case MemFieldType::FMTBcd:
-    case MemFieldType::TimeStamp: return Hex(*value);
-    case MemFieldType::String:
-    case MemFieldType::Guid:
-    case MemFieldType::WideString:
-        return Quoted(VariantOfMemValue(type, CutStoredText(type, std::numeric_limits<int>::max(), *value)).toString());
-    case MemFieldType::Boolean: return VariantOfMemValue(type, *value).toBool() ? "true" : "false";
-    case MemFieldType::Float:
-    case MemFieldType::Currency: return JsonDouble(VariantOfMemValue(type, *value).toDouble());
-    case MemFieldType::Extended: {
-        long double number = 0;  // the x87 80-bit form, as on the machines that write it
-        std::memcpy(&number, value->constData(), std::min<size_t>(10, value->size()));
-        return JsonDouble(static_cast<double>(number));
-    }
-    case MemFieldType::Date: return DateText(VariantOfMemValue(type, *value).toDate());
-    case MemFieldType::Time: return TimeText(VariantOfMemValue(type, *value).toTime());
-    case MemFieldType::DateTime: return DateTimeText(VariantOfMemValue(type, *value).toDateTime());
-    default: return QString::number(VariantOfMemValue(type, *value).toLongLong());
+        case MemFieldType::BCD:
+        case MemFieldType::FMTBcd:
+        case MemFieldType::TimeStamp:
+            return Hex(*value);
+        case MemFieldType::String:
+        case MemFieldType::Guid:
+        case MemFieldType::WideString:
+            return Quoted(
+                VariantOfMemValue(type, CutStoredText(type, std::numeric_limits<int>::max(), *value))
+                    .toString());
+        case MemFieldType::Boolean:
+            return VariantOfMemValue(type, *value).toBool() ? "true" : "false";
+        case MemFieldType::Float:
+        case MemFieldType::Currency:
+            return JsonDouble(VariantOfMemValue(type, *value).toDouble());
+        case MemFieldType::Extended: {
+            long double number = 0;  // the x87 80-bit form, as on the machines that write it
+            std::memcpy(&number, value->constData(), std::min<size_t>(10, value->size()));
+            return JsonDouble(static_cast<double>(number));
+        }
+        case MemFieldType::Date:
+            return DateText(VariantOfMemValue(type, *value).toDate());
+        case MemFieldType::Time:
+            return TimeText(VariantOfMemValue(type, *value).toTime());
+        case MemFieldType::DateTime:
+            return DateTimeText(VariantOfMemValue(type, *value).toDateTime());
+        default:
+            return QString::number(VariantOfMemValue(type, *value).toLongLong());
     }
 }
 
@@ -115,7 +136,9 @@ QString DumpBatchFile(const QString& path) {
     return QStringLiteral("{\"tables\":[\n%1]}").arg(tables.join(QStringLiteral(",\n")));
 }
 
-QString DumpMemTableFile(const QString& path) { return DumpMemTableBytes(ReadWholeFile(path)); }
+QString DumpMemTableFile(const QString& path) {
+    return DumpMemTableBytes(ReadWholeFile(path));
+}
 
 namespace {
 

@@ -12,24 +12,34 @@ namespace tarvolaqb {
 
 namespace {
 
-bool IsText(const WriterColumn& c) { return c.sqlType == SqlType::Varchar || c.sqlType == SqlType::Char; }
-bool IsBlobSlot(const WriterColumn& c) { return c.sqlType == SqlType::Blob; }
+bool IsText(const WriterColumn& c) {
+    return c.sqlType == SqlType::Varchar || c.sqlType == SqlType::Char;
+}
+bool IsBlobSlot(const WriterColumn& c) {
+    return c.sqlType == SqlType::Blob;
+}
 
 // Bytes of a value in a block record.
 int ValueWidth(const WriterColumn& c) {
     switch (c.sqlType) {
-    case SqlType::Varchar:
-    case SqlType::Char: return c.length;
-    case SqlType::Smallint: return 2;
-    case SqlType::Integer:
-    case SqlType::Float:
-    case SqlType::Date:
-    case SqlType::Time: return 4;
-    default: return 8;
+        case SqlType::Varchar:
+        case SqlType::Char:
+            return c.length;
+        case SqlType::Smallint:
+            return 2;
+        case SqlType::Integer:
+        case SqlType::Float:
+        case SqlType::Date:
+        case SqlType::Time:
+            return 4;
+        default:
+            return 8;
     }
 }
 
-void WriteText(ByteWriter& w, const QByteArray& text) { w.I32(static_cast<qint32>(text.size())).Bytes(text); }
+void WriteText(ByteWriter& w, const QByteArray& text) {
+    w.I32(static_cast<qint32>(text.size())).Bytes(text);
+}
 
 QByteArray TextOf(const WriterColumn& c, const QVariant& value) {
     QByteArray text = ToCp1252(value.toString()).left(c.length);
@@ -45,42 +55,54 @@ QByteArray TextOf(const WriterColumn& c, const QVariant& value) {
 QByteArray ValueBytes(const WriterColumn& c, const QVariant& value, qint64 identifier) {
     ByteWriter w;
     switch (c.sqlType) {
-    case SqlType::Varchar:
-    case SqlType::Char: return TextOf(c, value);
-    case SqlType::Double: w.F64(value.toDouble()); break;
-    case SqlType::Float: w.Put<float>(value.toFloat()); break;
-    case SqlType::Smallint: w.I16(static_cast<qint16>(ScaledInteger(value, c.scale))); break;
-    case SqlType::Integer: w.I32(static_cast<qint32>(ScaledInteger(value, c.scale))); break;
-    case SqlType::Bigint:
-        if (c.fieldType == static_cast<int>(CachedFieldType::Float)) {
+        case SqlType::Varchar:
+        case SqlType::Char:
+            return TextOf(c, value);
+        case SqlType::Double:
             w.F64(value.toDouble());
-        } else {
-            w.I64(ScaledInteger(value, c.scale));
+            break;
+        case SqlType::Float:
+            w.Put<float>(value.toFloat());
+            break;
+        case SqlType::Smallint:
+            w.I16(static_cast<qint16>(ScaledInteger(value, c.scale)));
+            break;
+        case SqlType::Integer:
+            w.I32(static_cast<qint32>(ScaledInteger(value, c.scale)));
+            break;
+        case SqlType::Bigint:
+            if (c.fieldType == static_cast<int>(CachedFieldType::Float)) {
+                w.F64(value.toDouble());
+            } else {
+                w.I64(ScaledInteger(value, c.scale));
+            }
+            break;
+        case SqlType::Timestamp: {
+            QDateTime stamp = value.toDateTime();
+            if (!stamp.isValid()) stamp = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+            if (!stamp.isValid()) BadValue(c, value);
+            w.F64(TimestampOf(stamp));
+            break;
         }
-        break;
-    case SqlType::Timestamp: {
-        QDateTime stamp = value.toDateTime();
-        if (!stamp.isValid()) stamp = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
-        if (!stamp.isValid()) BadValue(c, value);
-        w.F64(TimestampOf(stamp));
-        break;
-    }
-    case SqlType::Date: {
-        const QDate date = value.typeId() == QMetaType::QDate ? value.toDate()
-                                                               : QDate::fromString(value.toString(), Qt::ISODate);
-        if (!date.isValid()) BadValue(c, value);
-        w.I32(static_cast<qint32>(DayNumberOf(date)));
-        break;
-    }
-    case SqlType::Time: {
-        const QTime time = value.typeId() == QMetaType::QTime
-                               ? value.toTime()
-                               : QTime::fromString(value.toString(), Qt::ISODateWithMs);
-        if (!time.isValid()) BadValue(c, value);
-        w.I32(MsOfTime(time));
-        break;
-    }
-    default: w.I64(identifier); break;
+        case SqlType::Date: {
+            const QDate date = value.typeId() == QMetaType::QDate
+                                   ? value.toDate()
+                                   : QDate::fromString(value.toString(), Qt::ISODate);
+            if (!date.isValid()) BadValue(c, value);
+            w.I32(static_cast<qint32>(DayNumberOf(date)));
+            break;
+        }
+        case SqlType::Time: {
+            const QTime time = value.typeId() == QMetaType::QTime
+                                   ? value.toTime()
+                                   : QTime::fromString(value.toString(), Qt::ISODateWithMs);
+            if (!time.isValid()) BadValue(c, value);
+            w.I32(MsOfTime(time));
+            break;
+        }
+        default:
+            w.I64(identifier);
+            break;
     }
     return w.Data();
 }
@@ -91,18 +113,28 @@ int FieldTypeOf(const WriterColumn& c) {
     if (c.fieldType != 0) return c.fieldType;
     const bool scaled = c.scale != 0;
     switch (c.sqlType) {
-    case SqlType::Varchar:
-    case SqlType::Char: return int(CachedFieldType::String);
-    case SqlType::Smallint: return int(scaled ? CachedFieldType::BCD : CachedFieldType::Smallint);
-    case SqlType::Integer: return int(scaled ? CachedFieldType::BCD : CachedFieldType::Integer);
-    case SqlType::Bigint: return int(scaled ? CachedFieldType::BCD : CachedFieldType::Largeint);
-    case SqlType::Double:
-    case SqlType::Float: return int(CachedFieldType::Float);
-    case SqlType::Date: return int(CachedFieldType::Date);
-    case SqlType::Time: return int(CachedFieldType::Time);
-    case SqlType::Timestamp: return int(CachedFieldType::DateTime);
-    case SqlType::Blob: return int(c.subType == 1 ? CachedFieldType::Memo : CachedFieldType::Blob);
-    default: return int(CachedFieldType::Bytes);
+        case SqlType::Varchar:
+        case SqlType::Char:
+            return int(CachedFieldType::String);
+        case SqlType::Smallint:
+            return int(scaled ? CachedFieldType::BCD : CachedFieldType::Smallint);
+        case SqlType::Integer:
+            return int(scaled ? CachedFieldType::BCD : CachedFieldType::Integer);
+        case SqlType::Bigint:
+            return int(scaled ? CachedFieldType::BCD : CachedFieldType::Largeint);
+        case SqlType::Double:
+        case SqlType::Float:
+            return int(CachedFieldType::Float);
+        case SqlType::Date:
+            return int(CachedFieldType::Date);
+        case SqlType::Time:
+            return int(CachedFieldType::Time);
+        case SqlType::Timestamp:
+            return int(CachedFieldType::DateTime);
+        case SqlType::Blob:
+            return int(c.subType == 1 ? CachedFieldType::Memo : CachedFieldType::Blob);
+        default:
+            return int(CachedFieldType::Bytes);
     }
 }
 
@@ -110,14 +142,19 @@ namespace {
 
 qint32 DefinitionSize(const WriterColumn& c) {
     switch (static_cast<CachedFieldType>(FieldTypeOf(c))) {
-    case CachedFieldType::String:
-    case CachedFieldType::WideString: return c.length;
-    case CachedFieldType::Guid: return 38;
-    case CachedFieldType::BCD: return -c.scale;
-    case CachedFieldType::Blob:
-    case CachedFieldType::Memo:
-    case CachedFieldType::Bytes: return 8;
-    default: return 0;
+        case CachedFieldType::String:
+        case CachedFieldType::WideString:
+            return c.length;
+        case CachedFieldType::Guid:
+            return 38;
+        case CachedFieldType::BCD:
+            return -c.scale;
+        case CachedFieldType::Blob:
+        case CachedFieldType::Memo:
+        case CachedFieldType::Bytes:
+            return 8;
+        default:
+            return 0;
     }
 }
 
@@ -125,18 +162,25 @@ qint32 DefinitionSize(const WriterColumn& c) {
 
 qint32 CheckWidthOf(const WriterColumn& c) {
     switch (static_cast<CachedFieldType>(FieldTypeOf(c))) {
-    case CachedFieldType::String: return c.length + 1;
-    case CachedFieldType::WideString: return 2 * (c.length + 1);
-    case CachedFieldType::Guid: return 39;
-    case CachedFieldType::Smallint:
-    case CachedFieldType::Boolean: return 2;
-    case CachedFieldType::Integer:
-    case CachedFieldType::Date:
-    case CachedFieldType::Time: return 4;
-    case CachedFieldType::Blob:
-    case CachedFieldType::Memo:
-    case CachedFieldType::WideMemo: return 0;
-    default: return 8;
+        case CachedFieldType::String:
+            return c.length + 1;
+        case CachedFieldType::WideString:
+            return 2 * (c.length + 1);
+        case CachedFieldType::Guid:
+            return 39;
+        case CachedFieldType::Smallint:
+        case CachedFieldType::Boolean:
+            return 2;
+        case CachedFieldType::Integer:
+        case CachedFieldType::Date:
+        case CachedFieldType::Time:
+            return 4;
+        case CachedFieldType::Blob:
+        case CachedFieldType::Memo:
+        case CachedFieldType::WideMemo:
+            return 0;
+        default:
+            return 8;
     }
 }
 
@@ -153,7 +197,8 @@ qint64 ScaledInteger(const QVariant& value, int scale) {
     QString fraction = m.captured(3);
     // A double is written with two spare places; a text must not need rounding.
     const QString dropped = fraction.mid(places);
-    if (value.typeId() != QMetaType::Double && dropped.contains(QRegularExpression(QStringLiteral("[1-9]")))) {
+    if (value.typeId() != QMetaType::Double &&
+        dropped.contains(QRegularExpression(QStringLiteral("[1-9]")))) {
         throw LinkError(QStringLiteral("%1 has more than %2 decimal places").arg(text).arg(places));
     }
     fraction = fraction.left(places).leftJustified(places, QLatin1Char('0'));
@@ -162,7 +207,8 @@ qint64 ScaledInteger(const QVariant& value, int scale) {
     bool ok = digits.isEmpty();
     qint64 result = digits.isEmpty() ? 0 : (m.captured(1) + digits).toLongLong(&ok);
     if (!ok) throw LinkError(QStringLiteral("Out of range: %1").arg(text));
-    if (value.typeId() == QMetaType::Double && dropped.left(1) >= QLatin1String("5")) result += negative ? -1 : 1;
+    if (value.typeId() == QMetaType::Double && dropped.left(1) >= QLatin1String("5"))
+        result += negative ? -1 : 1;
     return result;
 }
 
@@ -228,7 +274,8 @@ QByteArray WriteCachedTable(const WriterTable& table) {
                 if (value.isNull()) {
                     record[1 + i] = 1;
                 } else if (stringIndex[i] < 0) {
-                    record.replace(offsets[i] - 5, ValueWidth(columns[i]), ValueBytes(columns[i], value, p + 1));
+                    record.replace(offsets[i] - 5, ValueWidth(columns[i]),
+                                   ValueBytes(columns[i], value, p + 1));
                 }
             }
         }

@@ -10,13 +10,13 @@ namespace tarvolaqb {
 // One column of a table to be written as a cached table stream.
 struct WriterColumn {
     QString name;
-    int sqlType = 448;     // a SqlType value
-    int length = 0;        // bytes of a VARCHAR or CHAR value
-    int scale = 0;         // 0 or negative: the stored integer is value × 10^-scale
-    int subType = 0;       // of a BLOB: 1 for text
+    int sqlType = 448;  // a SqlType value
+    int length = 0;     // bytes of a VARCHAR or CHAR value
+    int scale = 0;      // 0 or negative: the stored integer is value × 10^-scale
+    int subType = 0;    // of a BLOB: 1 for text
     bool nullable = true;
     bool separate = false;  // text kept in the string section
-    int fieldType = 0;     // a CachedFieldType number; 0 picks the usual one
+    int fieldType = 0;      // a CachedFieldType number; 0 picks the usual one
 };
 
 // A table as an ERP export would cache it. Row values are QVariants in column
@@ -31,8 +31,8 @@ struct WriterTable {
     QString relation;
     int version = 7;
     int rowsPerBlock = 64;
-    int blockSlack = 0;     // unused bytes at the end of every block
-    bool rowMap = false;    // rows cached in reverse order and put right by a row map
+    int blockSlack = 0;   // unused bytes at the end of every block
+    bool rowMap = false;  // rows cached in reverse order and put right by a row map
 };
 
 // The stream bytes, laid out as the reader expects them. Throws LinkError for

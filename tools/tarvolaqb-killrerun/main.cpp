@@ -52,7 +52,10 @@ void Copy(const QString& from, const QString& to) {
 
 QJsonObject Column(const char* name, const char* type = nullptr) {
     QJsonObject column{{"name", name}};
-    if (type) column.insert("type", type); else column.insert("length", 50);
+    if (type)
+        column.insert("type", type);
+    else
+        column.insert("length", 50);
     return column;
 }
 
@@ -64,13 +67,13 @@ QByteArray Batch(int postings) {
         rows.append(QJsonArray{i, 1, "2026-12-04", ref, 10.0 + i, "1300", "5000"});
         rows.append(QJsonArray{postings + i, 1, "2026-12-04", ref, 1.25, "1300", "6000"});
     }
-    const QJsonObject table{{"name", "FINANCIALINVENTORY"},
-                            {"columns", QJsonArray{Column("SYSUNIQUEID", "DOUBLE PRECISION"),
-                                                   Column("BATCHFILENO", "DOUBLE PRECISION"),
-                                                   Column("TRANSACTIONDATE", "DATE"), Column("TRANSACTIONREFERENCE"),
-                                                   Column("FINANCIALCOST", "DOUBLE PRECISION"),
-                                                   Column("DEBITCOSTCENTRECODE"), Column("CREDITCOSTCENTRECODE")}},
-                            {"rows", rows}};
+    const QJsonObject table{
+        {"name", "FINANCIALINVENTORY"},
+        {"columns", QJsonArray{Column("SYSUNIQUEID", "DOUBLE PRECISION"),
+                               Column("BATCHFILENO", "DOUBLE PRECISION"), Column("TRANSACTIONDATE", "DATE"),
+                               Column("TRANSACTIONREFERENCE"), Column("FINANCIALCOST", "DOUBLE PRECISION"),
+                               Column("DEBITCOSTCENTRECODE"), Column("CREDITCOSTCENTRECODE")}},
+        {"rows", rows}};
     return MakeBatchFile(QJsonObject{{"tables", QJsonArray{table}}});
 }
 
@@ -91,7 +94,8 @@ QString Fresh(const Options& o, const QString& templ, const QString& work) {
     QDir(work).removeRecursively();
     QDir().mkpath(work + QStringLiteral("/Pending/History"));
     QDir().mkpath(work + QStringLiteral("/Processed"));
-    for (const QString& name : QDir(templ).entryList(QDir::Files)) Copy(templ + '/' + name, work + '/' + name);
+    for (const QString& name : QDir(templ).entryList(QDir::Files))
+        Copy(templ + '/' + name, work + '/' + name);
     Copy(templ + QStringLiteral("/Pending/K_1.dat"), work + QStringLiteral("/Pending/K_1.dat"));
     Copy(o.program, work + QStringLiteral("/tarvolaqb"));
     // The settings name the folders and the company file of this folder.
@@ -101,7 +105,8 @@ QString Fresh(const Options& o, const QString& templ, const QString& work) {
     return work;
 }
 
-QProcess* Start(const Options& o, const QString& folder, const QString& faults = {}, const QString& requestLog = {}) {
+QProcess* Start(const Options& o, const QString& folder, const QString& faults = {},
+                const QString& requestLog = {}) {
     auto* process = new QProcess;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TARVOLAQB_SANDBOX_LATENCY_MS"), o.latency);
@@ -147,7 +152,8 @@ int PostedCount(const Options& o, const QString& folder) {
 int InWindow(const Options& o, const QString& folder) {
     firebird::FirebirdConnection db;
     db.Open(folder + QStringLiteral("/ACLINK.FDB"), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-    const int history = db.Select(QStringLiteral("select count(*) from FINANCIALHISTORY")).Row(0).value(0).toInt();
+    const int history =
+        db.Select(QStringLiteral("select count(*) from FINANCIALHISTORY")).Row(0).value(0).toInt();
     db.Close();
     return std::max(0, PostedCount(o, folder) - history);
 }
@@ -171,8 +177,8 @@ QList<int> AddRequestNumbers(const QString& logPath) {
 struct Tally {
     int kills = 0, inWindow = 0, doubled = 0, lost = 0;
     void Print(const char* kind) const {
-        std::printf("%-7s %3d kills: %3d landed in the window, %d postings doubled, %d lost\n", kind, kills, inWindow,
-                    doubled, lost);
+        std::printf("%-7s %3d kills: %3d landed in the window, %d postings doubled, %d lost\n", kind, kills,
+                    inWindow, doubled, lost);
     }
 };
 
@@ -181,13 +187,15 @@ void RerunAndCheck(const Options& o, const QString& folder, Tally& tally, const 
     const int window = InWindow(o, folder);
     RunToEnd(o, folder);
     const QList<int> counts = Counts(o, folder);
-    const int twice = static_cast<int>(std::count_if(counts.begin(), counts.end(), [](int c) { return c > 1; }));
+    const int twice =
+        static_cast<int>(std::count_if(counts.begin(), counts.end(), [](int c) { return c > 1; }));
     const int missing = static_cast<int>(std::count(counts.begin(), counts.end(), 0));
     ++tally.kills;
     tally.inWindow += window > 0 ? 1 : 0;
     tally.doubled += twice;
     tally.lost += missing;
-    std::printf("%s: %d in the window; after the rerun %d doubled, %d lost\n", qPrintable(what), window, twice, missing);
+    std::printf("%s: %d in the window; after the rerun %d doubled, %d lost\n", qPrintable(what), window,
+                twice, missing);
     std::fflush(stdout);
 }
 
@@ -197,8 +205,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4) {
-        std::fprintf(stderr, "usage: tarvolaqb-killrerun PROGRAM SOURCE_DIR DATABASE [KILLS] [POSTINGS] [LATENCY_MS] "
-                             "[SEED] [WINDOW_KILLS]\n");
+        std::fprintf(stderr,
+                     "usage: tarvolaqb-killrerun PROGRAM SOURCE_DIR DATABASE [KILLS] [POSTINGS] [LATENCY_MS] "
+                     "[SEED] [WINDOW_KILLS]\n");
         return 2;
     }
     Options o{QFileInfo(args[1]).absoluteFilePath(), args[2], args[3]};
@@ -207,7 +216,8 @@ int main(int argc, char** argv) {
     if (args.size() > 6) o.latency = args[6];
     if (args.size() > 7) o.seed = args[7].toUInt();
     if (args.size() > 8) o.windowKills = args[8].toInt();
-    const QString root = QDir::tempPath() + QStringLiteral("/tarvolaqb-killrerun-%1").arg(QCoreApplication::applicationPid());
+    const QString root =
+        QDir::tempPath() + QStringLiteral("/tarvolaqb-killrerun-%1").arg(QCoreApplication::applicationPid());
     const QString templ = root + QStringLiteral("/template");
     MakeTemplate(o, templ);
     QElapsedTimer campaign;
@@ -223,8 +233,9 @@ int main(int argc, char** argv) {
     const qint64 span = timer.elapsed();
     delete baseline;
     const QList<int> adds = AddRequestNumbers(requestLog);
-    std::printf("one uninterrupted run: %lld ms for %d postings (%lld adds), latency %s ms each side of the commit\n",
-                static_cast<long long>(span), o.postings, static_cast<long long>(adds.size()), qPrintable(o.latency));
+    std::printf(
+        "one uninterrupted run: %lld ms for %d postings (%lld adds), latency %s ms each side of the commit\n",
+        static_cast<long long>(span), o.postings, static_cast<long long>(adds.size()), qPrintable(o.latency));
 
     QRandomGenerator random(o.seed);
     const QString folderPath = root + QStringLiteral("/kill");
@@ -248,7 +259,8 @@ int main(int argc, char** argv) {
         process->kill();
         process->waitForFinished(-1);
         delete process;
-        RerunAndCheck(o, folder, windowKills, QStringLiteral("window kill %1 after posting %2").arg(kill).arg(target));
+        RerunAndCheck(o, folder, windowKills,
+                      QStringLiteral("window kill %1 after posting %2").arg(kill).arg(target));
     }
     for (int kill = 1; kill <= o.windowKills && !adds.isEmpty(); ++kill) {
         const QString folder = Fresh(o, templ, folderPath);
@@ -256,7 +268,8 @@ int main(int argc, char** argv) {
         QProcess* process = Start(o, folder, QStringLiteral("%1:die").arg(add));
         process->waitForFinished(-1);
         delete process;
-        RerunAndCheck(o, folder, sandboxKills, QStringLiteral("sandbox death %1 after request %2").arg(kill).arg(add));
+        RerunAndCheck(o, folder, sandboxKills,
+                      QStringLiteral("sandbox death %1 after request %2").arg(kill).arg(add));
     }
     randomKills.Print("random");
     windowKills.Print("window");

@@ -18,10 +18,12 @@
 namespace tarvolaqb::sandbox {
 namespace {
 
-const QStringList kTxnKinds = {QStringLiteral("Bill"), QStringLiteral("VendorCredit"), QStringLiteral("JournalEntry")};
+const QStringList kTxnKinds = {QStringLiteral("Bill"), QStringLiteral("VendorCredit"),
+                               QStringLiteral("JournalEntry")};
 
 void NeedArguments(const QStringList& args, int count, const char* usage) {
-    if (args.size() < count) throw LinkError(QStringLiteral("usage: tarvolaqb-sandbox %1").arg(QLatin1String(usage)));
+    if (args.size() < count)
+        throw LinkError(QStringLiteral("usage: tarvolaqb-sandbox %1").arg(QLatin1String(usage)));
 }
 
 QByteArray ReadFile(const QString& path) {
@@ -37,11 +39,13 @@ QString QueryAll(CompanyFile& file, const QString& object, const QString& filter
     const bool txn = kTxnKinds.contains(object);
     if (!txn && !FindListDefinition(object))
         throw LinkError(QStringLiteral("\"%1\" is not an object the sandbox company keeps.").arg(object));
-    const QString body = filter.isEmpty() && !txn ? QStringLiteral("<ActiveStatus>All</ActiveStatus>") : filter;
-    return AnswerRequest(file, QStringLiteral("<?xml version=\"1.0\" ?><?qbxml version=\"6.1\"?><QBXML><QBXMLMsgsRq "
-                                              "onError=\"stopOnError\"><%1QueryRq>%2%3</%1QueryRq></QBXMLMsgsRq></QBXML>")
-                                   .arg(object, body,
-                                        txn ? QStringLiteral("<IncludeLineItems>true</IncludeLineItems>") : QString()));
+    const QString body =
+        filter.isEmpty() && !txn ? QStringLiteral("<ActiveStatus>All</ActiveStatus>") : filter;
+    return AnswerRequest(
+        file, QStringLiteral("<?xml version=\"1.0\" ?><?qbxml version=\"6.1\"?><QBXML><QBXMLMsgsRq "
+                             "onError=\"stopOnError\"><%1QueryRq>%2%3</%1QueryRq></QBXMLMsgsRq></QBXML>")
+                  .arg(object, body,
+                       txn ? QStringLiteral("<IncludeLineItems>true</IncludeLineItems>") : QString()));
 }
 
 QString Print(const pugi::xml_node& node) {
@@ -64,7 +68,8 @@ int ImportCommand(const QStringList& args, QTextStream& out) {
     QJsonParseError error;
     const QJsonDocument json = QJsonDocument::fromJson(ReadFile(args.at(1)), &error);
     if (!json.isObject())
-        throw LinkError(QStringLiteral("%1 is not a JSON object of lists: %2").arg(args.at(1), error.errorString()));
+        throw LinkError(
+            QStringLiteral("%1 is not a JSON object of lists: %2").arg(args.at(1), error.errorString()));
     CompanyFile file(args.at(0));
     ImportLists(file, json.object());
     out << "Imported " << args.at(1) << Qt::endl;
@@ -85,8 +90,8 @@ int ListCommand(const QStringList& args, QTextStream& out) {
     }
     for (pugi::xml_node ret : rs.children()) {
         if (ret.child("TxnID"))
-            out << ChildText(ret, "TxnID") << '\t' << ChildText(ret, "TxnDate") << '\t' << ChildText(ret, "RefNumber")
-                << '\n';
+            out << ChildText(ret, "TxnID") << '\t' << ChildText(ret, "TxnDate") << '\t'
+                << ChildText(ret, "RefNumber") << '\n';
         else
             out << ChildText(ret, "ListID") << '\t'
                 << (ret.child("FullName") ? ChildText(ret, "FullName") : ChildText(ret, "Name")) << '\t'
@@ -106,9 +111,10 @@ int ShowCommand(const QStringList& args, QTextStream& out) {
         const pugi::xml_node ret = response.child("QBXML").child("QBXMLMsgsRs").first_child().first_child();
         if (!ret) continue;
         out << Print(ret) << "Postings:\n";
-        QSqlQuery& postings = file.Run(QStringLiteral("SELECT a.full_name, p.debit, p.credit FROM posting p JOIN "
-                                                     "list_element a ON a.list_id = p.account_id WHERE p.txn_id = ?"),
-                                      {args.at(1)});
+        QSqlQuery& postings =
+            file.Run(QStringLiteral("SELECT a.full_name, p.debit, p.credit FROM posting p JOIN "
+                                    "list_element a ON a.list_id = p.account_id WHERE p.txn_id = ?"),
+                     {args.at(1)});
         while (postings.next())
             out << QStringLiteral("  %1 Dr %2 Cr %3\n")
                        .arg(postings.value(0).toString(), -40)

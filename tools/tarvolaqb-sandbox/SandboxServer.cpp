@@ -22,7 +22,8 @@ class SandboxOperations : public com::ProcessorOperations {
 public:
     void OpenConnection2(const std::string& appID, const std::string& appName, int connPref) override {
         Run([&] {
-            processor_.OpenConnection2(Text(appID), Text(appName), static_cast<ConnectionPreference>(connPref));
+            processor_.OpenConnection2(Text(appID), Text(appName),
+                                       static_cast<ConnectionPreference>(connPref));
             return std::string();
         });
     }
@@ -54,7 +55,8 @@ private:
             return call();
         } catch (const LinkError& error) {
             const bool parse = error.message() == ParseErrorMessage();
-            throw com::OperationError(error.message().toStdString(), parse ? kParseFailure : com::kUnspecifiedFailure);
+            throw com::OperationError(error.message().toStdString(),
+                                      parse ? kParseFailure : com::kUnspecifiedFailure);
         }
     }
 
@@ -71,7 +73,8 @@ bool WriteAll(QTcpSocket& socket, const std::string& bytes) {
 }  // namespace
 
 int ServeCommand(const QStringList& args, QTextStream& out) {
-    if (args.isEmpty()) throw LinkError(QStringLiteral("usage: tarvolaqb-sandbox serve PORT [--drop-on TEXT]"));
+    if (args.isEmpty())
+        throw LinkError(QStringLiteral("usage: tarvolaqb-sandbox serve PORT [--drop-on TEXT]"));
     bool ok = false;
     const quint16 port = args.at(0).toUShort(&ok);
     if (!ok) throw LinkError(QStringLiteral("\"%1\" is not a port number.").arg(args.at(0)));
@@ -80,7 +83,8 @@ int ServeCommand(const QStringList& args, QTextStream& out) {
 
     QTcpServer server;
     if (!server.listen(QHostAddress::LocalHost, port))
-        throw LinkError(QStringLiteral("Cannot listen on 127.0.0.1:%1: %2").arg(port).arg(server.errorString()));
+        throw LinkError(
+            QStringLiteral("Cannot listen on 127.0.0.1:%1: %2").arg(port).arg(server.errorString()));
     out << "Listening on 127.0.0.1:" << server.serverPort() << Qt::endl;
 
     auto operations = std::make_unique<SandboxOperations>();

@@ -53,7 +53,8 @@ void WriteProgramSetup(const QJsonObject& description, const QString& programFol
     const struct {
         const char* key;
         TextTable& table;
-    } tables[] = {{"accounts", mappings.Accounts()}, {"taxcodes", mappings.TaxCodes()}, {"terms", mappings.Terms()}};
+    } tables[] = {
+        {"accounts", mappings.Accounts()}, {"taxcodes", mappings.TaxCodes()}, {"terms", mappings.Terms()}};
     for (const auto& mapping : tables) {
         if (!description.contains(QLatin1String(mapping.key))) continue;
         mapping.table.Open();

@@ -18,10 +18,12 @@ int main(int argc, char** argv) {
     }
     try {
         QFile file(args[2]);
-        if (!file.open(QIODevice::ReadOnly)) throw tarvolaqb::LinkError(args[2] + QStringLiteral(": ") + file.errorString());
+        if (!file.open(QIODevice::ReadOnly))
+            throw tarvolaqb::LinkError(args[2] + QStringLiteral(": ") + file.errorString());
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-        if (!document.isObject()) throw tarvolaqb::LinkError(args[2] + QStringLiteral(": ") + error.errorString());
+        if (!document.isObject())
+            throw tarvolaqb::LinkError(args[2] + QStringLiteral(": ") + error.errorString());
         tarvolaqb::WriteProgramSetup(document.object(), args[1]);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tarvolaqb-setup: %s\n", tarvolaqb::ErrorText(error).toLocal8Bit().constData());

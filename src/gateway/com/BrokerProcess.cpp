@@ -47,9 +47,10 @@ void BrokerRoute::Start() {
     if (!process_->waitForStarted(30000)) {
         const QString why = process_->errorString();
         process_.reset();
-        throw LinkError(QStringLiteral("The QuickBooks XML Request Processor cannot be reached: its broker %1 did not "
-                                       "start (%2).")
-                            .arg(command_, why));
+        throw LinkError(
+            QStringLiteral("The QuickBooks XML Request Processor cannot be reached: its broker %1 did not "
+                           "start (%2).")
+                .arg(command_, why));
     }
     decoder_ = FrameDecoder();
 }
@@ -77,7 +78,8 @@ Frame BrokerRoute::Exchange(const Frame& request) {
                     Lost(QStringLiteral("its broker %1 stopped with exit code %2")
                              .arg(command_)
                              .arg(process_->exitCode()));
-                Lost(QStringLiteral("reading from its broker %1 failed (%2)").arg(command_, process_->errorString()));
+                Lost(QStringLiteral("reading from its broker %1 failed (%2)")
+                         .arg(command_, process_->errorString()));
             }
             const QByteArray chunk = process_->readAllStandardOutput();
             decoder_.Feed(chunk.constData(), static_cast<std::size_t>(chunk.size()));

@@ -17,7 +17,8 @@ void PutNumber(std::string& out, std::uint32_t value) {
 
 std::uint32_t NumberAt(const std::string& in, std::size_t at) {
     std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(in[at + static_cast<std::size_t>(i)]);
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(in[at + static_cast<std::size_t>(i)]);
     return value;
 }
 
@@ -49,7 +50,8 @@ std::string EncodeFrame(const Frame& frame) {
 std::optional<Frame> FrameDecoder::Take() {
     if (buffer_.size() < 4) return std::nullopt;
     const std::uint32_t count = NumberAt(buffer_, 0);
-    if (count == 0 || count > kMaxTexts) throw ProtocolError("a frame of " + std::to_string(count) + " texts");
+    if (count == 0 || count > kMaxTexts)
+        throw ProtocolError("a frame of " + std::to_string(count) + " texts");
     Frame frame;
     std::size_t at = 4;
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -84,8 +86,9 @@ Frame AnswerFrame(const Frame& request, ProcessorOperations& operations) {
             operations.CloseConnection();
             return {"ok", ""};
         }
-        return {"error", "The request processor has no operation " + operation + " with " +
-                             std::to_string(request.size() - 1) + " arguments.",
+        return {"error",
+                "The request processor has no operation " + operation + " with " +
+                    std::to_string(request.size() - 1) + " arguments.",
                 HresultText(kUnspecifiedFailure)};
     } catch (const OperationError& error) {
         return {"error", error.what(), HresultText(error.hresult())};
@@ -97,7 +100,8 @@ Frame AnswerFrame(const Frame& request, ProcessorOperations& operations) {
 std::string ReplyResult(const Frame& reply) {
     if (reply.size() == 2 && reply[0] == "ok") return reply[1];
     if (reply.size() == 3 && reply[0] == "error")
-        throw OperationError(reply[1], static_cast<std::uint32_t>(std::strtoul(reply[2].c_str(), nullptr, 16)));
+        throw OperationError(reply[1],
+                             static_cast<std::uint32_t>(std::strtoul(reply[2].c_str(), nullptr, 16)));
     throw ProtocolError("the request processor gave a reply that is not one");
 }
 
@@ -113,8 +117,12 @@ std::string FrameClient::ProcessRequest(const std::string& ticket, const std::st
     return Call({"ProcessRequest", ticket, inputRequest});
 }
 
-void FrameClient::EndSession(const std::string& ticket) { Call({"EndSession", ticket}); }
+void FrameClient::EndSession(const std::string& ticket) {
+    Call({"EndSession", ticket});
+}
 
-void FrameClient::CloseConnection() { Call({"CloseConnection"}); }
+void FrameClient::CloseConnection() {
+    Call({"CloseConnection"});
+}
 
 }  // namespace tarvolaqb::com

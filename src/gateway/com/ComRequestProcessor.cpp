@@ -12,14 +12,17 @@
 namespace tarvolaqb::com {
 namespace {
 
-std::string Utf8(const QString& text) { return text.toStdString(); }
+std::string Utf8(const QString& text) {
+    return text.toStdString();
+}
 
 }  // namespace
 
 ComRequestProcessor::ComRequestProcessor(std::vector<std::unique_ptr<ProcessorRoute>> routes)
     : routes_(std::move(routes)) {
     if (routes_.empty())
-        throw LinkError(QStringLiteral("The QuickBooks XML Request Processor cannot be reached from this machine."));
+        throw LinkError(
+            QStringLiteral("The QuickBooks XML Request Processor cannot be reached from this machine."));
 }
 
 ComRequestProcessor::~ComRequestProcessor() = default;
@@ -56,18 +59,24 @@ QString ComRequestProcessor::ProcessRequest(const QString& ticket, const QString
     return Call({"ProcessRequest", Utf8(ticket), Utf8(inputRequest)});
 }
 
-void ComRequestProcessor::EndSession(const QString& ticket) { Call({"EndSession", Utf8(ticket)}); }
+void ComRequestProcessor::EndSession(const QString& ticket) {
+    Call({"EndSession", Utf8(ticket)});
+}
 
-void ComRequestProcessor::CloseConnection() { Call({"CloseConnection"}); }
+void ComRequestProcessor::CloseConnection() {
+    Call({"CloseConnection"});
+}
 
 std::vector<std::unique_ptr<ProcessorRoute>> RoutesOfThisMachine(const QString& programFolder) {
     std::vector<std::unique_ptr<ProcessorRoute>> routes;
-    QStringList brokers = qEnvironmentVariable("TARVOLAQB_RP_BROKER").split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QStringList brokers =
+        qEnvironmentVariable("TARVOLAQB_RP_BROKER").split(QLatin1Char(';'), Qt::SkipEmptyParts);
 #ifdef Q_OS_WIN
     routes.push_back(std::make_unique<InProcessRoute>());
     if (brokers.isEmpty())
         brokers << QLatin1Char('"') +
-                       QDir::toNativeSeparators(ProgramFile(programFolder, QString::fromLatin1(kBroker32FileName))) +
+                       QDir::toNativeSeparators(
+                           ProgramFile(programFolder, QString::fromLatin1(kBroker32FileName))) +
                        QLatin1Char('"');
 #else
     Q_UNUSED(programFolder);

@@ -23,7 +23,8 @@ public:
     explicit ComRequestProcessor(std::vector<std::unique_ptr<ProcessorRoute>> routes);
     ~ComRequestProcessor() override;
 
-    void OpenConnection2(const QString& appID, const QString& appName, ConnectionPreference connPref) override;
+    void OpenConnection2(const QString& appID, const QString& appName,
+                         ConnectionPreference connPref) override;
     QString BeginSession(const QString& qbFileName, int reqFileMode) override;
     QString ProcessRequest(const QString& ticket, const QString& inputRequest) override;
     void EndSession(const QString& ticket) override;

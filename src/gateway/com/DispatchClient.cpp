@@ -1,13 +1,13 @@
 #include "gateway/com/DispatchClient.h"
 
-#include "gateway/com/WideText.h"
-
 #include <objbase.h>
 #include <oleauto.h>
 #include <windows.h>
 
 #include <string>
 #include <vector>
+
+#include "gateway/com/WideText.h"
 
 namespace tarvolaqb::com {
 namespace {
@@ -22,7 +22,8 @@ std::wstring SystemText(HRESULT hr) {
         static_cast<DWORD>(hr), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::wstring text = length ? std::wstring(buffer, length) : std::wstring();
     if (buffer) LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
+        text.pop_back();
     return text;
 }
 
@@ -107,8 +108,8 @@ std::wstring Call(IDispatch* server, const wchar_t* method, Arguments& arguments
     VariantInit(&result);
     EXCEPINFO exception{};
     UINT badArgument = 0;
-    hr = server->Invoke(dispatchId, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result, &exception,
-                        &badArgument);
+    hr = server->Invoke(dispatchId, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result,
+                        &exception, &badArgument);
     if (hr == DISP_E_EXCEPTION) {
         if (exception.pfnDeferredFillIn) exception.pfnDeferredFillIn(&exception);
         std::wstring text = exception.bstrDescription ? exception.bstrDescription : L"";
@@ -128,7 +129,8 @@ std::wstring Call(IDispatch* server, const wchar_t* method, Arguments& arguments
 
 }  // namespace
 
-void RequestProcessorClient::OpenConnection2(const std::wstring& appID, const std::wstring& appName, int connPref) {
+void RequestProcessorClient::OpenConnection2(const std::wstring& appID, const std::wstring& appName,
+                                             int connPref) {
     Arguments arguments;
     arguments.AddText(appID);
     arguments.AddText(appName);
@@ -143,7 +145,8 @@ std::wstring RequestProcessorClient::BeginSession(const std::wstring& qbFileName
     return Call(Server(), L"BeginSession", arguments);
 }
 
-std::wstring RequestProcessorClient::ProcessRequest(const std::wstring& ticket, const std::wstring& inputRequest) {
+std::wstring RequestProcessorClient::ProcessRequest(const std::wstring& ticket,
+                                                    const std::wstring& inputRequest) {
     Arguments arguments;
     arguments.AddText(ticket);
     arguments.AddText(inputRequest);

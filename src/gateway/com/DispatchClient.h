@@ -15,7 +15,8 @@ namespace tarvolaqb::com {
 // the user sees), else what failed and the system's text; and the HRESULT.
 class DispatchError : public std::runtime_error {
 public:
-    DispatchError(const std::string& utf8Message, long hresult) : std::runtime_error(utf8Message), hresult_(hresult) {}
+    DispatchError(const std::string& utf8Message, long hresult)
+        : std::runtime_error(utf8Message), hresult_(hresult) {}
     long hresult() const { return hresult_; }
 
 private:

@@ -28,7 +28,8 @@ std::string DispatchOperations::BeginSession(const std::string& qbFileName, int 
 }
 
 std::string DispatchOperations::ProcessRequest(const std::string& ticket, const std::string& inputRequest) {
-    return Translated([&] { return ToUtf8(client_.ProcessRequest(FromUtf8(ticket), FromUtf8(inputRequest))); });
+    return Translated(
+        [&] { return ToUtf8(client_.ProcessRequest(FromUtf8(ticket), FromUtf8(inputRequest))); });
 }
 
 void DispatchOperations::EndSession(const std::string& ticket) {

@@ -20,7 +20,8 @@ QString CheckedTableModel::RowProblem(int row) const {
 QVariant CheckedTableModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::BackgroundRole || role == Qt::ToolTipRole) {
         const QString problem = index.isValid() ? RowProblem(index.row()) : QString();
-        if (!problem.isEmpty()) return role == Qt::ToolTipRole ? QVariant(problem) : QVariant(QColor(255, 214, 214));
+        if (!problem.isEmpty())
+            return role == Qt::ToolTipRole ? QVariant(problem) : QVariant(QColor(255, 214, 214));
     }
     return TextTableModel::data(index, role);
 }

@@ -8,16 +8,25 @@ LookupEditor EditorFor(const LookupField& field) {
     if (field.name.toUpper() == QLatin1String("TRACKINGCOLOUR")) return LookupEditor::Colour;
     switch (field.type) {
         case LookupFieldType::String:
-        case LookupFieldType::Integer: return LookupEditor::Text;
-        case LookupFieldType::Boolean: return LookupEditor::CheckBox;
-        case LookupFieldType::Float: return LookupEditor::Calculator;
-        case LookupFieldType::Currency: return LookupEditor::Currency;
+        case LookupFieldType::Integer:
+            return LookupEditor::Text;
+        case LookupFieldType::Boolean:
+            return LookupEditor::CheckBox;
+        case LookupFieldType::Float:
+            return LookupEditor::Calculator;
+        case LookupFieldType::Currency:
+            return LookupEditor::Currency;
         case LookupFieldType::Date:
-        case LookupFieldType::DateTime: return LookupEditor::Date;
-        case LookupFieldType::Time: return LookupEditor::Time;
-        case LookupFieldType::Blob: return LookupEditor::Image;
-        case LookupFieldType::Memo: return LookupEditor::Memo;
-        case LookupFieldType::Other: break;
+        case LookupFieldType::DateTime:
+            return LookupEditor::Date;
+        case LookupFieldType::Time:
+            return LookupEditor::Time;
+        case LookupFieldType::Blob:
+            return LookupEditor::Image;
+        case LookupFieldType::Memo:
+            return LookupEditor::Memo;
+        case LookupFieldType::Other:
+            break;
     }
     return LookupEditor::Default;
 }

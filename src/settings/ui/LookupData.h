@@ -7,7 +7,19 @@
 namespace tarvolaqb {
 
 // The kinds of field a pick list can be asked to show.
-enum class LookupFieldType { String, Integer, Boolean, Float, Currency, Date, DateTime, Time, Blob, Memo, Other };
+enum class LookupFieldType {
+    String,
+    Integer,
+    Boolean,
+    Float,
+    Currency,
+    Date,
+    DateTime,
+    Time,
+    Blob,
+    Memo,
+    Other
+};
 
 struct LookupField {
     QString name;

@@ -24,11 +24,12 @@ void PickButtonDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter);
 }
 
-bool PickButtonDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                                     const QModelIndex& index) {
+bool PickButtonDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                     const QStyleOptionViewItem& option, const QModelIndex& index) {
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && ButtonRect(option.rect).contains(mouse->position().toPoint())) {
+        if (mouse->button() == Qt::LeftButton &&
+            ButtonRect(option.rect).contains(mouse->position().toPoint())) {
             Q_EMIT buttonClicked(index);
             return true;
         }
@@ -41,7 +42,8 @@ namespace {
 // Keeps the current cell and the selection on the locked row while there is one.
 class RowLockSelectionModel : public QItemSelectionModel {
 public:
-    RowLockSelectionModel(QAbstractItemModel* model, MappingGrid* grid) : QItemSelectionModel(model, grid), grid_(grid) {}
+    RowLockSelectionModel(QAbstractItemModel* model, MappingGrid* grid)
+        : QItemSelectionModel(model, grid), grid_(grid) {}
 
     void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override {
         const int locked = LockedRow();

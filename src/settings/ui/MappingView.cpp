@@ -49,7 +49,8 @@ MappingView::MappingView(CodeMappings& mappings, MappingPickLists& picks, bool b
     model->SetTypingAllowed(1, bFullDebug);
     SetPick(terms_, QStringLiteral("TarvolaCode"),
             &MappingPickLists::DBViewTermsMappingTarvolaCodePropertiesButtonClick);
-    SetPick(terms_, QStringLiteral("QBCode"), &MappingPickLists::DBViewTermsMappingQBCodePropertiesButtonClick);
+    SetPick(terms_, QStringLiteral("QBCode"),
+            &MappingPickLists::DBViewTermsMappingQBCodePropertiesButtonClick);
 
     for (auto [grid, name, caption] :
          {std::tuple{accounts_, "tsAccounts", "Accounts"}, std::tuple{taxCodes_, "tsTaxCodes", "Tax Codes"},
@@ -89,11 +90,12 @@ void MappingView::ShowCheck(const MappingCheckResult& result) {
             if (problem.page == page) problems.insert(problem.row, problem.reason);
         static_cast<CheckedTableModel*>(Grid(page)->model())->SetRowProblems(problems);
     }
-    QStringList lines{result.rows.isEmpty()
-                          ? QStringLiteral("Every mapping row names a Reckon code the company file holds.")
-                          : QStringLiteral("%1 mapping rows need attention; they are marked (the reason shows when "
-                                           "the mouse rests on a row).")
-                                .arg(result.rows.size())};
+    QStringList lines{
+        result.rows.isEmpty()
+            ? QStringLiteral("Every mapping row names a Reckon code the company file holds.")
+            : QStringLiteral("%1 mapping rows need attention; they are marked (the reason shows when "
+                             "the mouse rests on a row).")
+                  .arg(result.rows.size())};
     lines << result.unmappedCodes;
     lblMappingCheck_->setText(lines.join(QLatin1Char('\n')));
 }
@@ -104,7 +106,8 @@ MappingGrid* MappingView::BuildGrid(const char* name, TextTable& table, TextTabl
     model = new CheckedTableModel(table, grid);
     grid->setModel(model);
     for (int column = 0; column < model->columnCount(); ++column)
-        grid->setColumnWidth(column, std::max(column == 0 ? 110 : 160, grid->horizontalHeader()->sectionSizeHint(column)));
+        grid->setColumnWidth(
+            column, std::max(column == 0 ? 110 : 160, grid->horizontalHeader()->sectionSizeHint(column)));
     // The grid's current row is the table's current row while the table browses.
     auto follow = [grid, model] {
         const int row = model->CurrentGridRow();
@@ -129,14 +132,17 @@ MappingGrid* MappingView::BuildGrid(const char* name, TextTable& table, TextTabl
 void MappingView::SetPick(MappingGrid* grid, const QString& column, void (MappingPickLists::*pick)()) {
     const auto* model = static_cast<TextTableModel*>(grid->model());
     MappingPickLists* picks = &picks_;
-    grid->SetPickList(model->Table().ColumnIndex(column), [this, picks, pick] {
-        guarded([picks, pick] { (picks->*pick)(); });
-    });
+    grid->SetPickList(model->Table().ColumnIndex(column),
+                      [this, picks, pick] { guarded([picks, pick] { (picks->*pick)(); }); });
 }
 
-void MappingView::ShowInnerPage(MappingPage inner) { pcMapping_->setCurrentIndex(static_cast<int>(inner)); }
+void MappingView::ShowInnerPage(MappingPage inner) {
+    pcMapping_->setCurrentIndex(static_cast<int>(inner));
+}
 
-MappingPage MappingView::InnerPage() const { return static_cast<MappingPage>(pcMapping_->currentIndex()); }
+MappingPage MappingView::InnerPage() const {
+    return static_cast<MappingPage>(pcMapping_->currentIndex());
+}
 
 void MappingView::SetClassColumnVisible(bool visible) {
     accounts_->setColumnHidden(mappings_.Accounts().ColumnIndex(QStringLiteral("AccountClass")), !visible);
@@ -144,9 +150,12 @@ void MappingView::SetClassColumnVisible(bool visible) {
 
 MappingGrid* MappingView::Grid(MappingPage inner) const {
     switch (inner) {
-        case MappingPage::Accounts: return accounts_;
-        case MappingPage::TaxCodes: return taxCodes_;
-        case MappingPage::Terms: return terms_;
+        case MappingPage::Accounts:
+            return accounts_;
+        case MappingPage::TaxCodes:
+            return taxCodes_;
+        case MappingPage::Terms:
+            return terms_;
     }
     return accounts_;
 }

@@ -29,13 +29,16 @@ void SetMappingRow(TextTable& table, const FieldValues& values) {
 
 }  // namespace
 
-QString NoLookupMessage() { return QStringLiteral("No lookup is available please export lookup files from Tarvola"); }
+QString NoLookupMessage() {
+    return QStringLiteral("No lookup is available please export lookup files from Tarvola");
+}
 
 LookupData LookupDataOf(const TextTable& table) {
     LookupData data;
     data.fields.append({QStringLiteral("RecId"), QStringLiteral("RecId"), LookupFieldType::Integer});
     for (const TextColumn& column : table.Columns())
-        data.fields.append({column.name, column.label.isEmpty() ? column.name : column.label, LookupFieldType::String});
+        data.fields.append(
+            {column.name, column.label.isEmpty() ? column.name : column.label, LookupFieldType::String});
     for (int row = 0; row < table.RowCount(); ++row) {
         QVariantList values{row + 1};
         for (const QString& value : table.Rows().at(row)) values.append(value);
@@ -51,9 +54,9 @@ void MappingPickLists::PickErpCode(TextTable& mapping, const TextTable& lookup, 
         return;
     }
     const LookupData data = LookupDataOf(lookup);
-    const QString value =
-        ShowLookup(parent_, QString::fromLatin1(list.caption), data, QStringLiteral("T,T,"),
-                   QString::fromLatin1(list.captions), QStringLiteral("Recid"), QString::fromLatin1(list.resultField));
+    const QString value = ShowLookup(parent_, QString::fromLatin1(list.caption), data, QStringLiteral("T,T,"),
+                                     QString::fromLatin1(list.captions), QStringLiteral("Recid"),
+                                     QString::fromLatin1(list.resultField));
     if (!value.trimmed().isEmpty()) SetMappingRow(mapping, {{QStringLiteral("TarvolaCode"), value}});
 }
 
@@ -74,22 +77,23 @@ void MappingPickLists::DBViewTermsMappingTarvolaCodePropertiesButtonClick() {
 
 void MappingPickLists::DBViewAccountMappingQuickbooksCodePropertiesButtonClick() {
     const LookupData data = query_(QStringLiteral("Account"), QString());
-    const LookupChoice choice =
-        ShowLookupChoice(parent_, QStringLiteral("Select Reckon Account"), data, QStringLiteral("F,T,T,F,F,F,"),
-                         QStringLiteral("Name,Full Account Name,Account Type,"), QStringLiteral("FullName1"),
-                         QStringLiteral("FullName1"));
+    const LookupChoice choice = ShowLookupChoice(parent_, QStringLiteral("Select Reckon Account"), data,
+                                                 QStringLiteral("F,T,T,F,F,F,"),
+                                                 QStringLiteral("Name,Full Account Name,Account Type,"),
+                                                 QStringLiteral("FullName1"), QStringLiteral("FullName1"));
     if (choice.value.trimmed().isEmpty()) return;
-    SetMappingRow(mappings_.Accounts(), {{QStringLiteral("QBCode"), choice.value},
-                                         {QStringLiteral("AccountType"),
-                                          data.Text(choice.row, QStringLiteral("AccountType"))}});
+    SetMappingRow(mappings_.Accounts(),
+                  {{QStringLiteral("QBCode"), choice.value},
+                   {QStringLiteral("AccountType"), data.Text(choice.row, QStringLiteral("AccountType"))}});
 }
 
 void MappingPickLists::DBViewAccountMappingQBClassPropertiesButtonClick() {
     const LookupData data = query_(QStringLiteral("Class"), QString());
-    const QString value = ShowLookup(parent_, QStringLiteral("Select Reckon Class"), data, QStringLiteral("F,F,F,T,F,"),
-                                     QStringLiteral(",,,Full Class Name,"), QStringLiteral("FullName"),
-                                     QStringLiteral("FullName"));
-    if (!value.trimmed().isEmpty()) SetMappingRow(mappings_.Accounts(), {{QStringLiteral("AccountClass"), value}});
+    const QString value = ShowLookup(parent_, QStringLiteral("Select Reckon Class"), data,
+                                     QStringLiteral("F,F,F,T,F,"), QStringLiteral(",,,Full Class Name,"),
+                                     QStringLiteral("FullName"), QStringLiteral("FullName"));
+    if (!value.trimmed().isEmpty())
+        SetMappingRow(mappings_.Accounts(), {{QStringLiteral("AccountClass"), value}});
 }
 
 void MappingPickLists::DBViewTaxMappingQuickbooksCodePropertiesButtonClick() {
@@ -101,9 +105,9 @@ void MappingPickLists::DBViewTaxMappingQuickbooksCodePropertiesButtonClick() {
     if (value.trimmed().isEmpty()) return;
     // The chosen code's sales tax item, from a query for that code alone.
     const LookupData chosen = query_(QStringLiteral("SalesTaxCode"), QStringLiteral("FullName=") + value);
-    SetMappingRow(mappings_.TaxCodes(),
-                  {{QStringLiteral("QBCode"), value},
-                   {QStringLiteral("SalesTaxItem"), chosen.Text(0, QStringLiteral("ItemSalesTaxRef_FullName"))}});
+    SetMappingRow(mappings_.TaxCodes(), {{QStringLiteral("QBCode"), value},
+                                         {QStringLiteral("SalesTaxItem"),
+                                          chosen.Text(0, QStringLiteral("ItemSalesTaxRef_FullName"))}});
 }
 
 void MappingPickLists::DBViewTermsMappingQBCodePropertiesButtonClick() {
@@ -112,14 +116,16 @@ void MappingPickLists::DBViewTermsMappingQBCodePropertiesButtonClick() {
     const bool standard = answer.type == QLatin1String("StandardTerms");
     const LookupData data = query_(answer.type, QString());
     const QString value =
-        standard ? ShowLookup(parent_, QStringLiteral("Select Standard Terms"), data, QStringLiteral("F,F,T,F,T,T,T,"),
-                              QStringLiteral("1,2,Terms,3,Due Days,Discount Days,Discount %,"),
-                              QStringLiteral("Name"), QStringLiteral("Name"))
-                 : ShowLookup(parent_, QStringLiteral("Select Date Driven Terms"), data,
-                              QStringLiteral("F,F,T,F,T,T,T,T,"),
-                              QStringLiteral("1,2,Terms,3,Day of Month Due,Due Next Month Days,Discount Day of "
-                                             "Month,Discount %,"),
-                              QStringLiteral("Name"), QStringLiteral("Name"));
+        standard
+            ? ShowLookup(parent_, QStringLiteral("Select Standard Terms"), data,
+                         QStringLiteral("F,F,T,F,T,T,T,"),
+                         QStringLiteral("1,2,Terms,3,Due Days,Discount Days,Discount %,"),
+                         QStringLiteral("Name"), QStringLiteral("Name"))
+            : ShowLookup(parent_, QStringLiteral("Select Date Driven Terms"), data,
+                         QStringLiteral("F,F,T,F,T,T,T,T,"),
+                         QStringLiteral("1,2,Terms,3,Day of Month Due,Due Next Month Days,Discount Day of "
+                                        "Month,Discount %,"),
+                         QStringLiteral("Name"), QStringLiteral("Name"));
     if (!value.trimmed().isEmpty()) SetMappingRow(mappings_.Terms(), {{QStringLiteral("QBCode"), value}});
 }
 

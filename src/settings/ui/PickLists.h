@@ -25,8 +25,8 @@ LookupData LookupDataOf(const TextTable& table);
 class MappingPickLists {
 public:
     // inform shows an information box.
-    MappingPickLists(CodeMappings& mappings, std::function<void(const QString&)> inform, ReckonListQuery query,
-                     QWidget* parent)
+    MappingPickLists(CodeMappings& mappings, std::function<void(const QString&)> inform,
+                     ReckonListQuery query, QWidget* parent)
         : mappings_(mappings), inform_(std::move(inform)), query_(std::move(query)), parent_(parent) {}
 
     void DBViewAccountMappingTarvolaCodePropertiesButtonClick();

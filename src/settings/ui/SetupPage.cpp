@@ -35,8 +35,8 @@ QLabel* WarningLabel(const char* name, const QString& text, QWidget* parent) {
 }
 
 QLabel* LinkLabel(const char* name, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(QStringLiteral("<a href=\"#\" style=\"color: blue;\">%1</a>").arg(text.toHtmlEscaped()),
-                             parent);
+    auto* label = new QLabel(
+        QStringLiteral("<a href=\"#\" style=\"color: blue;\">%1</a>").arg(text.toHtmlEscaped()), parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setCursor(Qt::PointingHandCursor);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
@@ -79,11 +79,13 @@ SetupPage::SetupPage(SettingsRecord& record, QWidget* parent)
     guarded = [](const std::function<void()>& step) { step(); };
     lblTaxWarn_ = WarningLabel(
         "lblTaxWarn",
-        QStringLiteral("You must setup a zero rate Tax Item in Reckon with the name TVL before processing any batches"),
+        QStringLiteral(
+            "You must setup a zero rate Tax Item in Reckon with the name TVL before processing any batches"),
         this);
     lblCustWarn_ = WarningLabel(
         "lblCustWarn",
-        QStringLiteral("You must setup a Customer in Reckon with the name Tarvola before processing any batches"),
+        QStringLiteral(
+            "You must setup a Customer in Reckon with the name Tarvola before processing any batches"),
         this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BuildGeneral());
@@ -121,7 +123,8 @@ QWidget* SetupPage::BuildGeneral() {
 }
 
 QWidget* SetupPage::BuildPaths() {
-    auto* group = new QGroupBox(QStringLiteral("Tarvola Accounting File Paths (Tarvola Update 240 or Higher)"), this);
+    auto* group =
+        new QGroupBox(QStringLiteral("Tarvola Accounting File Paths (Tarvola Update 240 or Higher)"), this);
     auto* form = new QFormLayout(group);
     edtInPath_ = new QLineEdit;
     edtInPath_->setObjectName(QStringLiteral("edtInPath"));
@@ -184,8 +187,10 @@ QWidget* SetupPage::BuildReckon() {
 QWidget* SetupPage::BuildRds() {
     gbRDS_ = new QGroupBox(QStringLiteral("Reckon RDS Download Links"), this);
     gbRDS_->setObjectName(QStringLiteral("gbRDS"));
-    auto* server = LinkLabel("lblServerRDS", QStringLiteral("Remote Data Sharing Installation: SERVER"), gbRDS_);
-    auto* client = LinkLabel("lblRDSClient", QStringLiteral("Remote Data Sharing Installation: CLIENT"), gbRDS_);
+    auto* server =
+        LinkLabel("lblServerRDS", QStringLiteral("Remote Data Sharing Installation: SERVER"), gbRDS_);
+    auto* client =
+        LinkLabel("lblRDSClient", QStringLiteral("Remote Data Sharing Installation: CLIENT"), gbRDS_);
     connect(server, &QLabel::linkActivated, this, &SetupPage::lblServerRDSClick);
     connect(client, &QLabel::linkActivated, this, &SetupPage::lblRDSClientClick);
     auto* layout = new QVBoxLayout(gbRDS_);
@@ -216,14 +221,17 @@ void SetupPage::Refresh() {
 }
 
 bool SetupPage::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show && watched == edtCutover_->calendarWidget() && edtCutover_->date() == kNoDate) {
+    if (event->type() == QEvent::Show && watched == edtCutover_->calendarWidget() &&
+        edtCutover_->date() == kNoDate) {
         const QDate today = QDate::currentDate();
         edtCutover_->calendarWidget()->setCurrentPage(today.year(), today.month());
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void SetupPage::SetCustomerWarning(bool visible) { lblCustWarn_->setVisible(visible); }
+void SetupPage::SetCustomerWarning(bool visible) {
+    lblCustWarn_->setVisible(visible);
+}
 
 void SetupPage::PickFolder(QLineEdit* edit) {
     const QString current = edit->text().trimmed();
@@ -237,9 +245,13 @@ void SetupPage::PickFolder(QLineEdit* edit) {
     edit->setText(folder);
 }
 
-void SetupPage::edtInPathPropertiesButtonClick() { PickFolder(edtInPath_); }
+void SetupPage::edtInPathPropertiesButtonClick() {
+    PickFolder(edtInPath_);
+}
 
-void SetupPage::edtOutPathPropertiesButtonClick() { PickFolder(edtOutPath_); }
+void SetupPage::edtOutPathPropertiesButtonClick() {
+    PickFolder(edtOutPath_);
+}
 
 void SetupPage::edtCoFilePropertiesButtonClick() {
     const QString current = record_.Current().CompanyFile.trimmed();
@@ -264,7 +276,9 @@ void SetupPage::ToggleSwitch(QCheckBox* box) {
     Refresh();
 }
 
-void SetupPage::chbxRemotePropertiesChange() { gbRDS_->setVisible(chbxRemote_->isChecked()); }
+void SetupPage::chbxRemotePropertiesChange() {
+    gbRDS_->setVisible(chbxRemote_->isChecked());
+}
 
 void SetupPage::lblServerRDSClick() {
     if (openSitePath) openSitePath(QStringLiteral("/downloads/quickbooks/RDSServer.exe"));

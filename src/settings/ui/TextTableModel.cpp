@@ -6,7 +6,8 @@
 
 namespace tarvolaqb {
 
-TextTableModel::TextTableModel(TextTable& table, QObject* parent) : QAbstractTableModel(parent), table_(table) {
+TextTableModel::TextTableModel(TextTable& table, QObject* parent)
+    : QAbstractTableModel(parent), table_(table) {
     // A cell being typed into signals its own change.
     const auto refresh = [this] {
         if (!settingData_) Refresh();
@@ -22,7 +23,9 @@ void TextTableModel::SetTypingAllowed(int column, bool allowed) {
         typing_.remove(column);
 }
 
-void TextTableModel::SetReferenceOnly(int column) { referenceOnly_.insert(column); }
+void TextTableModel::SetReferenceOnly(int column) {
+    referenceOnly_.insert(column);
+}
 
 int TextTableModel::CurrentGridRow() const {
     if (table_.State() == TableState::Insert) return table_.RowCount();

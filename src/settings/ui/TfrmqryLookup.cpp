@@ -67,9 +67,11 @@ void TfrmqryLookup::SetData(const LookupData& data, const QString& sVisibility, 
     if (model_) return;  // the columns are built once
     model_ = std::make_unique<LookupModel>(data, BuildLookupColumns(data.fields, sVisibility, sCaptions));
     grid_->setModel(model_.get());
-    for (int i = 0; i < model_->Columns().size(); ++i) grid_->setColumnHidden(i, !model_->Columns().at(i).visible);
+    for (int i = 0; i < model_->Columns().size(); ++i)
+        grid_->setColumnHidden(i, !model_->Columns().at(i).visible);
     FitColumns();
-    footer_->setText(data.rows.size() == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(data.rows.size()));
+    footer_->setText(data.rows.size() == 1 ? QStringLiteral("1 row")
+                                           : QStringLiteral("%1 rows").arg(data.rows.size()));
     if (!data.rows.isEmpty()) {
         const int first = [this] {
             for (int i = 0; i < model_->columnCount(); ++i)
@@ -90,14 +92,17 @@ void TfrmqryLookup::FitColumns() {
         total += grid_->columnWidth(i);
     }
     // A grid wider than its room widens the dialog, within its limits.
-    if (total + 20 > grid_->width()) resize(std::clamp(total + 150, kMinDialogWidth, kMaxDialogWidth), height());
+    if (total + 20 > grid_->width())
+        resize(std::clamp(total + 150, kMinDialogWidth, kMaxDialogWidth), height());
 }
 
-int TfrmqryLookup::CurrentRow() const { return grid_->currentIndex().isValid() ? grid_->currentIndex().row() : -1; }
+int TfrmqryLookup::CurrentRow() const {
+    return grid_->currentIndex().isValid() ? grid_->currentIndex().row() : -1;
+}
 
 LookupChoice ShowLookupChoice(QWidget* parent, const QString& sCaption, const LookupData& data,
-                              const QString& sVisibility, const QString& sCaptions, const QString& /*sKeyFields*/,
-                              const QString& sResultField) {
+                              const QString& sVisibility, const QString& sCaptions,
+                              const QString& /*sKeyFields*/, const QString& sResultField) {
     TfrmqryLookup dialog(parent);
     dialog.setWindowTitle(sCaption);
     dialog.SetData(data, sVisibility, sCaptions);
@@ -111,8 +116,9 @@ LookupChoice ShowLookupChoice(QWidget* parent, const QString& sCaption, const Lo
     return choice;
 }
 
-QString ShowLookup(QWidget* parent, const QString& sCaption, const LookupData& data, const QString& sVisibility,
-                   const QString& sCaptions, const QString& sKeyFields, const QString& sResultField) {
+QString ShowLookup(QWidget* parent, const QString& sCaption, const LookupData& data,
+                   const QString& sVisibility, const QString& sCaptions, const QString& sKeyFields,
+                   const QString& sResultField) {
     return ShowLookupChoice(parent, sCaption, data, sVisibility, sCaptions, sKeyFields, sResultField).value;
 }
 

@@ -51,7 +51,8 @@ struct LookupChoice {
 LookupChoice ShowLookupChoice(QWidget* parent, const QString& sCaption, const LookupData& data,
                               const QString& sVisibility, const QString& sCaptions, const QString& sKeyFields,
                               const QString& sResultField);
-QString ShowLookup(QWidget* parent, const QString& sCaption, const LookupData& data, const QString& sVisibility,
-                   const QString& sCaptions, const QString& sKeyFields, const QString& sResultField);
+QString ShowLookup(QWidget* parent, const QString& sCaption, const LookupData& data,
+                   const QString& sVisibility, const QString& sCaptions, const QString& sKeyFields,
+                   const QString& sResultField);
 
 }  // namespace tarvolaqb

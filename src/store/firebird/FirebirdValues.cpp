@@ -48,7 +48,8 @@ void Store(unsigned char* data, T value) {
 // The bytes a value already holds, read in place (staging binds millions of
 // them); nothing for a value that must first be converted.
 const QByteArray* HeldBytes(const QVariant& value) {
-    return value.typeId() == QMetaType::QByteArray ? static_cast<const QByteArray*>(value.constData()) : nullptr;
+    return value.typeId() == QMetaType::QByteArray ? static_cast<const QByteArray*>(value.constData())
+                                                   : nullptr;
 }
 
 qsizetype TextSize(const QVariant& value) {

@@ -18,8 +18,10 @@ QList<CodeColumn> CodeColumns(const ModuleInfo& module) {
     if (module.kind == PostingKind::Vendor)
         return {{"SUPPLIER", CodeKind::Supplier, false}, {"CREDITTERM", CodeKind::Terms, false}};
     if (module.kind == PostingKind::BillOrVendorCredit)
-        return {{"DEBITCOSTCENTRECODE", CodeKind::CostCentre, true}, {"TAXCODE", CodeKind::TaxCode, true},
-                {"CREDITTERM", CodeKind::Terms, true}, {"SUPPLIER", CodeKind::Supplier, false}};
+        return {{"DEBITCOSTCENTRECODE", CodeKind::CostCentre, true},
+                {"TAXCODE", CodeKind::TaxCode, true},
+                {"CREDITTERM", CodeKind::Terms, true},
+                {"SUPPLIER", CodeKind::Supplier, false}};
     QList<CodeColumn> columns{{"DEBITCOSTCENTRECODE", CodeKind::CostCentre, true},
                               {"CREDITCOSTCENTRECODE", CodeKind::CostCentre, true}};
     // A taxed journal module is a sales one; a blank tax code on a sales line sends no tax item.
@@ -40,15 +42,18 @@ QList<CodeUse> CollectCodeUses(StagingDatabase& db, const QStringList& modules, 
         const bool filtered = dated && cutover.isValid();
         for (const CodeColumn& column : CodeColumns(*info)) {
             const QString code = QLatin1String(column.column);
-            const QString sql = QStringLiteral("select %1, count(*), %2 from %3%4 group by %1")
-                                    .arg(code, value.isEmpty() ? QStringLiteral("0") : QStringLiteral("sum(%1)").arg(value),
-                                         table, filtered ? QStringLiteral(" where TRANSACTIONDATE >= :CUTOVER") : QString());
-            const SqlRows rows = db.Select(sql, filtered ? QVariantMap{{QStringLiteral("CUTOVER"), cutover}} : QVariantMap{});
+            const QString sql =
+                QStringLiteral("select %1, count(*), %2 from %3%4 group by %1")
+                    .arg(code, value.isEmpty() ? QStringLiteral("0") : QStringLiteral("sum(%1)").arg(value),
+                         table, filtered ? QStringLiteral(" where TRANSACTIONDATE >= :CUTOVER") : QString());
+            const SqlRows rows =
+                db.Select(sql, filtered ? QVariantMap{{QStringLiteral("CUTOVER"), cutover}} : QVariantMap{});
             for (qsizetype r = 0; r < rows.size(); ++r) {
                 const QVariantList& row = rows.Row(r);
                 const QString text = row.value(0).toString().trimmed();
                 if (text.isEmpty() && !column.blankIsCode) continue;
-                uses.append({column.kind, text,
+                uses.append({column.kind,
+                             text,
                              {table, row.value(1).toInt(), RoundAmount(row.value(2).toDouble(), 2)}});
             }
         }

@@ -10,7 +10,9 @@ namespace tarvolaqb {
 
 namespace {
 
-bool IsSuppliers(const QString& table) { return ModulePostingKind(table) == PostingKind::Vendor; }
+bool IsSuppliers(const QString& table) {
+    return ModulePostingKind(table) == PostingKind::Vendor;
+}
 
 QString Statement(const QString& select, const QStringList& where, const QString& grouping) {
     QStringList lines{select};

@@ -8,7 +8,9 @@ namespace {
 
 enum class Side { Debit, Credit };
 
-QString Text(const char* text) { return QString::fromLatin1(text); }
+QString Text(const char* text) {
+    return QString::fromLatin1(text);
+}
 
 bool SplitsByTaxCode(const ModuleInfo& module, Side side) {
     return module.taxCodeSplit == TaxCodeSplit::Postings ||

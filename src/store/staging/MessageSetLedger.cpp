@@ -30,9 +30,10 @@ namespace {
 
 // Writes the settled outcome inside the transaction: the history row of an
 // accepted add, then the record's end.
-void WriteOutcome(firebird::FirebirdTransaction& transaction, PostingHistory& history, const PendingMessageSet& set,
-                  bool accepted, const QString& txnId) {
-    if (accepted) history.RecordPostingHistory(txnId, set.tableName, set.tarvolaId, set.keyValue, &transaction);
+void WriteOutcome(firebird::FirebirdTransaction& transaction, PostingHistory& history,
+                  const PendingMessageSet& set, bool accepted, const QString& txnId) {
+    if (accepted)
+        history.RecordPostingHistory(txnId, set.tableName, set.tarvolaId, set.keyValue, &transaction);
     transaction.Execute("delete from FINANCIALMESSAGESETS where MESSAGESETID=:MESSAGESETID",
                         QVariantMap{{"MESSAGESETID", set.messageSetId}});
 }
@@ -43,8 +44,10 @@ void MessageSetLedger::Open(const PendingMessageSet& set) {
     firebird::FirebirdTransaction transaction(db_.Connection());
     if (settled_) WriteOutcome(transaction, history_, settled_->set, settled_->accepted, settled_->txnId);
     transaction.Execute(
-        "Insert into FINANCIALMESSAGESETS (MESSAGESETID,TABLENAME,KEYVALUE,TARVOLAID,OBJECTNAME,TXNDATE,ENTITYNAME,"
-        "CONTENTDIGEST) values(:MESSAGESETID,:TABLENAME,:KEYVALUE,:TARVOLAID,:OBJECTNAME,:TXNDATE,:ENTITYNAME,"
+        "Insert into FINANCIALMESSAGESETS "
+        "(MESSAGESETID,TABLENAME,KEYVALUE,TARVOLAID,OBJECTNAME,TXNDATE,ENTITYNAME,"
+        "CONTENTDIGEST) "
+        "values(:MESSAGESETID,:TABLENAME,:KEYVALUE,:TARVOLAID,:OBJECTNAME,:TXNDATE,:ENTITYNAME,"
         ":CONTENTDIGEST)",
         QVariantMap{{"MESSAGESETID", set.messageSetId},
                     {"TABLENAME", set.tableName},
@@ -78,9 +81,9 @@ QList<PendingMessageSet> MessageSetLedger::Pending() {
     QList<PendingMessageSet> sets;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QVariantList row = rows.Row(i);
-        sets.append({row[0].toString().trimmed(), row[1].toString().trimmed(), row[2].toString().trimmed(), row[3],
-                     row[4].toString().trimmed(), row[5].toString().trimmed(), row[6].toString().trimmed(),
-                     row[7].toString().trimmed()});
+        sets.append({row[0].toString().trimmed(), row[1].toString().trimmed(), row[2].toString().trimmed(),
+                     row[3], row[4].toString().trimmed(), row[5].toString().trimmed(),
+                     row[6].toString().trimmed(), row[7].toString().trimmed()});
     }
     return sets;
 }

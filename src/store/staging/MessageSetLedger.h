@@ -18,10 +18,10 @@ struct PendingMessageSet {
     QString messageSetId;
     QString tableName;
     QString keyValue;
-    QVariant tarvolaId;  // TVLRECID of the posting, as the history names it
-    QString objectName;  // "JournalEntry", "Bill" or "VendorCredit"
-    QString txnDate;     // YYYY-MM-DD
-    QString entityName;  // the vendor of a bill or vendor credit
+    QVariant tarvolaId;     // TVLRECID of the posting, as the history names it
+    QString objectName;     // "JournalEntry", "Bill" or "VendorCredit"
+    QString txnDate;        // YYYY-MM-DD
+    QString entityName;     // the vendor of a bill or vendor credit
     QString contentDigest;  // what the add holds (see gateway/PostingContent.h)
 };
 

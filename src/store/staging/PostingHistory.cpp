@@ -15,9 +15,7 @@ namespace {
 // TVLRECID is read as a double: a posting whose SYSUNIQUEIDs are all null
 // has the id 0, never NULL, which no comparison would ever match.
 QVariantMap PostingParams(const QString& table, const QVariant& tvlRecId, const QString& keyValue) {
-    return {{"TARVOLAID", tvlRecId.toDouble()},
-            {"TABLENAME", table},
-            {"KEYVALUE", keyValue}};
+    return {{"TARVOLAID", tvlRecId.toDouble()}, {"TABLENAME", table}, {"KEYVALUE", keyValue}};
 }
 
 }  // namespace
@@ -34,7 +32,8 @@ bool PostingHistory::IsAlreadyPosted(const QString& table, const QString& keyVal
     return false;
 }
 
-QStringList PostingHistory::RecordedIds(const QString& table, const QString& keyValue, const QVariant& tvlRecId) {
+QStringList PostingHistory::RecordedIds(const QString& table, const QString& keyValue,
+                                        const QVariant& tvlRecId) {
     const SqlRows rows = db_.Select(
         "Select QUICKBOOKSID from FINANCIALHISTORY where TARVOLAID=:TARVOLAID\n"
         "and TABLENAME=:TABLENAME and KEYVALUE=:KEYVALUE",

@@ -61,12 +61,13 @@ QList<RejectedRow> StatusWriteBack::InvalidRows(const QString& table) {
     const QString name = QLatin1String(module.tableName);
     // The key field comes from the catalogue, never from the caller's text.
     const QString keyField = QLatin1String(module.keyField);
-    const SqlRows rows = db_.Select(QStringLiteral("select BATCHFILENO,SYSUNIQUEID,TRANSACTIONSTATUS,TRANSACTIONMESSAGE,") +
-                                    keyField + QStringLiteral(" from ") + name +
-                                    QStringLiteral("\nwhere TRANSACTIONSTATUS='Transaction Invalid'"));
+    const SqlRows rows = db_.Select(
+        QStringLiteral("select BATCHFILENO,SYSUNIQUEID,TRANSACTIONSTATUS,TRANSACTIONMESSAGE,") + keyField +
+        QStringLiteral(" from ") + name + QStringLiteral("\nwhere TRANSACTIONSTATUS='Transaction Invalid'"));
     QList<RejectedRow> result;
     for (qsizetype i = 0; i < rows.size(); ++i)
-        result.append({rows.Value(i, QStringLiteral("BATCHFILENO")), rows.Value(i, QStringLiteral("SYSUNIQUEID")),
+        result.append({rows.Value(i, QStringLiteral("BATCHFILENO")),
+                       rows.Value(i, QStringLiteral("SYSUNIQUEID")),
                        rows.Value(i, QStringLiteral("TRANSACTIONSTATUS")).toString(),
                        rows.Value(i, QStringLiteral("TRANSACTIONMESSAGE")).toString(),
                        rows.Value(i, keyField).toString()});

@@ -28,13 +28,15 @@ void WebUpdates::tmrUpdateTimer() {
 
 void WebUpdates::btnUpdatesClick() {
     if (request_ || !checker_.MayCheck(true)) return;
-    checking_ = new QProgressDialog(QStringLiteral("Checking for updates..."), QStringLiteral("Cancel"), 0, 0, window_);
+    checking_ = new QProgressDialog(QStringLiteral("Checking for updates..."), QStringLiteral("Cancel"), 0, 0,
+                                    window_);
     checking_->setObjectName(QStringLiteral("CheckingForUpdates"));
     checking_->setWindowTitle(QStringLiteral("Check for Updates"));
     checking_->setAttribute(Qt::WA_DeleteOnClose);
     checking_->setMinimumDuration(0);
-    request_ = new UpdatePageRequest(checker_.PageAddress(), checker_.Setup().timeoutMs,
-                                     [this](const FetchedPage& fetched) { ManualCheckDone(fetched); }, this);
+    request_ = new UpdatePageRequest(
+        checker_.PageAddress(), checker_.Setup().timeoutMs,
+        [this](const FetchedPage& fetched) { ManualCheckDone(fetched); }, this);
     connect(checking_, &QProgressDialog::canceled, request_, &UpdatePageRequest::Abort);
     checking_->show();
 }

@@ -26,7 +26,8 @@ SandboxRelay::~SandboxRelay() {
 void SandboxRelay::Connect() {
     char port[16] = {};
     if (!GetEnvironmentVariableA("TARVOLAQB_TESTRP_PORT", port, sizeof port))
-        throw com::OperationError("Could not start QuickBooks: TARVOLAQB_TESTRP_PORT names no sandbox.", 0x80040408);
+        throw com::OperationError("Could not start QuickBooks: TARVOLAQB_TESTRP_PORT names no sandbox.",
+                                  0x80040408);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<u_short>(std::atoi(port)));
@@ -36,16 +37,17 @@ void SandboxRelay::Connect() {
         connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         if (socket_ != INVALID_SOCKET) closesocket(socket_);
         socket_ = INVALID_SOCKET;
-        throw com::OperationError("Could not start QuickBooks: the sandbox on port " + std::string(port) +
-                                      " does not answer.",
-                                  0x80040408);
+        throw com::OperationError(
+            "Could not start QuickBooks: the sandbox on port " + std::string(port) + " does not answer.",
+            0x80040408);
     }
 }
 
 void SandboxRelay::Dropped() {
     closesocket(socket_);
     socket_ = INVALID_SOCKET;
-    throw com::OperationError("The connection to QuickBooks was lost before it answered the request.", kDisconnected);
+    throw com::OperationError("The connection to QuickBooks was lost before it answered the request.",
+                              kDisconnected);
 }
 
 com::Frame SandboxRelay::Exchange(const com::Frame& request) {

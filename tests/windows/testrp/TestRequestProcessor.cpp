@@ -5,9 +5,9 @@
 // makes it fail as the package does: "not-installed" (the class is not known),
 // "not-installed-64bit" (only the 64-bit build is not known), "file-in-use"
 // (BeginSession refuses the company file).
-#include <winsock2.h>
-#include <windows.h>
 #include <oleauto.h>
+#include <windows.h>
+#include <winsock2.h>
 
 #include <atomic>
 #include <string>
@@ -22,8 +22,8 @@ using tarvolaqb::com::OperationError;
 
 constexpr wchar_t kClassId[] = L"{45F5708E-3B43-4FA8-BE7E-A5F1849214CB}";
 constexpr wchar_t kProgId[] = L"QBXMLRP2.RequestProcessor";
-constexpr const wchar_t* kOperations[] = {L"OpenConnection2", L"BeginSession", L"ProcessRequest", L"EndSession",
-                                          L"CloseConnection"};
+constexpr const wchar_t* kOperations[] = {L"OpenConnection2", L"BeginSession", L"ProcessRequest",
+                                          L"EndSession", L"CloseConnection"};
 constexpr UINT kArgumentCounts[] = {3, 2, 2, 1, 0};
 
 HMODULE module = nullptr;
@@ -39,7 +39,8 @@ std::wstring TextArgument(const DISPPARAMS& params, UINT index) {
     VARIANT text;
     VariantInit(&text);
     VARIANT& argument = params.rgvarg[params.cArgs - 1 - index];
-    if (FAILED(VariantChangeType(&text, &argument, 0, VT_BSTR))) throw OperationError("a text argument", DISP_E_TYPEMISMATCH);
+    if (FAILED(VariantChangeType(&text, &argument, 0, VT_BSTR)))
+        throw OperationError("a text argument", DISP_E_TYPEMISMATCH);
     std::wstring value(text.bstrVal, SysStringLen(text.bstrVal));
     VariantClear(&text);
     return value;
@@ -49,7 +50,8 @@ int NumberArgument(const DISPPARAMS& params, UINT index) {
     VARIANT number;
     VariantInit(&number);
     VARIANT& argument = params.rgvarg[params.cArgs - 1 - index];
-    if (FAILED(VariantChangeType(&number, &argument, 0, VT_I4))) throw OperationError("a number argument", DISP_E_TYPEMISMATCH);
+    if (FAILED(VariantChangeType(&number, &argument, 0, VT_I4)))
+        throw OperationError("a number argument", DISP_E_TYPEMISMATCH);
     return number.lVal;
 }
 
@@ -113,7 +115,8 @@ public:
                 exception->scode = static_cast<SCODE>(error.hresult());
                 exception->bstrSource = SysAllocString(kProgId);
                 const std::wstring message = tarvolaqb::com::FromUtf8(error.what());
-                exception->bstrDescription = SysAllocStringLen(message.data(), static_cast<UINT>(message.size()));
+                exception->bstrDescription =
+                    SysAllocStringLen(message.data(), static_cast<UINT>(message.size()));
             }
             return DISP_E_EXCEPTION;
         }
@@ -125,25 +128,28 @@ private:
         using tarvolaqb::com::ToUtf8;
         Frame request;
         switch (id) {
-        case 1:
-            request = {"OpenConnection2", ToUtf8(TextArgument(params, 0)), ToUtf8(TextArgument(params, 1)),
-                       std::to_string(NumberArgument(params, 2))};
-            break;
-        case 2:
-            if (Fault() == "file-in-use")
-                throw OperationError("The QuickBooks company data file is currently open in a mode other than the "
-                                     "one specified by your application.",
-                                     0x80040410);
-            request = {"BeginSession", ToUtf8(TextArgument(params, 0)), std::to_string(NumberArgument(params, 1))};
-            break;
-        case 3:
-            request = {"ProcessRequest", ToUtf8(TextArgument(params, 0)), ToUtf8(TextArgument(params, 1))};
-            break;
-        case 4:
-            request = {"EndSession", ToUtf8(TextArgument(params, 0))};
-            break;
-        default:
-            request = {"CloseConnection"};
+            case 1:
+                request = {"OpenConnection2", ToUtf8(TextArgument(params, 0)),
+                           ToUtf8(TextArgument(params, 1)), std::to_string(NumberArgument(params, 2))};
+                break;
+            case 2:
+                if (Fault() == "file-in-use")
+                    throw OperationError(
+                        "The QuickBooks company data file is currently open in a mode other than the "
+                        "one specified by your application.",
+                        0x80040410);
+                request = {"BeginSession", ToUtf8(TextArgument(params, 0)),
+                           std::to_string(NumberArgument(params, 1))};
+                break;
+            case 3:
+                request = {"ProcessRequest", ToUtf8(TextArgument(params, 0)),
+                           ToUtf8(TextArgument(params, 1))};
+                break;
+            case 4:
+                request = {"EndSession", ToUtf8(TextArgument(params, 0))};
+                break;
+            default:
+                request = {"CloseConnection"};
         }
         return FromUtf8(tarvolaqb::com::ReplyResult(relay_.Exchange(request)));
     }
@@ -179,7 +185,8 @@ ClassFactory factory;
 
 bool SetValue(HKEY root, const std::wstring& key, const wchar_t* name, const std::wstring& value) {
     HKEY handle = nullptr;
-    if (RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr) !=
+        ERROR_SUCCESS)
         return false;
     const LONG status = RegSetValueExW(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                                        static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
@@ -208,17 +215,20 @@ HRESULT WINAPI DllGetClassObject(REFCLSID classId, REFIID iid, void** object) {
     return factory.QueryInterface(iid, object);
 }
 
-HRESULT WINAPI DllCanUnloadNow() { return liveObjects == 0 ? S_OK : S_FALSE; }
+HRESULT WINAPI DllCanUnloadNow() {
+    return liveObjects == 0 ? S_OK : S_FALSE;
+}
 
 HRESULT WINAPI DllRegisterServer() {
     wchar_t path[MAX_PATH];
     GetModuleFileNameW(module, path, MAX_PATH);
     const std::wstring classKey = std::wstring(L"CLSID\\") + kClassId;
-    const bool ok = SetValue(HKEY_CLASSES_ROOT, classKey, nullptr, L"RequestProcessor2 Class") &&
-                    SetValue(HKEY_CLASSES_ROOT, classKey + L"\\InprocServer32", nullptr, path) &&
-                    SetValue(HKEY_CLASSES_ROOT, classKey + L"\\InprocServer32", L"ThreadingModel", L"Apartment") &&
-                    SetValue(HKEY_CLASSES_ROOT, classKey + L"\\ProgID", nullptr, kProgId) &&
-                    SetValue(HKEY_CLASSES_ROOT, std::wstring(kProgId) + L"\\CLSID", nullptr, kClassId);
+    const bool ok =
+        SetValue(HKEY_CLASSES_ROOT, classKey, nullptr, L"RequestProcessor2 Class") &&
+        SetValue(HKEY_CLASSES_ROOT, classKey + L"\\InprocServer32", nullptr, path) &&
+        SetValue(HKEY_CLASSES_ROOT, classKey + L"\\InprocServer32", L"ThreadingModel", L"Apartment") &&
+        SetValue(HKEY_CLASSES_ROOT, classKey + L"\\ProgID", nullptr, kProgId) &&
+        SetValue(HKEY_CLASSES_ROOT, std::wstring(kProgId) + L"\\CLSID", nullptr, kClassId);
     return ok ? S_OK : E_ACCESSDENIED;
 }
 
