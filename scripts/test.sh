@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+# Unformatted sources fail before anything is built (scripts/format.sh fixes them).
+scripts/format.sh check
 scripts/build.sh test
 
 . scripts/sanitizer-env.sh
