@@ -125,6 +125,12 @@ void AddAccounts(const QString& companyFile, int count) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // "--accounts N": the extra accounts of the company file (10,000 unless
+    // told; 0 gives the workload of the builds before the pre-flight check).
+    const QStringList args = app.arguments();
+    const qsizetype accountsAt = args.indexOf(QStringLiteral("--accounts"));
+    const int extraAccounts =
+        accountsAt > 0 && accountsAt + 1 < args.size() ? args[accountsAt + 1].toInt() : 10000;
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
     QDir(folder).mkpath(QStringLiteral("Pending/History"));
@@ -139,7 +145,7 @@ int main(int argc, char** argv) {
     setup.open(QIODevice::ReadOnly);
     WriteProgramSetup(QJsonDocument::fromJson(setup.readAll()).object(), folder);
     sandbox::CreateCompany(folder + QStringLiteral("DemoCompany.qbs"), true);
-    AddAccounts(folder + QStringLiteral("DemoCompany.qbs"), 10000);
+    AddAccounts(folder + QStringLiteral("DemoCompany.qbs"), extraAccounts);
     int rows = 0;
     {
         QFile batch(folder + QStringLiteral("Pending/B_1.dat"));
