@@ -5,9 +5,12 @@
 // makes it fail as the package does: "not-installed" (the class is not known),
 // "not-installed-64bit" (only the 64-bit build is not known), "file-in-use"
 // (BeginSession refuses the company file).
-#include <oleauto.h>
-#include <windows.h>
+// winsock2.h must come before windows.h, and windows.h before oleauto.h.
+// clang-format off
 #include <winsock2.h>
+#include <windows.h>
+#include <oleauto.h>
+// clang-format on
 
 #include <atomic>
 #include <string>
