@@ -1,13 +1,16 @@
 #include "store/staging/MessageSetLedger.h"
 
+#include <QSet>
+
 #include "store/staging/PostingHistory.h"
 #include "store/staging/StagingDatabase.h"
 
 namespace tarvolaqb {
 
-// No key and no index: the table holds a row or two, and a statement that
-// makes an index is the one a process killed on its first start can leave
-// half done (the engine then refuses to make the index again).
+// No key and no index: the table holds one batch's records at most and is
+// read whole, and a statement that makes an index is the one a process
+// killed on its first start can leave half done (the engine then refuses to
+// make the index again).
 QString MessageSetTableStatement() {
     return QStringLiteral(
         "CREATE TABLE FINANCIALMESSAGESETS (\n"
@@ -29,13 +32,43 @@ void CreateMessageSetTable(StagingDatabase& db) {
 namespace {
 
 // Writes the settled outcome inside the transaction: the history row of an
-// accepted add, then the record's end.
+// accepted add, then the record's end. During a batch the table only grows:
+// a record is ended by a second row that carries nothing but its id. A row
+// deleted or updated for every posting leaves an old version that the
+// engine's garbage collector writes back to disk while the run reads, which
+// slowed every read of a run; Flush removes the ended records together.
 void WriteOutcome(firebird::FirebirdTransaction& transaction, PostingHistory& history,
                   const PendingMessageSet& set, bool accepted, const QString& txnId) {
     if (accepted)
         history.RecordPostingHistory(txnId, set.tableName, set.tarvolaId, set.keyValue, &transaction);
-    transaction.Execute("delete from FINANCIALMESSAGESETS where MESSAGESETID=:MESSAGESETID",
+    transaction.Execute("Insert into FINANCIALMESSAGESETS (MESSAGESETID) values(:MESSAGESETID)",
                         QVariantMap{{"MESSAGESETID", set.messageSetId}});
+}
+
+const char* const kAllRows =
+    "select MESSAGESETID,TABLENAME,KEYVALUE,TARVOLAID,OBJECTNAME,TXNDATE,ENTITYNAME,CONTENTDIGEST "
+    "from FINANCIALMESSAGESETS order by OPENED, MESSAGESETID";
+
+// A record's own row names its posting; its end row names none.
+bool IsEndRow(const QVariantList& row) {
+    return row.value(1).isNull();
+}
+
+// The records without an end row, oldest first (kAllRows's order).
+QList<PendingMessageSet> OpenRecords(const SqlRows& rows) {
+    QSet<QString> ended;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (IsEndRow(rows.Row(i))) ended.insert(rows.Row(i)[0].toString().trimmed());
+    QList<PendingMessageSet> sets;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QVariantList row = rows.Row(i);
+        const QString id = row[0].toString().trimmed();
+        if (IsEndRow(row) || ended.contains(id)) continue;
+        sets.append({id, row[1].toString().trimmed(), row[2].toString().trimmed(), row[3],
+                     row[4].toString().trimmed(), row[5].toString().trimmed(), row[6].toString().trimmed(),
+                     row[7].toString().trimmed()});
+    }
+    return sets;
 }
 
 }  // namespace
@@ -62,30 +95,36 @@ void MessageSetLedger::Open(const PendingMessageSet& set) {
 }
 
 void MessageSetLedger::Settle(const PendingMessageSet& set, bool accepted, const QString& txnId) {
-    Flush();
+    if (settled_) {
+        firebird::FirebirdTransaction transaction(db_.Connection());
+        WriteOutcome(transaction, history_, settled_->set, settled_->accepted, settled_->txnId);
+        transaction.Commit();
+    }
     settled_ = Outcome{set, accepted, txnId};
 }
 
 void MessageSetLedger::Flush() {
-    if (!settled_) return;
     firebird::FirebirdTransaction transaction(db_.Connection());
-    WriteOutcome(transaction, history_, settled_->set, settled_->accepted, settled_->txnId);
+    if (settled_) WriteOutcome(transaction, history_, settled_->set, settled_->accepted, settled_->txnId);
+    // The ended records and their end rows go in one statement; a record still
+    // open (its add's fate unknown) stays for the next run.
+    const QList<PendingMessageSet> open = OpenRecords(transaction.Select(kAllRows));
+    QStringList kept;
+    QVariantMap ids;
+    for (qsizetype i = 0; i < open.size(); ++i) {
+        kept.append(QStringLiteral("MESSAGESETID<>:K%1").arg(i));
+        ids.insert(QStringLiteral("K%1").arg(i), open[i].messageSetId);
+    }
+    transaction.Execute(
+        QStringLiteral("delete from FINANCIALMESSAGESETS") +
+            (kept.isEmpty() ? QString() : QStringLiteral(" where ") + kept.join(QStringLiteral(" and "))),
+        ids);
     transaction.Commit();
     settled_.reset();
 }
 
 QList<PendingMessageSet> MessageSetLedger::Pending() {
-    const SqlRows rows = db_.Select(
-        "select MESSAGESETID,TABLENAME,KEYVALUE,TARVOLAID,OBJECTNAME,TXNDATE,ENTITYNAME,CONTENTDIGEST "
-        "from FINANCIALMESSAGESETS order by OPENED, MESSAGESETID");
-    QList<PendingMessageSet> sets;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const QVariantList row = rows.Row(i);
-        sets.append({row[0].toString().trimmed(), row[1].toString().trimmed(), row[2].toString().trimmed(),
-                     row[3], row[4].toString().trimmed(), row[5].toString().trimmed(),
-                     row[6].toString().trimmed(), row[7].toString().trimmed()});
-    }
-    return sets;
+    return OpenRecords(db_.Select(kAllRows));
 }
 
 }  // namespace tarvolaqb

@@ -30,7 +30,8 @@ struct PendingMessageSet {
 // The outcome of an add (the history row when accepted, the record's end) is
 // committed together with the next record, or by Flush: a posting costs one
 // commit, as before error recovery. An outcome lost with the process is
-// found again from the record that stayed.
+// found again from the record that stayed. A record ends by a second row
+// with its id alone, never by a delete; Flush removes the ended ones at once.
 class MessageSetLedger {
 public:
     static constexpr const char* kTable = "FINANCIALMESSAGESETS";
@@ -42,6 +43,7 @@ public:
     // The add was accepted (its TxnID into the history) or not (refused, or
     // not in the company file); committed with the next Open or Flush.
     void Settle(const PendingMessageSet& set, bool accepted, const QString& txnId);
+    // Commits the last outcome and removes the ended records.
     void Flush();
     // Every set not closed yet, oldest first.
     QList<PendingMessageSet> Pending();
