@@ -79,15 +79,6 @@ private:
     sandbox::SandboxRequestProcessor target_{sandbox::SandboxOptions{}};
 };
 
-QJsonObject Column(const char* name, const char* type = nullptr) {
-    QJsonObject column{{"name", name}};
-    if (type)
-        column.insert("type", type);
-    else
-        column.insert("length", 50);
-    return column;
-}
-
 QString DateOf(int index, int count) {
     return kEarliest.addDays(qint64(index) * kEarliest.daysTo(kLatest) / (count - 1)).toString(Qt::ISODate);
 }
@@ -112,21 +103,25 @@ QByteArray MakeBatch() {
                                        "2100"});
     }
     const QJsonArray tables{
-        QJsonObject{{"name", "FINANCIALINVENTORY"},
-                    {"columns",
-                     QJsonArray{Column("SYSUNIQUEID", "DOUBLE PRECISION"),
-                                Column("BATCHFILENO", "DOUBLE PRECISION"), Column("TRANSACTIONDATE", "DATE"),
-                                Column("TRANSACTIONREFERENCE"), Column("FINANCIALCOST", "DOUBLE PRECISION"),
-                                Column("DEBITCOSTCENTRECODE"), Column("CREDITCOSTCENTRECODE")}},
-                    {"rows", journals}},
+        QJsonObject{
+            {"name", "FINANCIALINVENTORY"},
+            {"columns",
+             QJsonArray{DescribedColumn("SYSUNIQUEID", "DOUBLE PRECISION"),
+                        DescribedColumn("BATCHFILENO", "DOUBLE PRECISION"),
+                        DescribedColumn("TRANSACTIONDATE", "DATE"), DescribedColumn("TRANSACTIONREFERENCE"),
+                        DescribedColumn("FINANCIALCOST", "DOUBLE PRECISION"),
+                        DescribedColumn("DEBITCOSTCENTRECODE"), DescribedColumn("CREDITCOSTCENTRECODE")}},
+            {"rows", journals}},
         QJsonObject{
             {"name", "FINANCIALPURCHASEINVOICES"},
             {"columns",
-             QJsonArray{Column("SYSUNIQUEID", "DOUBLE PRECISION"), Column("BATCHFILENO", "DOUBLE PRECISION"),
-                        Column("TRANSACTIONDATE", "DATE"), Column("INVOICEBATCHNO"), Column("SUPPLIERINVNO"),
-                        Column("SUPPLIER"), Column("CREDITTERM"), Column("LINEDESCRIPTION"),
-                        Column("FINANCIALCOST", "DOUBLE PRECISION"), Column("TAXCODE"),
-                        Column("DEBITCOSTCENTRECODE"), Column("CREDITCOSTCENTRECODE")}},
+             QJsonArray{DescribedColumn("SYSUNIQUEID", "DOUBLE PRECISION"),
+                        DescribedColumn("BATCHFILENO", "DOUBLE PRECISION"),
+                        DescribedColumn("TRANSACTIONDATE", "DATE"), DescribedColumn("INVOICEBATCHNO"),
+                        DescribedColumn("SUPPLIERINVNO"), DescribedColumn("SUPPLIER"),
+                        DescribedColumn("CREDITTERM"), DescribedColumn("LINEDESCRIPTION"),
+                        DescribedColumn("FINANCIALCOST", "DOUBLE PRECISION"), DescribedColumn("TAXCODE"),
+                        DescribedColumn("DEBITCOSTCENTRECODE"), DescribedColumn("CREDITCOSTCENTRECODE")}},
             {"rows", invoices}}};
     return MakeBatchFile(QJsonObject{{"tables", tables}});
 }
@@ -152,17 +147,8 @@ double Ms(qint64 nanos) {
 class Scenario {
 public:
     Scenario(int journals, int bills) : folder_(dir_.path() + QLatin1Char('/')) {
-        QDir(folder_).mkpath(QStringLiteral("Pending/History"));
-        QDir(folder_).mkpath(QStringLiteral("Processed"));
-        QFile::copy(QStringLiteral(TARVOLAQB_BINARY_DIR "/data/ACLINK.FDB"),
-                    folder_ + QStringLiteral("ACLINK.FDB"));
-        QFile::setPermissions(folder_ + QStringLiteral("ACLINK.FDB"), QFile::ReadOwner | QFile::WriteOwner);
-        const QDir definitions(QStringLiteral(TARVOLAQB_SOURCE_DIR "/data/transformations"));
-        for (const QString& name : definitions.entryList({QStringLiteral("*.xtr")}, QDir::Files))
-            QFile::copy(definitions.filePath(name), folder_ + name);
-        QFile setup(QStringLiteral(TARVOLAQB_SOURCE_DIR "/data/demo/setup.json"));
-        setup.open(QIODevice::ReadOnly);
-        WriteProgramSetup(QJsonDocument::fromJson(setup.readAll()).object(), folder_);
+        LayOutDemoProgramFolder(folder_, QStringLiteral(TARVOLAQB_SOURCE_DIR),
+                                QStringLiteral(TARVOLAQB_BINARY_DIR "/data/ACLINK.FDB"));
         sandbox::CreateCompany(Company(), true);
         QElapsedTimer timer;
         timer.start();

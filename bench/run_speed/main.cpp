@@ -36,25 +36,16 @@ constexpr int kJournalPostings = 2000;
 constexpr int kInvoices = 200;
 constexpr int kRowsPerJournal = 9;  // 13 for every fifth posting: 19,600 rows, and 400 invoice lines
 
-QJsonObject Column(const char* name, const char* type = nullptr) {
-    QJsonObject column{{"name", name}};
-    if (type)
-        column.insert("type", type);
-    else
-        column.insert("length", 50);
-    return column;
-}
-
 QJsonArray JournalColumns(const char* key, const char* value) {
-    return {Column("SYSUNIQUEID", "DOUBLE PRECISION"),
-            Column("BATCHFILENO", "DOUBLE PRECISION"),
-            Column("TRANSACTIONDATE", "DATE"),
-            Column(key),
-            Column("CUSTOMER"),
-            Column("INVOICECUSTOMER"),
-            Column(value, "DOUBLE PRECISION"),
-            Column("DEBITCOSTCENTRECODE"),
-            Column("CREDITCOSTCENTRECODE")};
+    return {DescribedColumn("SYSUNIQUEID", "DOUBLE PRECISION"),
+            DescribedColumn("BATCHFILENO", "DOUBLE PRECISION"),
+            DescribedColumn("TRANSACTIONDATE", "DATE"),
+            DescribedColumn(key),
+            DescribedColumn("CUSTOMER"),
+            DescribedColumn("INVOICECUSTOMER"),
+            DescribedColumn(value, "DOUBLE PRECISION"),
+            DescribedColumn("DEBITCOSTCENTRECODE"),
+            DescribedColumn("CREDITCOSTCENTRECODE")};
 }
 
 // Four journal modules share the postings; each posting has rows on two
@@ -97,11 +88,13 @@ QByteArray MakeBatch(int& rowCount) {
     tables.append(QJsonObject{
         {"name", "FINANCIALPURCHASEINVOICES"},
         {"columns",
-         QJsonArray{Column("SYSUNIQUEID", "DOUBLE PRECISION"), Column("BATCHFILENO", "DOUBLE PRECISION"),
-                    Column("TRANSACTIONDATE", "DATE"), Column("INVOICEBATCHNO"), Column("SUPPLIERINVNO"),
-                    Column("SUPPLIER"), Column("CREDITTERM"), Column("LINEDESCRIPTION"),
-                    Column("FINANCIALCOST", "DOUBLE PRECISION"), Column("TAXCODE"),
-                    Column("DEBITCOSTCENTRECODE"), Column("CREDITCOSTCENTRECODE")}},
+         QJsonArray{DescribedColumn("SYSUNIQUEID", "DOUBLE PRECISION"),
+                    DescribedColumn("BATCHFILENO", "DOUBLE PRECISION"),
+                    DescribedColumn("TRANSACTIONDATE", "DATE"), DescribedColumn("INVOICEBATCHNO"),
+                    DescribedColumn("SUPPLIERINVNO"), DescribedColumn("SUPPLIER"),
+                    DescribedColumn("CREDITTERM"), DescribedColumn("LINEDESCRIPTION"),
+                    DescribedColumn("FINANCIALCOST", "DOUBLE PRECISION"), DescribedColumn("TAXCODE"),
+                    DescribedColumn("DEBITCOSTCENTRECODE"), DescribedColumn("CREDITCOSTCENTRECODE")}},
         {"rows", invoiceRows}});
     return MakeBatchFile(QJsonObject{{"tables", tables}});
 }
@@ -133,17 +126,8 @@ int main(int argc, char** argv) {
         accountsAt > 0 && accountsAt + 1 < args.size() ? args[accountsAt + 1].toInt() : 10000;
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
-    QDir(folder).mkpath(QStringLiteral("Pending/History"));
-    QDir(folder).mkpath(QStringLiteral("Processed"));
-    QFile::copy(QStringLiteral(TARVOLAQB_BINARY_DIR "/data/ACLINK.FDB"),
-                folder + QStringLiteral("ACLINK.FDB"));
-    QFile::setPermissions(folder + QStringLiteral("ACLINK.FDB"), QFile::ReadOwner | QFile::WriteOwner);
-    const QDir definitions(QStringLiteral(TARVOLAQB_SOURCE_DIR "/data/transformations"));
-    for (const QString& name : definitions.entryList({QStringLiteral("*.xtr")}, QDir::Files))
-        QFile::copy(definitions.filePath(name), folder + name);
-    QFile setup(QStringLiteral(TARVOLAQB_SOURCE_DIR "/data/demo/setup.json"));
-    setup.open(QIODevice::ReadOnly);
-    WriteProgramSetup(QJsonDocument::fromJson(setup.readAll()).object(), folder);
+    LayOutDemoProgramFolder(folder, QStringLiteral(TARVOLAQB_SOURCE_DIR),
+                            QStringLiteral(TARVOLAQB_BINARY_DIR "/data/ACLINK.FDB"));
     sandbox::CreateCompany(folder + QStringLiteral("DemoCompany.qbs"), true);
     AddAccounts(folder + QStringLiteral("DemoCompany.qbs"), extraAccounts);
     int rows = 0;

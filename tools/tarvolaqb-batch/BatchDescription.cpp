@@ -142,4 +142,13 @@ QJsonObject ReadDescription(const QString& path) {
     return document.object();
 }
 
+QJsonObject DescribedColumn(const char* name, const char* type) {
+    QJsonObject column{{"name", name}};
+    if (type)
+        column.insert("type", type);
+    else
+        column.insert("length", 50);
+    return column;
+}
+
 }  // namespace tarvolaqb

@@ -15,6 +15,10 @@ QByteArray MakeBatchFile(const QJsonObject& description);
 // folder, each only when the description has its list.
 void MakeLookupFiles(const QJsonObject& description, const QString& folder);
 
+// One column of a table description: of the given type, or a text of 50
+// characters when no type is given.
+QJsonObject DescribedColumn(const char* name, const char* type = nullptr);
+
 // Reads a JSON object from a file; throws LinkError when it cannot.
 QJsonObject ReadDescription(const QString& path);
 

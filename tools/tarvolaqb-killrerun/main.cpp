@@ -50,15 +50,6 @@ void Copy(const QString& from, const QString& to) {
     QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-QJsonObject Column(const char* name, const char* type = nullptr) {
-    QJsonObject column{{"name", name}};
-    if (type)
-        column.insert("type", type);
-    else
-        column.insert("length", 50);
-    return column;
-}
-
 // One batch of `postings` inventory journals, each with its own reference.
 QByteArray Batch(int postings) {
     QJsonArray rows;
@@ -69,10 +60,12 @@ QByteArray Batch(int postings) {
     }
     const QJsonObject table{
         {"name", "FINANCIALINVENTORY"},
-        {"columns", QJsonArray{Column("SYSUNIQUEID", "DOUBLE PRECISION"),
-                               Column("BATCHFILENO", "DOUBLE PRECISION"), Column("TRANSACTIONDATE", "DATE"),
-                               Column("TRANSACTIONREFERENCE"), Column("FINANCIALCOST", "DOUBLE PRECISION"),
-                               Column("DEBITCOSTCENTRECODE"), Column("CREDITCOSTCENTRECODE")}},
+        {"columns",
+         QJsonArray{DescribedColumn("SYSUNIQUEID", "DOUBLE PRECISION"),
+                    DescribedColumn("BATCHFILENO", "DOUBLE PRECISION"),
+                    DescribedColumn("TRANSACTIONDATE", "DATE"), DescribedColumn("TRANSACTIONREFERENCE"),
+                    DescribedColumn("FINANCIALCOST", "DOUBLE PRECISION"),
+                    DescribedColumn("DEBITCOSTCENTRECODE"), DescribedColumn("CREDITCOSTCENTRECODE")}},
         {"rows", rows}};
     return MakeBatchFile(QJsonObject{{"tables", QJsonArray{table}}});
 }

@@ -1,7 +1,9 @@
 #include "ProgramFolderSetup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include "core/LinkError.h"
 #include "settings/CodeMappings.h"
@@ -61,6 +63,20 @@ void WriteProgramSetup(const QJsonObject& description, const QString& programFol
         WriteMapping(mapping.table, description.value(QLatin1String(mapping.key)).toArray(),
                      folder.filePath(mapping.table.Name()));
     }
+}
+
+void LayOutDemoProgramFolder(const QString& folder, const QString& sourceDir, const QString& databaseFile) {
+    QDir(folder).mkpath(QStringLiteral("Pending/History"));
+    QDir(folder).mkpath(QStringLiteral("Processed"));
+    QFile::copy(databaseFile, folder + QStringLiteral("ACLINK.FDB"));
+    QFile::setPermissions(folder + QStringLiteral("ACLINK.FDB"), QFile::ReadOwner | QFile::WriteOwner);
+    const QDir definitions(sourceDir + QStringLiteral("/data/transformations"));
+    for (const QString& name : definitions.entryList({QStringLiteral("*.xtr")}, QDir::Files))
+        QFile::copy(definitions.filePath(name), folder + name);
+    QFile setup(sourceDir + QStringLiteral("/data/demo/setup.json"));
+    if (!setup.open(QIODevice::ReadOnly))
+        throw LinkError(QStringLiteral("Cannot read %1").arg(setup.fileName()));
+    WriteProgramSetup(QJsonDocument::fromJson(setup.readAll()).object(), folder);
 }
 
 }  // namespace tarvolaqb
