@@ -99,11 +99,11 @@ void PostingFlows::PostPurchaseInvoices(const QString& table, ModuleProgress& pr
                                     QStringLiteral("False"));
             }
             const QString costCentre = line.Text(QStringLiteral("DEBITCOSTCENTRECODE"));
+            const double amount = RoundAmount(line.Number(QStringLiteral("FINANCIALCOST")), 2);
             bills.AddBillLine(costCentre, mappings_.GetAccountCode(costCentre),
                               line.Text(QStringLiteral("LINEDESCRIPTION")),
-                              mappings_.GetTaxCode(line.Text(QStringLiteral("TAXCODE"))),
-                              RoundAmount(line.Number(QStringLiteral("FINANCIALCOST")), 2));
-            tally_.AddInvoiceLine(RoundAmount(line.Number(QStringLiteral("FINANCIALCOST")), 2), isCredit);
+                              mappings_.GetTaxCode(line.Text(QStringLiteral("TAXCODE"))), amount);
+            tally_.AddInvoiceLine(amount, isCredit);
         }
         if (invoiceStarted && IsLastInvoiceLine(lines, i)) {
             invoiceStarted = false;
