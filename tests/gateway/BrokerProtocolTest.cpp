@@ -78,3 +78,80 @@ TEST(BrokerProtocol, ABrokerThatIsMissingOrStopsIsALinkError) {
         }
     }
 }
+
+namespace {
+
+// A route that answers every request with one fixed reply and counts them.
+class FixedRoute : public ProcessorRoute {
+public:
+    FixedRoute(Frame reply, int& calls) : reply_(std::move(reply)), calls_(calls) {}
+    Frame Exchange(const Frame&) override {
+        ++calls_;
+        return reply_;
+    }
+
+private:
+    Frame reply_;
+    int& calls_;
+};
+
+}  // namespace
+
+// A route that cannot create the class (not registered in its bitness, or only
+// in the other registry view) hands over to the next route before anything is
+// sent; any other refusal reaches the user with the platform's code.
+TEST(BrokerProtocol, OnlyAClassTheRouteCannotCreateFallsBackToTheNextRoute) {
+    struct Case {
+        const char* hresult;
+        bool fallsBack;
+    };
+    const Case cases[] = {
+        {"0x80040154", true},   // REGDB_E_CLASSNOTREG
+        {"0x80040152", true},   // REGDB_E_READREGDB: registered in the 32-bit view only
+        {"0x80040111", true},   // CLASS_E_CLASSNOTAVAILABLE
+        {"0x80040410", false},  // the company file is open in another mode
+        {"0x80004005", false},
+    };
+    for (const Case& c : cases) {
+        int firstCalls = 0;
+        int secondCalls = 0;
+        std::vector<std::unique_ptr<ProcessorRoute>> routes;
+        routes.push_back(std::make_unique<FixedRoute>(
+            Frame{"error", std::string("Cannot start (") + c.hresult + ")", c.hresult}, firstCalls));
+        routes.push_back(std::make_unique<FixedRoute>(Frame{"ok", ""}, secondCalls));
+        ComRequestProcessor processor(std::move(routes));
+        try {
+            processor.OpenConnection2(QString(), QStringLiteral("test"), ConnectionPreference::Local);
+            EXPECT_TRUE(c.fallsBack) << c.hresult << " fell back";
+        } catch (const LinkError& error) {
+            EXPECT_FALSE(c.fallsBack) << c.hresult << ": " << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.hresult))) << error.message().toStdString();
+        }
+        EXPECT_EQ(firstCalls, 1) << c.hresult;
+        EXPECT_EQ(secondCalls, c.fallsBack ? 1 : 0) << c.hresult;
+    }
+}
+
+// Once a route has answered, a later "cannot create" is the user's to read, not
+// a reason to switch to another processor mid-session.
+TEST(BrokerProtocol, AnAttachedRouteIsNeverLeft) {
+    int calls = 0;
+    int otherCalls = 0;
+    class ThenRefuse : public ProcessorRoute {
+    public:
+        explicit ThenRefuse(int& calls) : calls_(calls) {}
+        Frame Exchange(const Frame&) override {
+            return ++calls_ == 1 ? Frame{"ok", ""} : Frame{"error", "Class not registered", "0x80040154"};
+        }
+
+    private:
+        int& calls_;
+    };
+    std::vector<std::unique_ptr<ProcessorRoute>> routes;
+    routes.push_back(std::make_unique<ThenRefuse>(calls));
+    routes.push_back(std::make_unique<FixedRoute>(Frame{"ok", ""}, otherCalls));
+    ComRequestProcessor processor(std::move(routes));
+    processor.OpenConnection2(QString(), QStringLiteral("test"), ConnectionPreference::Local);
+    EXPECT_THROW(processor.BeginSession(QStringLiteral("c.qbw"), 2), LinkError);
+    EXPECT_EQ(otherCalls, 0);
+}

@@ -181,6 +181,8 @@ struct ConnectFault {
     const char* name;
     const char* fault;
     const char* message;
+    // The same refusal as another platform words it, where that differs.
+    const char* orMessage = nullptr;
 };
 
 class ConnectFaults : public ::testing::TestWithParam<ConnectFault> {};
@@ -195,7 +197,9 @@ TEST_P(ConnectFaults, ReachTheUserAndPostNothing) {
     const RunOutcome outcome = com.RunBackground();
 
     const QString log = outcome.log.join(QLatin1Char('\n'));
-    EXPECT_TRUE(log.contains(QString::fromUtf8(c.message))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QString::fromUtf8(c.message)) ||
+                (c.orMessage && log.contains(QString::fromUtf8(c.orMessage))))
+        << log.toStdString();
     EXPECT_EQ(com.PendingFiles(), QStringList{QStringLiteral("TVL_1001.dat")});
     EXPECT_EQ(com.CountTransactions(QStringLiteral("Bill")), 0);
     EXPECT_FALSE(com.Result(QStringLiteral("TVL_1001.dat")).exists);
@@ -204,7 +208,11 @@ TEST_P(ConnectFaults, ReachTheUserAndPostNothing) {
 const ConnectFault kConnectFaults[] = {
     {"NoPackage", "not-installed",
      "Cannot start the QuickBooks XML Request Processor (is Reckon installed?): Class not registered "
-     "(0x80040154)"},
+     "(0x80040154)",
+     // A class registered in the 32-bit view only (a 32-bit package beside a
+     // 64-bit link) is refused to the 64-bit route with this code instead.
+     "Cannot start the QuickBooks XML Request Processor (is Reckon installed?): Could not read key from "
+     "registry (0x80040152)"},
     {"CompanyFileInUse", "file-in-use",
      "The QuickBooks company data file is currently open in a mode other than the one specified by your "
      "application."},

@@ -41,7 +41,17 @@ if [ -n "$wine" ] && [ -f "$out/testrp32.dll" ] &&
   echo "$wine" >"$out/wine32"
   echo "32-bit test request processor registered"
 else
-  echo "32-bit Windows programs do not run on this machine: only the 64-bit COM path is tested"
+  # The field's case all the same: a class registered in the 32-bit view only
+  # (a 32-bit package beside a 64-bit link) changes what the 64-bit route is
+  # answered, so the keys are written without running 32-bit code.
+  class_key='HKLM\Software\Classes\CLSID\{45F5708E-3B43-4FA8-BE7E-A5F1849214CB}'
+  dll_path="Z:$(printf '%s' "$out/testrp32.dll" | tr / '\\')"
+  "$wine64" reg add "$class_key" /ve /d "RequestProcessor2 Class" /f /reg:32 >/dev/null 2>&1 || true
+  "$wine64" reg add "$class_key\InprocServer32" /ve /d "$dll_path" /f /reg:32 >/dev/null 2>&1 || true
+  "$wine64" reg add "$class_key\InprocServer32" /v ThreadingModel /d Apartment /f /reg:32 >/dev/null 2>&1 ||
+    true
+  echo "32-bit Windows programs do not run on this machine: only the 64-bit COM path is tested," \
+    "with the class also registered in the 32-bit view as a 32-bit package would"
 fi
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 "$wineserver" -w

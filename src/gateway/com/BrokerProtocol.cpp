@@ -37,6 +37,10 @@ int Integer(const std::string& text) {
 
 }  // namespace
 
+bool CannotCreateClass(std::uint32_t hresult) {
+    return hresult == kClassNotRegistered || hresult == kRegistryReadFailed || hresult == kClassNotAvailable;
+}
+
 std::string EncodeFrame(const Frame& frame) {
     std::string out;
     PutNumber(out, static_cast<std::uint32_t>(frame.size()));

@@ -23,7 +23,14 @@ namespace tarvolaqb::com {
 using Frame = std::vector<std::string>;
 
 constexpr std::uint32_t kClassNotRegistered = 0x80040154;  // REGDB_E_CLASSNOTREG
+constexpr std::uint32_t kRegistryReadFailed = 0x80040152;  // REGDB_E_READREGDB
+constexpr std::uint32_t kClassNotAvailable = 0x80040111;   // CLASS_E_CLASSNOTAVAILABLE
 constexpr std::uint32_t kUnspecifiedFailure = 0x80004005;  // E_FAIL
+
+// Whether an HRESULT says that this route cannot create the request
+// processor's class at all (not registered for its bitness, or registered only
+// in the other registry view), so the next route may still reach it.
+bool CannotCreateClass(std::uint32_t hresult);
 
 // Bytes that are not a frame of this protocol.
 class ProtocolError : public std::runtime_error {

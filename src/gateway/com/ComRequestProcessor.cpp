@@ -35,7 +35,7 @@ QString ComRequestProcessor::Call(const Frame& request) {
             attached_ = true;
             return QString::fromStdString(result);
         } catch (const OperationError& error) {
-            if (!attached_ && error.hresult() == kClassNotRegistered && routes_.size() > 1) {
+            if (!attached_ && CannotCreateClass(error.hresult()) && routes_.size() > 1) {
                 routes_.erase(routes_.begin());
                 continue;
             }

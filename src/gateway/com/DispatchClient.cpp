@@ -36,7 +36,14 @@ std::wstring SystemText(HRESULT hr) {
     swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(hr));
     std::wstring systemText = SystemText(hr);
     // Not every system has a text for it (Wine has none).
-    if (systemText.empty()) systemText = hr == REGDB_E_CLASSNOTREG ? L"Class not registered" : L"error";
+    if (systemText.empty()) {
+        if (hr == REGDB_E_CLASSNOTREG)
+            systemText = L"Class not registered";
+        else if (hr == REGDB_E_READREGDB)
+            systemText = L"Could not read key from registry";
+        else
+            systemText = L"error";
+    }
     throw DispatchError(ToUtf8(what + L": " + systemText + L" (" + code + L")"), hr);
 }
 
