@@ -10,6 +10,7 @@ packages=(
   firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2
   libpugixml-dev jq
   libcurl4-openssl-dev
+  qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus-daemon
   python3-aiosmtpd chromium
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-x86-64 g++-mingw-w64-i686

@@ -73,6 +73,10 @@ TfrmAccLink::TfrmAccLink(Link& link, QWidget* parent) : QWidget(parent), link_(l
         CompanyListQueries lists(gateway->Channel());
         return CheckMappings(link_.Settings().Mappings(), lists, link_.Settings().Values().UseClass);
     };
+    if (link_.SecretValues().Store())
+        tsSetup_->SetAlertPasswordStore([this](const QString& password) {
+            return link_.SecretValues().StoreValue(Secret::AlertPassword, password);
+        });
     tsSetup_->openSitePath = [this](const QString& path) {
         DesktopLauncher shell;
         LaunchExtProgram(link_.Settings().Options().SiteRoot + path, shell, link_.Ui());

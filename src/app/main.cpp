@@ -5,6 +5,7 @@
 //   tarvolaqb BACKGROUND  one unattended run, a log in Background_Logs, then exit
 //   tarvolaqb CHECK       the pre-flight check of every pending batch, nothing posted;
 //                         a log in Background_Logs, exit 0 when all is clean, 3 otherwise
+//   tarvolaqb SECRETS     moves the passwords of aclink.ini into the credential store
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <memory>
 
 #include "app/InteractiveUserInterface.h"
+#include "app/SecretsCommand.h"
 #include "app/TfrmAccLink.h"
 #include "core/BackgroundUserInterface.h"
 #include "engine/Link.h"
@@ -31,6 +33,7 @@ int RunInBackground(int argc, char** argv, RunMode mode) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tarvola Reckon Link"));
     Link link(QCoreApplication::applicationDirPath(), mode);
+    link.UseCredentialStore();
     BackgroundUserInterface ui(*link.BackgroundLog());
     link.SetUserInterface(&ui);
     QTimer::singleShot(300, &application, [&link] {
@@ -45,6 +48,7 @@ int RunInteractive(int argc, char** argv, RunMode mode) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvola Reckon Link"));
     Link link(QApplication::applicationDirPath(), mode);
+    link.UseCredentialStore();
     TfrmAccLink window(link);
     InteractiveUserInterface ui(window);
     link.SetUserInterface(&ui);
@@ -55,7 +59,9 @@ int RunInteractive(int argc, char** argv, RunMode mode) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const RunMode mode = RunModeFromArguments(ArgumentsAfterProgramName(argc, argv));
+    const QStringList arguments = ArgumentsAfterProgramName(argc, argv);
+    if (IsSecretsCommand(arguments)) return RunSecretsCommand(argc, argv);
+    const RunMode mode = RunModeFromArguments(arguments);
     if (mode == RunMode::Background || mode == RunMode::Check) return RunInBackground(argc, argv, mode);
     return RunInteractive(argc, argv, mode);
 }

@@ -43,7 +43,8 @@ void ReportOnStandardError(const QString& text) {
 Link::Link(const QString& programFolder, RunMode mode, Clock clock)
     : programFolder_(QDir::fromNativeSeparators(programFolder)),
       clock_(std::move(clock)),
-      settings_(programFolder, nullptr) {
+      settings_(programFolder, nullptr),
+      secrets_(programFolder) {
     if (!programFolder_.endsWith(QLatin1Char('/'))) programFolder_ += QLatin1Char('/');
     fullDebug_ = mode == RunMode::FullDebug;
     requestLog_ = mode == RunMode::Log || fullDebug_;
@@ -53,6 +54,12 @@ Link::Link(const QString& programFolder, RunMode mode, Clock clock)
 }
 
 Link::~Link() = default;
+
+void Link::UseCredentialStore() {
+    secrets_.UseStore(std::make_unique<SecretStore>(programFolder_), [this](const QString& line) {
+        if (backgroundLog_) backgroundLog_->append(line);
+    });
+}
 
 void Link::SetRequestProcessor(std::unique_ptr<RequestProcessor> processor) {
     processor_ = std::move(processor);
@@ -77,7 +84,7 @@ void Link::ConnectApplySteps() {
         staging_.Disconnect();
     };
     steps.openDatabase = [this](const QString& databaseFile, const QString& password) {
-        staging_.Connect(databaseFile, password);
+        staging_.Connect(databaseFile, secrets_.Resolve(Secret::DatabasePassword, password));
         runStore_ = std::make_unique<StagingRunStore>(staging_, *ui_);
         ReportUpgradeNotes();
     };
@@ -150,8 +157,9 @@ void Link::SilentTimerTimer() {
 // logged and changes nothing of the run's outcome.
 void Link::SendAlert() {
     if (!backgroundLog_) return;
-    const AlertSettings alert = AlertSettings::Load(programFolder_);
+    AlertSettings alert = AlertSettings::Load(programFolder_);
     if (!alert.Wanted(exitCode_)) return;
+    alert.password = secrets_.Resolve(Secret::AlertPassword, alert.password);
     const QString problem = SendAlertMail(alert, lastRun_, exitCode_, lastRunReportPath_);
     if (!problem.isEmpty()) backgroundLog_->append(problem);
 }

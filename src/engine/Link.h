@@ -16,6 +16,7 @@
 #include "gateway/Gateway.h"
 #include "report/RunRecord.h"
 #include "settings/CompanyLists.h"
+#include "settings/Secrets.h"
 #include "settings/SettingsStore.h"
 #include "store/staging/StagingDatabase.h"
 
@@ -63,6 +64,13 @@ public:
     // The pause before a company-file session is opened (tests pass one that
     // does not sleep); set before the user interface.
     void SetSessionPause(CompanySession::Pause pause) { sessionPause_ = std::move(pause); }
+
+    // The passwords come from the platform's credential store from now on,
+    // aclink.ini only where the store has none (the program asks this; a link
+    // that does not reads aclink.ini alone). What the log must hear about
+    // them goes to the background log.
+    void UseCredentialStore();
+    Secrets& SecretValues() { return secrets_; }
 
     // Settings operations of the start-up sequence.
     void LoadSettings();
@@ -132,6 +140,7 @@ private:
     std::unique_ptr<Gateway> gateway_;
     std::unique_ptr<RunStore> runStore_;
     QSet<QString> reportedUpgradeNotes_;  // settings applied again reopen the database
+    Secrets secrets_;
 };
 
 }  // namespace tarvolaqb

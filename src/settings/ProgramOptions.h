@@ -7,7 +7,9 @@ namespace tarvolaqb {
 // Options that used to be built into the program, read from "aclink.ini" next
 // to the executable ([Link] DatabasePassword=..., SiteRoot=https://...,
 // HoldBatchesWithProblems=true). The
-// program never writes this file and never logs, shows or stores the password.
+// program never logs or shows the password; a password in the credential
+// store wins over this one (Secrets), and only `tarvolaqb SECRETS` and the
+// alert password field edit this file, to take passwords out of it.
 struct ProgramOptions {
     // The staging database password; the engine's default when not set.
     QString DatabasePassword = QStringLiteral("masterkey");

@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QThread>
 
 #include "LinkFolder.h"
+#include "LocalSmtpServer.h"
 #include "ProgramRun.h"
 
 // The alert e-mail after an unattended run that did not end with 0, sent by
@@ -15,48 +12,6 @@ using namespace tarvolaqb;
 using namespace tarvolaqb::e2e;
 
 namespace {
-
-// The Python with the distribution's aiosmtpd: the system's own.
-QString SmtpPython() {
-    for (const QString& python :
-         {QStringLiteral("/usr/bin/python3"), FindTool({QStringLiteral("python3")})}) {
-        if (python.isEmpty()) continue;
-        QProcess probe;
-        probe.start(python, {QStringLiteral("-c"), QStringLiteral("import aiosmtpd")});
-        if (probe.waitForFinished(30000) && probe.exitCode() == 0) return python;
-    }
-    return {};
-}
-
-// smtp_server.py in one mode, for as long as it lives.
-class LocalSmtpServer {
-public:
-    explicit LocalSmtpServer(const QString& mode) {
-        process_.start(SmtpPython(), {QStringLiteral(TARVOLAQB_SOURCE_DIR "/tests/e2e/smtp_server.py"), mode,
-                                      dir_.filePath(QStringLiteral("port")), MailFile()});
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 30000 && !QFile::exists(dir_.filePath(QStringLiteral("port"))))
-            QThread::msleep(50);
-        QFile file(dir_.filePath(QStringLiteral("port")));
-        if (file.open(QIODevice::ReadOnly)) port_ = file.readAll().toInt();
-    }
-    ~LocalSmtpServer() {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-    int Port() const { return port_; }
-    QString MailFile() const { return dir_.filePath(QStringLiteral("mail.eml")); }
-    QByteArray Mail() const {
-        QFile file(MailFile());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-private:
-    QTemporaryDir dir_;
-    QProcess process_;
-    int port_ = 0;
-};
 
 // The demo folder (batch TVL_1002 fails) with an alert to the local server.
 void AddDemoWithAlert(const LinkFolder& folder, int port, const QString& password, int timeoutSeconds = 20) {
@@ -71,11 +26,6 @@ void AddDemoWithAlert(const LinkFolder& folder, int port, const QString& passwor
                    {QStringLiteral("To"), QStringLiteral("admin@example.com, books@example.com")},
                    {QStringLiteral("TimeoutSeconds"), QString::number(timeoutSeconds)}});
 }
-
-constexpr const char* kNoSmtpServer = "python3-aiosmtpd is not installed (scripts/install-deps.sh)";
-
-#define SKIP_WITHOUT_AIOSMTPD() \
-    if (SmtpPython().isEmpty()) GTEST_SKIP() << kNoSmtpServer
 
 }  // namespace
 

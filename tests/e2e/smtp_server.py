@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """A local SMTP server for the alert tests, on 127.0.0.1.
 
-smtp_server.py MODE PORT_FILE MAIL_FILE
-  accept  takes the login "alert"/"secret" and writes each message to MAIL_FILE
+smtp_server.py MODE PORT_FILE MAIL_FILE [PASSWORD]
+  accept  takes the login "alert"/PASSWORD ("secret" unless given) and writes
+          each message to MAIL_FILE
   refuse  refuses every login
   silent  accepts connections and never answers
 The port it listens on is written to PORT_FILE once it is ready; it runs
@@ -37,7 +38,7 @@ def run_silent(port_file):
         held.append(connection)  # never greeted, never closed
 
 
-def run_smtp(mode, port_file, mail_file):
+def run_smtp(mode, port_file, mail_file, password):
     from aiosmtpd.controller import Controller
     from aiosmtpd.smtp import AuthResult
 
@@ -50,7 +51,7 @@ def run_smtp(mode, port_file, mail_file):
             return "250 OK"
 
     def authenticator(server, session, envelope, mechanism, auth_data):
-        ok = mode == "accept" and auth_data.login == b"alert" and auth_data.password == b"secret"
+        ok = mode == "accept" and auth_data.login == b"alert" and auth_data.password == password
         return AuthResult(success=ok)
 
     port = free_port()
@@ -64,7 +65,8 @@ def run_smtp(mode, port_file, mail_file):
 
 if __name__ == "__main__":
     mode, port_file, mail_file = sys.argv[1:4]
+    password = (sys.argv[4] if len(sys.argv) > 4 else "secret").encode()
     if mode == "silent":
         run_silent(port_file)
     else:
-        run_smtp(mode, port_file, mail_file)
+        run_smtp(mode, port_file, mail_file, password)

@@ -94,6 +94,7 @@ SetupPage::SetupPage(SettingsRecord& record, QWidget* parent)
     layout->addWidget(lblTaxWarn_);
     layout->addWidget(lblCustWarn_);
     layout->addWidget(BuildRds());
+    layout->addWidget(BuildAlert());
     layout->addStretch(1);
     Refresh();
 }
@@ -198,6 +199,49 @@ QWidget* SetupPage::BuildRds() {
     layout->addWidget(client);
     gbRDS_->hide();
     return gbRDS_;
+}
+
+// The alert mail password: typed, stored, and gone from the field; the page
+// never shows a stored value.
+QWidget* SetupPage::BuildAlert() {
+    gbAlert_ = new QGroupBox(QStringLiteral("Alert E-mail"), this);
+    gbAlert_->setObjectName(QStringLiteral("gbAlert"));
+    edtAlertPassword_ = new QLineEdit(gbAlert_);
+    edtAlertPassword_->setObjectName(QStringLiteral("edtAlertPassword"));
+    edtAlertPassword_->setEchoMode(QLineEdit::Password);
+    edtAlertPassword_->setPlaceholderText(QStringLiteral("type a new password to store it"));
+    auto* store = new QPushButton(QStringLiteral("Store Password"), gbAlert_);
+    store->setObjectName(QStringLiteral("btnStoreAlertPassword"));
+    lblAlertPassword_ = new QLabel(gbAlert_);
+    lblAlertPassword_->setObjectName(QStringLiteral("lblAlertPassword"));
+    lblAlertPassword_->setWordWrap(true);
+    connect(store, &QPushButton::clicked, this, &SetupPage::btnStoreAlertPasswordClick);
+    connect(edtAlertPassword_, &QLineEdit::returnPressed, this, &SetupPage::btnStoreAlertPasswordClick);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Mail Password:"), gbAlert_));
+    row->addWidget(edtAlertPassword_, 1);
+    row->addWidget(store);
+    auto* layout = new QVBoxLayout(gbAlert_);
+    layout->addLayout(row);
+    layout->addWidget(lblAlertPassword_);
+    gbAlert_->hide();
+    return gbAlert_;
+}
+
+void SetupPage::SetAlertPasswordStore(AlertPasswordStore store) {
+    storeAlertPassword_ = std::move(store);
+    gbAlert_->setVisible(static_cast<bool>(storeAlertPassword_));
+}
+
+void SetupPage::btnStoreAlertPasswordClick() {
+    if (!storeAlertPassword_) return;
+    const QString password = edtAlertPassword_->text();
+    if (password.isEmpty()) {
+        lblAlertPassword_->setText(QStringLiteral("Type the password first."));
+        return;
+    }
+    edtAlertPassword_->clear();
+    lblAlertPassword_->setText(storeAlertPassword_(password));
 }
 
 void SetupPage::Apply(const std::function<void(SettingsValues&)>& change) {

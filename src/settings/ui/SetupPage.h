@@ -33,12 +33,19 @@ public:
     // Runs a post and shows what it raised; the window provides it.
     std::function<void(const std::function<void()>&)> guarded;
 
+    // Stores the alert mail password typed on the page in the credential
+    // store (never in aclink.ini) and answers what to tell the user. The
+    // page's alert group shows once this is given.
+    using AlertPasswordStore = std::function<QString(const QString& password)>;
+    void SetAlertPasswordStore(AlertPasswordStore store);
+
     // Shows the record's current values (after a load, a Cancel or a post).
     void Refresh();
     void SetCustomerWarning(bool visible);
 
     QPushButton* btnUpdates() const { return btnUpdates_; }
     QDateEdit* edtCutover() const { return edtCutover_; }
+    QLineEdit* edtAlertPassword() const { return edtAlertPassword_; }
 
     // Handlers of the page's controls.
     void edtInPathPropertiesButtonClick();
@@ -47,6 +54,7 @@ public:
     void chbxRemotePropertiesChange();
     void lblServerRDSClick();
     void lblRDSClientClick();
+    void btnStoreAlertPasswordClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,6 +64,7 @@ private:
     QWidget* BuildPaths();
     QWidget* BuildReckon();
     QWidget* BuildRds();
+    QWidget* BuildAlert();
     void PickFolder(QLineEdit* edit);
     void Apply(const std::function<void(SettingsValues&)>& change);
     void ToggleSwitch(QCheckBox* box);
@@ -76,6 +85,10 @@ private:
     QLabel* lblTaxWarn_ = nullptr;
     QLabel* lblCustWarn_ = nullptr;
     QGroupBox* gbRDS_ = nullptr;
+    QGroupBox* gbAlert_ = nullptr;
+    QLineEdit* edtAlertPassword_ = nullptr;
+    QLabel* lblAlertPassword_ = nullptr;
+    AlertPasswordStore storeAlertPassword_;
 };
 
 }  // namespace tarvolaqb
