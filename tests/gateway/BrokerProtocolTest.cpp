@@ -125,8 +125,7 @@ TEST(BrokerProtocol, OnlyAClassTheRouteCannotCreateFallsBackToTheNextRoute) {
             EXPECT_TRUE(c.fallsBack) << c.hresult << " fell back";
         } catch (const LinkError& error) {
             EXPECT_FALSE(c.fallsBack) << c.hresult << ": " << error.message().toStdString();
-            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.hresult)))
-                << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.hresult))) << error.message().toStdString();
         }
         EXPECT_EQ(firstCalls, 1) << c.hresult;
         EXPECT_EQ(secondCalls, c.fallsBack ? 1 : 0) << c.hresult;
