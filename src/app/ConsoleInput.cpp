@@ -32,12 +32,12 @@ InputKind StandardInputKind() {
 }
 
 std::string ReadHiddenLine(const std::string& prompt) {
-    std::fputs(prompt.c_str(), stderr);
-    std::fflush(stderr);
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode = 0;
     GetConsoleMode(input, &mode);
     SetConsoleMode(input, (mode & ~ENABLE_ECHO_INPUT) | ENABLE_LINE_INPUT);
+    std::fputs(prompt.c_str(), stderr);
+    std::fflush(stderr);
     std::wstring line;
     wchar_t buffer[256];
     DWORD read = 0;
@@ -50,8 +50,8 @@ std::string ReadHiddenLine(const std::string& prompt) {
     const std::size_t end = line.find_first_of(L"\r\n");
     if (end != std::wstring::npos) line.resize(end);
     if (line.empty()) return {};
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
+    const int size = WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0,
+                                         nullptr, nullptr);
     std::string text(static_cast<std::size_t>(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), text.data(), size, nullptr,
                         nullptr);
@@ -69,9 +69,9 @@ InputKind StandardInputKind() {
     return InputKind::None;
 }
 
+// The echo goes off before the prompt shows, so nothing typed after the
+// prompt can be echoed or thrown away.
 std::string ReadHiddenLine(const std::string& prompt) {
-    std::fputs(prompt.c_str(), stderr);
-    std::fflush(stderr);
     termios saved{};
     const bool terminal = tcgetattr(STDIN_FILENO, &saved) == 0;
     if (terminal) {
@@ -79,9 +79,11 @@ std::string ReadHiddenLine(const std::string& prompt) {
         hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
     }
+    std::fputs(prompt.c_str(), stderr);
+    std::fflush(stderr);
     std::string line;
     std::getline(std::cin, line);
-    if (terminal) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    if (terminal) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     std::fputs("\n", stderr);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;

@@ -17,7 +17,8 @@ void Print(FILE* stream, const QString& text) {
 }  // namespace
 
 bool IsSecretsCommand(const QStringList& arguments) {
-    return !arguments.isEmpty() && arguments.first().compare(QLatin1String("SECRETS"), Qt::CaseInsensitive) == 0;
+    return !arguments.isEmpty() &&
+           arguments.first().compare(QLatin1String("SECRETS"), Qt::CaseInsensitive) == 0;
 }
 
 int RunSecretsCommand(int argc, char** argv) {

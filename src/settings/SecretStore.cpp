@@ -1,11 +1,12 @@
 #include "settings/SecretStore.h"
 
+#include <qt6keychain/keychain.h>
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
 #include <memory>
-#include <qt6keychain/keychain.h>
 
 namespace tarvolaqb {
 

@@ -38,7 +38,7 @@ QString Secrets::Resolve(Secret secret, const QString& fromFile) {
             if (answer.status == SecretStore::Status::Found) value = answer.value;
             if (answer.status == SecretStore::Status::Unreachable) {
                 unreachable_ = true;
-                Note(QStringLiteral("Warning: the credential store cannot be reached (%1); the secrets are "
+                Note(QStringLiteral("Warning: the credential store cannot be reached (%1); the passwords are "
                                     "read from aclink.ini")
                          .arg(answer.problem));
             }
@@ -48,8 +48,9 @@ QString Secrets::Resolve(Secret secret, const QString& fromFile) {
     const QString stored = fromStore_.value(secret);
     if (!stored.isEmpty()) return stored;
     if (!SecretInFile(folder_, secret).isEmpty())
-        Note(QStringLiteral("Warning: %1 is stored in clear text in aclink.ini; `tarvolaqb SECRETS` moves it to "
-                            "the credential store")
+        Note(QStringLiteral(
+                 "Warning: %1 is stored in clear text in aclink.ini; `tarvolaqb SECRETS` moves it to "
+                 "the credential store")
                  .arg(NamesOf(secret).caption));
     return fromFile;
 }

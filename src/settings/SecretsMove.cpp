@@ -43,16 +43,18 @@ SecretsMoveOutcome MoveSecretsToStore(const QString& programFolder, const Secret
     }
     if (values.isEmpty()) {
         outcome.done = true;
-        outcome.lines.append(QStringLiteral("Nothing to move: no secret was given and aclink.ini holds none."));
+        outcome.lines.append(
+            QStringLiteral("Nothing to move: no secret was given and aclink.ini holds none."));
         return outcome;
     }
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const QString caption = NamesOf(it.key()).caption;
         const QString refused = store.Write(it.key(), it.value());
         if (!refused.isEmpty()) {
-            outcome.lines.append(QStringLiteral("%1 could not be stored in the credential store: %2. aclink.ini "
-                                                "is unchanged.")
-                                     .arg(caption, refused));
+            outcome.lines.append(
+                QStringLiteral("%1 could not be stored in the credential store: %2. aclink.ini "
+                               "is unchanged.")
+                    .arg(caption, refused));
             return outcome;
         }
         const SecretStore::Answer back = store.Read(it.key());
@@ -76,7 +78,8 @@ SecretsMoveOutcome MoveSecretsToStore(const QString& programFolder, const Secret
     const QString problem = RemoveFromFile(path, toRemove);
     if (!problem.isEmpty()) {
         outcome.lines.append(
-            QStringLiteral("aclink.ini could not be rewritten (%1); it still holds the secrets.").arg(problem));
+            QStringLiteral("aclink.ini could not be rewritten (%1); it still holds the secrets.")
+                .arg(problem));
         return outcome;
     }
     for (Secret secret : toRemove) {
@@ -110,8 +113,9 @@ SecretsInput ParseSecretsInput(const QByteArray& text) {
             if (!value.isEmpty()) input.values.insert(secret, value);
         }
         if (!known) {
-            input.problem = QStringLiteral("Line %1 of standard input is not DatabasePassword=... or "
-                                           "AlertPassword=...")
+            input.problem = QStringLiteral(
+                                "Line %1 of standard input is not DatabasePassword=... or "
+                                "AlertPassword=...")
                                 .arg(i + 1);
             return input;
         }

@@ -142,19 +142,20 @@ TEST(Keyring, SecretsMovesBothAndTheRunUsesTheStore) {
 
     const CommandRun moved = RunSecrets(folder);
     ASSERT_EQ(moved.exitCode, 0) << moved.out.toStdString() << moved.err.toStdString();
-    EXPECT_EQ(moved.out,
-              QStringLiteral("DatabasePassword is in the credential store.\n"
-                             "[Alert] Password is in the credential store.\n"
-                             "DatabasePassword removed from aclink.ini.\n"
-                             "[Alert] Password removed from aclink.ini.\n"));
-    EXPECT_EQ(Ini(folder), WithoutLine(WithoutLine(before, QStringLiteral("DatabasePassword=") + kDatabasePassword),
-                                       QStringLiteral("Password=") + kMailPassword));
+    EXPECT_EQ(moved.out, QStringLiteral("DatabasePassword is in the credential store.\n"
+                                        "[Alert] Password is in the credential store.\n"
+                                        "DatabasePassword removed from aclink.ini.\n"
+                                        "[Alert] Password removed from aclink.ini.\n"));
+    EXPECT_EQ(Ini(folder),
+              WithoutLine(WithoutLine(before, QStringLiteral("DatabasePassword=") + kDatabasePassword),
+                          QStringLiteral("Password=") + kMailPassword));
     EXPECT_EQ(Stored(folder, Secret::DatabasePassword), kDatabasePassword);
     EXPECT_EQ(Stored(folder, Secret::AlertPassword), kMailPassword);
 
     const ProgramRun run = RunProgram(folder);
     EXPECT_EQ(run.exitCode, 3) << run.Joined().toStdString();
-    EXPECT_TRUE(server.Mail().contains("Subject: Tarvola - Reckon link: DemoCompany.qbs: completed with failures"))
+    EXPECT_TRUE(
+        server.Mail().contains("Subject: Tarvola - Reckon link: DemoCompany.qbs: completed with failures"))
         << "the login took the store's password\n"
         << run.Joined().toStdString();
     EXPECT_EQ(Count(run.log, QStringLiteral("Warning: ")), 0) << run.Joined().toStdString();
@@ -199,7 +200,8 @@ TEST(Keyring, PipedPasswordsGoToTheFoldersOwnEntries) {
 
     const CommandRun refused = RunSecrets(folder, QByteArray("DatabasePassword=Piped-Db-1\nhunter2\n"));
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(refused.err.startsWith(QStringLiteral("Line 2 of standard input"))) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.startsWith(QStringLiteral("Line 2 of standard input")))
+        << refused.err.toStdString();
     EXPECT_FALSE((refused.out + refused.err).contains(QStringLiteral("hunter2")));
     EXPECT_TRUE(Stored(folder, Secret::DatabasePassword).isEmpty());
 
@@ -213,12 +215,38 @@ TEST(Keyring, PipedPasswordsGoToTheFoldersOwnEntries) {
     EXPECT_TRUE(Stored(other, Secret::AlertPassword).isEmpty());
 }
 
+// At a terminal SECRETS asks for each password with the echo off; Enter
+// keeps the value of aclink.ini.
+TEST(Keyring, TypedPasswordsAreNeitherEchoedNorShown) {
+    LinkFolder folder;
+    WriteIni(folder,
+             "[Link]\r\nDatabasePassword=File-Db-3\r\n[Alert]\r\nHost=x.test\r\nPassword=Old-Mail\r\n");
+    QFile::copy(QStringLiteral(TARVOLAQB_PROGRAM), folder.Folder() + QStringLiteral("tarvolaqb"));
+    QProcess terminal;
+    terminal.start(
+        QStringLiteral("python3"),
+        {QStringLiteral(TARVOLAQB_SOURCE_DIR "/tests/e2e/terminal_input.py"),
+         folder.Folder() + QStringLiteral("tarvolaqb"), QString(), QStringLiteral("Typed-Mail-4")});
+    ASSERT_TRUE(terminal.waitForFinished(180000));
+    const QString shown = QString::fromUtf8(terminal.readAllStandardOutput());
+    EXPECT_EQ(terminal.exitCode(), 0) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("DatabasePassword (Enter keeps the value in aclink.ini): ")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("AlertPassword (Enter keeps the value in aclink.ini): ")));
+    for (const char* secret : {"Typed-Mail-4", "File-Db-3", "Old-Mail"})
+        EXPECT_FALSE(shown.contains(QLatin1String(secret))) << secret;
+    EXPECT_EQ(Stored(folder, Secret::DatabasePassword), QStringLiteral("File-Db-3"));
+    EXPECT_EQ(Stored(folder, Secret::AlertPassword), QStringLiteral("Typed-Mail-4"));
+    EXPECT_EQ(Ini(folder), "[Link]\r\n[Alert]\r\nHost=x.test\r\n");
+}
+
 // The Configuration Settings page stores a typed alert password in the
 // store and takes the old one out of aclink.ini; the field never shows it.
 TEST(Keyring, TheSettingsPageStoresTheAlertPassword) {
     test::App();
     LinkFolder folder;
-    const QByteArray ini = "[Alert]\r\nHost=smtp.example.test\r\nPassword=Old-Mail-1\r\nTo=a@example.test\r\n";
+    const QByteArray ini =
+        "[Alert]\r\nHost=smtp.example.test\r\nPassword=Old-Mail-1\r\nTo=a@example.test\r\n";
     WriteIni(folder, ini);
     Secrets secrets(folder.Folder());
     secrets.UseStore(std::make_unique<SecretStore>(folder.Folder()), {});
@@ -236,7 +264,8 @@ TEST(Keyring, TheSettingsPageStoresTheAlertPassword) {
 
     EXPECT_TRUE(field->text().isEmpty());
     EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("lblAlertPassword"))->text(),
-              QStringLiteral("[Alert] Password is in the credential store.\n[Alert] Password removed from aclink.ini."));
+              QStringLiteral(
+                  "[Alert] Password is in the credential store.\n[Alert] Password removed from aclink.ini."));
     EXPECT_EQ(Stored(folder, Secret::AlertPassword), QStringLiteral("Page-Mail-5"));
     EXPECT_EQ(Ini(folder), "[Alert]\r\nHost=smtp.example.test\r\nTo=a@example.test\r\n");
     EXPECT_EQ(secrets.Resolve(Secret::AlertPassword, QString()), QStringLiteral("Page-Mail-5"));
@@ -266,7 +295,8 @@ TEST(NoStore, TheRunWorksFromTheFile) {
 
     const CommandRun moved = RunSecrets(folder, {}, noBus);
     EXPECT_EQ(moved.exitCode, 1);
-    EXPECT_TRUE(moved.err.startsWith(QStringLiteral("DatabasePassword could not be stored in the credential store: ")))
+    EXPECT_TRUE(moved.err.startsWith(
+        QStringLiteral("DatabasePassword could not be stored in the credential store: ")))
         << moved.err.toStdString();
     EXPECT_TRUE(moved.err.trimmed().endsWith(QStringLiteral("aclink.ini is unchanged.")));
     EXPECT_EQ(Ini(folder), ini);
