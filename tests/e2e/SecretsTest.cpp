@@ -1,20 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTextEdit>
 
-#include "../app/WidgetTestSupport.h"
 #include "FileBytes.h"
 #include "LinkFolder.h"
 #include "LocalSmtpServer.h"
 #include "ProgramRun.h"
+#include "RunWindow.h"
+#include "WidgetTestSupport.h"
+#include "app/ButtonPanel.h"
 #include "settings/SecretStore.h"
 #include "settings/Secrets.h"
 #include "settings/SettingsRecord.h"
 #include "settings/ui/SetupPage.h"
+#include "updates/ui/WebUpdates.h"
 
 // The passwords in the platform's credential store. The Keyring tests run
 // under with-keyring.sh, against a real Secret Service on a private bus; the
@@ -269,6 +275,64 @@ TEST(Keyring, TheSettingsPageStoresTheAlertPassword) {
     EXPECT_EQ(Stored(folder, Secret::AlertPassword), QStringLiteral("Page-Mail-5"));
     EXPECT_EQ(Ini(folder), "[Alert]\r\nHost=smtp.example.test\r\nTo=a@example.test\r\n");
     EXPECT_EQ(secrets.Resolve(Secret::AlertPassword, QString()), QStringLiteral("Page-Mail-5"));
+}
+
+// Every text of a window: fields, memos, labels, grid cells.
+QString EveryText(const QWidget& window) {
+    QStringList texts;
+    for (const QLineEdit* edit : window.findChildren<QLineEdit*>()) texts << edit->displayText();
+    for (const QPlainTextEdit* memo : window.findChildren<QPlainTextEdit*>()) texts << memo->toPlainText();
+    for (const QTextEdit* memo : window.findChildren<QTextEdit*>()) texts << memo->toPlainText();
+    for (const QLabel* label : window.findChildren<QLabel*>()) texts << label->text();
+    for (const QAbstractItemView* view : window.findChildren<QAbstractItemView*>()) {
+        const QAbstractItemModel* model = view->model();
+        if (!model) continue;
+        for (int row = 0; row < model->rowCount(); ++row)
+            for (int column = 0; column < model->columnCount(); ++column)
+                texts << model->data(model->index(row, column)).toString();
+    }
+    return texts.join(QLatin1Char('\n'));
+}
+
+// The window with the Debug page: a run with both passwords in the store
+// and a new alert password typed on the Configuration Settings page show
+// neither on any page nor in any box.
+TEST(Keyring, NoPageOfTheWindowShowsAPassword) {
+    test::App();
+    LinkFolder folder;
+    folder.AddDemoBatch(QStringLiteral("TVL_1002"));
+    WriteIni(folder,
+             "[Link]\r\nDatabasePassword=Win-Db-6\r\n[Alert]\r\nHost=127.0.0.1\r\nPassword=Win-Mail-7\r\n");
+    ASSERT_EQ(RunSecrets(folder).exitCode, 0);
+
+    test::MessageBoxAnswerer boxes;
+    Link link(folder.Folder(), RunMode::FullDebug);
+    link.UseCredentialStore();
+    link.SetSessionPause([](int) {});
+    TfrmAccLink window(link);
+    InteractiveUserInterface face(window);
+    link.SetUserInterface(&face);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    if (window.Updates()) window.Updates()->tmrUpdate()->stop();
+    window.pcMaster()->setCurrentIndex(static_cast<int>(MasterPage::Debug));
+    window.Buttons()->btnProcess->click();
+    EXPECT_EQ(link.LastRun().ExitStatus(), 3) << boxes.texts.join('\n').toStdString();
+
+    window.pcMaster()->setCurrentIndex(static_cast<int>(MasterPage::Setup));
+    QLineEdit* field = window.findChild<QLineEdit*>(QStringLiteral("edtAlertPassword"));
+    ASSERT_TRUE(field && field->isVisible());
+    field->setText(QStringLiteral("Win-Mail-8"));
+    window.findChild<QPushButton*>(QStringLiteral("btnStoreAlertPassword"))->click();
+    EXPECT_EQ(Stored(folder, Secret::AlertPassword), QStringLiteral("Win-Mail-8"));
+
+    window.pcMaster()->setCurrentIndex(static_cast<int>(MasterPage::Debug));
+    const QString shown = EveryText(window) + boxes.texts.join(QLatin1Char('\n'));
+    EXPECT_TRUE(shown.contains(QStringLiteral("QBXML"), Qt::CaseInsensitive))
+        << "the Debug page has its requests";
+    for (const char* secret : {"Win-Db-6", "Win-Mail-7", "Win-Mail-8"})
+        EXPECT_FALSE(shown.contains(QLatin1String(secret))) << secret;
+    window.close();
 }
 
 // No store to be reached: the run says so once and works from aclink.ini;
