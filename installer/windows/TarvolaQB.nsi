@@ -53,7 +53,6 @@ VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} setup"
 !include "LogicLib.nsh"
 !include "FileFunc.nsh"
 !include "nsDialogs.nsh"
-!include "x64.nsh"
 
 Var Group
 Var TaskUser
@@ -80,11 +79,6 @@ Page custom AccessPageCreate AccessPageLeave
 ; ---------------------------------------------------------------- installer
 
 Function .onInit
-  ${IfNot} ${RunningX64}
-    MessageBox MB_ICONSTOP "The link is a 64-bit program and needs 64-bit Windows." /SD IDOK
-    SetErrorLevel 1
-    Abort
-  ${EndIf}
   SetRegView 64
   SetShellVarContext all
   StrCpy $Group "${USERS_GROUP}"

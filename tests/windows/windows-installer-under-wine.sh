@@ -7,6 +7,7 @@
 # (and the staging database from data/ACLINK.sql); it is run silently in a
 # fresh 64-bit Wine prefix:
 #   install into a chosen folder   the files, the database, Start menu, uninstall entry
+#   upgrade while the link runs    refused, exit status 1, the program unchanged
 #   user data in the folder        settings, mappings, lookup file, logs, a changed database
 #   upgrade to a newer version     no folder given: the earlier folder; user data byte for byte
 #   uninstall                      the program files go, the user data stays byte for byte
@@ -47,10 +48,18 @@ mkdir -p "$work"
 cat >"$work/stand-in.cpp" <<'CPP'
 #include <windows.h>
 #include <cstdio>
+#include <string>
 #include "updates/VersionResource.h"
-int main() {
+int main(int argc, char**) {
     wchar_t path[MAX_PATH];
     GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (argc > 1) {  // a run in progress: says so beside itself, then keeps running
+        std::wstring marker(path);
+        marker = marker.substr(0, marker.find_last_of(L'\\') + 1) + L"running";
+        CloseHandle(CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        Sleep(120000);
+        return 0;
+    }
     const auto version = tarvolaqb::ReadVersionResource(path);
     if (!version) return 1;
     std::printf("%d.%d.%d.%d\n", (*version)[0], (*version)[1], (*version)[2], (*version)[3]);
@@ -121,6 +130,18 @@ for shortcut in "TarvolaQB link.lnk" "Uninstall TarvolaQB link.lnk"; do
 done
 "$wine" reg query "$uninstall_key" /v InstallLocation 2>/dev/null | grep -q 'C:\\Books\\TarvolaQB' ||
   fail "no uninstall entry naming the folder"
+
+echo "An upgrade while the link runs waits for it; silently, it gives up"
+"$wine" "$folder/tarvolaqb.exe" BACKGROUND >/dev/null 2>&1 &
+for _ in $(seq 60); do [ -f "$folder/running" ] && break; sleep 0.5; done
+[ -f "$folder/running" ] || fail "the stand-in did not start"
+status=0
+"$wine" "$setup2" /S >/dev/null 2>&1 || status=$?
+[ "$status" = 1 ] || fail "an upgrade while the link ran ended with exit status $status"
+same_files "$work/dist1/tarvolaqb.exe" "$folder/tarvolaqb.exe"
+"$wineserver" -k
+wait
+rm "$folder/running"
 
 echo "The user's data: settings, mappings, a lookup file, logs, a changed database"
 printf '[Link]\r\nHoldBatchesWithProblems=true\r\n' >"$folder/aclink.ini"
