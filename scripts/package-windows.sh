@@ -46,14 +46,15 @@ fi
 # The uninstaller removes exactly the files installed from program/, deepest
 # folder first, and leaves everything else in the folder.
 nsis_path() { printf '%s' "${1#./}" | sed -e 's/\$/$$/g' -e 's|/|\\|g'; }
+# shellcheck disable=SC2016 # $INSTDIR is NSIS's
 {
-  (cd "$stage/program" && find . -type f | sort) | while read -r file; do
+  (cd "$stage/program" && find . -type f | sort) | while IFS= read -r file; do
     printf 'Delete "$INSTDIR\\%s"\n' "$(nsis_path "$file")"
   done
-  (cd "$stage/program" && find . -mindepth 1 -type d | sort -r) | while read -r folder; do
+  (cd "$stage/program" && find . -mindepth 1 -type d | sort -r) | while IFS= read -r folder; do
     printf 'RMDir "$INSTDIR\\%s"\n' "$(nsis_path "$folder")"
   done
 } >"$stage/uninstall-files.nsh"
 
 makensis -V2 -WX -DSTAGE="$stage" -DOUTDIR="$(cd "$out" && pwd)" "$source_dir/installer/windows/TarvolaQB.nsi"
-ls -t "$out"/TarvolaQB-Setup-*.exe | head -1
+find "$out" -maxdepth 1 -name 'TarvolaQB-Setup-*.exe' -newer "$stage/uninstall-files.nsh"

@@ -74,6 +74,9 @@ make_dist() {
   x86_64-w64-mingw32-g++ -std=c++20 -static -I"$source_dir/src" "$work/stand-in.cpp" \
     "$source_dir/src/updates/VersionResource.cpp" "$work/version.o" -lversion -o "$1/tarvolaqb.exe"
   cp "$com"/tarvolaqb-rpbroker*.exe "$1/"
+  # A folder as windeployqt and Firebird's kit bring them.
+  mkdir -p "$1/plugins"
+  printf 'Firebird engine %s' "$2" >"$1/plugins/engine12.dll"
 }
 # The resource's version has four parts; CMake's may have fewer.
 while [ "$(tr -cd . <<<"$version" | wc -c)" -lt 3 ]; do version=$version.0; done
@@ -94,7 +97,8 @@ grep -q "aclink.ini" "$work/refused.txt" || fail "the refusal does not name acli
 "$source_dir/scripts/package-windows.sh" "$work/dist2" "$work/out"
 setup1=$work/out/TarvolaQB-Setup-$version.exe
 setup2=$work/out/TarvolaQB-Setup-$upgrade.exe
-[ -f "$setup1" ] && [ -f "$setup2" ] || fail "no installer named after the version resource's $version and $upgrade"
+[ -f "$setup1" ] || fail "no installer named after the version resource's $version"
+[ -f "$setup2" ] || fail "no installer named after the version resource's $upgrade"
 
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEARCH=win64
 echo "Creating the Wine prefix $WINEPREFIX"
@@ -119,9 +123,11 @@ run "$setup1" /S '/D=C:\Books\TarvolaQB' || fail "the installer exited with $?"
 for file in "$work"/dist1/*.exe "$source_dir"/data/transformations/*.xtr; do
   same_files "$file" "$folder/$(basename "$file")"
 done
+same_files "$work/dist1/plugins/engine12.dll" "$folder/plugins/engine12.dll"
 [ -f "$folder/uninstall.exe" ] || fail "no uninstaller"
 [ "$(installed_version)" = "$version" ] || fail "the installed program reads version '$(installed_version)'"
 cp "$folder/ACLINK.FDB" "$work/installed-copy.fdb"
+# shellcheck disable=SC2016 # Firebird's names
 tables=$(printf 'SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = %s;\n' "'FINANCIALMASTER'" |
   "$(command -v isql-fb || command -v isql)" -user SYSDBA -q "$work/installed-copy.fdb")
 [ "$(echo "$tables" | tr -d ' \n' | tail -c 1)" = 1 ] || fail "ACLINK.FDB is not the staging database: $tables"
@@ -170,12 +176,13 @@ check_user_data() {
 echo "Upgrade to $upgrade, no folder given"
 run "$setup2" /S || fail "the upgrade exited with $?"
 [ "$(installed_version)" = "$upgrade" ] || fail "after the upgrade the program reads version '$(installed_version)'"
+same_files "$work/dist2/plugins/engine12.dll" "$folder/plugins/engine12.dll"
 [ ! -e "$drive_c/TarvolaQB" ] || fail "the upgrade went to the default folder instead of the installed one"
 check_user_data "upgrade"
 
 echo "Uninstall, keeping the user's data"
 run "$folder/uninstall.exe" /S || fail "the uninstaller exited with $?"
-for file in tarvolaqb.exe tarvolaqb-rpbroker64.exe uninstall.exe Bill.xtr; do
+for file in tarvolaqb.exe tarvolaqb-rpbroker64.exe uninstall.exe Bill.xtr plugins; do
   [ ! -e "$folder/$file" ] || fail "the uninstaller left $file"
 done
 check_user_data "uninstall"
