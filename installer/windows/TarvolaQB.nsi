@@ -81,7 +81,14 @@ Page custom AccessPageCreate AccessPageLeave
 Function .onInit
   SetRegView 64
   SetShellVarContext all
+  ; An upgrade keeps the group an earlier install was given (empty: none), so
+  ; it never widens who may change the folder.
   StrCpy $Group "${USERS_GROUP}"
+  ClearErrors
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "ModifyGroup"
+  ${IfNot} ${Errors}
+    StrCpy $Group $0
+  ${EndIf}
   StrCpy $TaskTime "02:00"
   ReadEnvStr $0 "USERDOMAIN"
   ReadEnvStr $1 "USERNAME"
@@ -196,6 +203,7 @@ Section "Program"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "ModifyGroup" "$Group"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
 
@@ -223,7 +231,7 @@ Section "Program"
     Pop $0
     ${If} $0 != 0
       DetailPrint "schtasks failed ($0): the nightly task was not created"
-      MessageBox MB_ICONEXCLAMATION "Could not create the task ${TASK_NAME} (schtasks: $0). Create it in Task Scheduler as docs\windows.md describes." /SD IDOK
+      MessageBox MB_ICONEXCLAMATION "Could not create the task ${TASK_NAME} (schtasks: $0). Create it in Task Scheduler by hand: every day, $INSTDIR\tarvolaqb.exe BACKGROUND, as $TaskUser, run only when the user is logged on." /SD IDOK
       SetErrorLevel 2
     ${EndIf}
   ${EndIf}

@@ -9,12 +9,13 @@
 #   install into a chosen folder   the files, the database, Start menu, uninstall entry
 #   upgrade while the link runs    refused, exit status 1, the program unchanged
 #   user data in the folder        settings, mappings, lookup file, logs, a changed database
-#   upgrade to a newer version     no folder given: the earlier folder; user data byte for byte
+#   upgrade to a newer version     nothing given: the earlier folder and group; user data byte for byte
 #   uninstall                      the program files go, the user data stays byte for byte
 #   uninstall /REMOVEDATA          the folder goes
 #   /TASKUSER                      the exit status tells whether the nightly task was made
-# What Wine does not do is not checked here: icacls is a stub (the folder's
-# permission) and schtasks /Create takes only XML task definitions.
+# What Wine does not do is not checked here: icacls does nothing (the folder's
+# permission; only the group the installer keeps for upgrades is checked) and
+# schtasks /Create takes only XML task definitions.
 # Usage: windows-installer-under-wine.sh SOURCE_DIR WORK_DIR COM_PROGRAMS_DIR VERSION
 # Skipped (exit 77) where NSIS, MinGW, Wine, Firebird's isql or the brokers are missing.
 set -euo pipefail
@@ -119,7 +120,7 @@ installed_version() { "$wine" "$folder/tarvolaqb.exe" 2>/dev/null | tr -d '\r'; 
 same_files() { cmp -s "$1" "$2" || fail "$2 differs from $1"; }
 
 echo "Install $version into C:\\Books\\TarvolaQB"
-run "$setup1" /S '/D=C:\Books\TarvolaQB' || fail "the installer exited with $?"
+run "$setup1" /S '/GROUP=BOOKS\Bookkeepers' '/D=C:\Books\TarvolaQB' || fail "the installer exited with $?"
 for file in "$work"/dist1/*.exe "$source_dir"/data/transformations/*.xtr; do
   same_files "$file" "$folder/$(basename "$file")"
 done
@@ -177,6 +178,8 @@ echo "Upgrade to $upgrade, no folder given"
 run "$setup2" /S || fail "the upgrade exited with $?"
 [ "$(installed_version)" = "$upgrade" ] || fail "after the upgrade the program reads version '$(installed_version)'"
 same_files "$work/dist2/plugins/engine12.dll" "$folder/plugins/engine12.dll"
+"$wine" reg query "$uninstall_key" /v ModifyGroup 2>/dev/null | grep -q 'BOOKS\\Bookkeepers' ||
+  fail "the upgrade forgot the group given at the install"
 [ ! -e "$drive_c/TarvolaQB" ] || fail "the upgrade went to the default folder instead of the installed one"
 check_user_data "upgrade"
 
