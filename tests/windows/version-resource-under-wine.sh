@@ -5,7 +5,10 @@
 set -euo pipefail
 source_dir=$1
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# Wine's server writes the prefix's registry when it ends, a few seconds after
+# the last program: the folder is removed once it has.
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+trap 'WINEPREFIX="$work/prefix" "$wineserver" -w 2>/dev/null; rm -rf "$work"' EXIT
 
 # The programs are 64-bit: Wine's 64-bit loader runs them even where the
 # "wine" wrapper cannot (it starts the 32-bit loader, which needs a kernel that

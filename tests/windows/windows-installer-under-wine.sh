@@ -42,6 +42,8 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
+# An earlier run's Wine server may still be writing the old prefix.
+WINEPREFIX="$work/prefix" "$wineserver" -k 2>/dev/null || true
 rm -rf "$work"
 mkdir -p "$work"
 
@@ -208,4 +210,5 @@ case $status in
   2) echo "schtasks could not create the task (Wine's takes only XML): exit status 2, as documented" ;;
   *) fail "the installer exited with $status" ;;
 esac
+"$wineserver" -w
 echo "The installer's mechanics work under Wine"
