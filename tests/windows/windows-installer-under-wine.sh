@@ -32,9 +32,12 @@ command -v makensis >/dev/null || missing+=(makensis)
 command -v x86_64-w64-mingw32-g++ >/dev/null || missing+=(MinGW)
 [ -n "$wine" ] || missing+=(wine64)
 command -v isql-fb >/dev/null || command -v isql >/dev/null || missing+=(isql)
-[ -f "$com/tarvolaqb-rpbroker64.exe" ] || missing+=("the brokers in $com")
 if [ ${#missing[@]} -gt 0 ]; then
   echo "not found: ${missing[*]} (scripts/install-deps.sh installs them): skipped"
+  exit 77
+fi
+if [ ! -f "$com/tarvolaqb-rpbroker64.exe" ]; then
+  echo "no brokers in $com (com_under_wine_setup builds them): skipped"
   exit 77
 fi
 
