@@ -107,7 +107,8 @@ TEST(BrokerProtocol, OnlyAClassTheRouteCannotCreateFallsBackToTheNextRoute) {
     };
     const Case cases[] = {
         {"0x80040154", true},   // REGDB_E_CLASSNOTREG
-        {"0x80040152", true},   // REGDB_E_READREGDB: registered in the 32-bit view only
+        {"0x80040152", true},   // REGDB_E_KEYMISSING: registered in the 32-bit view only
+        {"0x80040150", true},   // REGDB_E_READREGDB
         {"0x80040111", true},   // CLASS_E_CLASSNOTAVAILABLE
         {"0x80040410", false},  // the company file is open in another mode
         {"0x80004005", false},
@@ -125,7 +126,8 @@ TEST(BrokerProtocol, OnlyAClassTheRouteCannotCreateFallsBackToTheNextRoute) {
             EXPECT_TRUE(c.fallsBack) << c.hresult << " fell back";
         } catch (const LinkError& error) {
             EXPECT_FALSE(c.fallsBack) << c.hresult << ": " << error.message().toStdString();
-            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.hresult))) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.hresult)))
+                << error.message().toStdString();
         }
         EXPECT_EQ(firstCalls, 1) << c.hresult;
         EXPECT_EQ(secondCalls, c.fallsBack ? 1 : 0) << c.hresult;

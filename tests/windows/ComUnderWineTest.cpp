@@ -211,8 +211,8 @@ const ConnectFault kConnectFaults[] = {
      "(0x80040154)",
      // A class registered in the 32-bit view only (a 32-bit package beside a
      // 64-bit link) is refused to the 64-bit route with this code instead.
-     "Cannot start the QuickBooks XML Request Processor (is Reckon installed?): Could not read key from "
-     "registry (0x80040152)"},
+     "Cannot start the QuickBooks XML Request Processor (is Reckon installed?): Could not find the key in "
+     "the registry (0x80040152)"},
     {"CompanyFileInUse", "file-in-use",
      "The QuickBooks company data file is currently open in a mode other than the one specified by your "
      "application."},

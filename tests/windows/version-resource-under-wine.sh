@@ -5,7 +5,13 @@
 set -euo pipefail
 source_dir=$1
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# Wine's server may still be writing the prefix when the script ends: stop it
+# before the folder goes, and never let the clean-up decide the result.
+cleanup() {
+  WINEPREFIX="$work/prefix" "$(command -v wineserver || echo /usr/lib/wine/wineserver)" -k 2>/dev/null || true
+  rm -rf "$work" 2>/dev/null || true
+}
+trap cleanup EXIT
 
 # The programs are 64-bit: Wine's 64-bit loader runs them even where the
 # "wine" wrapper cannot (it starts the 32-bit loader, which needs a kernel that

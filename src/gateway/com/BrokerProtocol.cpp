@@ -38,7 +38,8 @@ int Integer(const std::string& text) {
 }  // namespace
 
 bool CannotCreateClass(std::uint32_t hresult) {
-    return hresult == kClassNotRegistered || hresult == kRegistryReadFailed || hresult == kClassNotAvailable;
+    return hresult == kClassNotRegistered || hresult == kRegistryKeyMissing ||
+           hresult == kRegistryReadFailed || hresult == kClassNotAvailable;
 }
 
 std::string EncodeFrame(const Frame& frame) {
