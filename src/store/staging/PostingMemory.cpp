@@ -14,7 +14,7 @@ QString PostingMemoryTableStatement() {
     return QStringLiteral(
         "CREATE TABLE LINKPOSTING (\n"
         "MESSAGESETID  VARCHAR(23) NOT NULL,\n"
-        "BATCHNO       VARCHAR(50),\n"
+        "BATCHNO       VARCHAR(255),\n"
         "BATCHFILE     VARCHAR(255),\n"
         "TABLENAME     VARCHAR(31),\n"
         "KEYVALUE      VARCHAR(50),\n"
