@@ -6,6 +6,10 @@
 //   tarvolaqb CHECK       the pre-flight check of every pending batch, nothing posted;
 //                         a log in Background_Logs, exit 0 when all is clean, 3 otherwise
 //   tarvolaqb SECRETS     moves the passwords of aclink.ini into the credential store
+//   tarvolaqb UNDO <batch number> [CHECK]
+//                         takes one posted batch back out of the company file (CHECK: only
+//                         says what it would do); a log and a report in Background_Logs; exit 0
+//                         when everything was undone, 3 when anything was left, 1 otherwise
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -44,6 +48,22 @@ int RunInBackground(int argc, char** argv, RunMode mode) {
     return application.exec();
 }
 
+// Undo mode creates no window either.
+int RunUndo(int argc, char** argv, RunMode mode, const UndoRequest& request) {
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Tarvola Reckon Link"));
+    Link link(QCoreApplication::applicationDirPath(), mode);
+    link.UseCredentialStore();
+    BackgroundUserInterface ui(*link.BackgroundLog());
+    link.SetUserInterface(&ui);
+    QTimer::singleShot(0, &application, [&link, &request] {
+        link.SilentUndo(request);
+        link.FormClose();
+        QCoreApplication::exit(link.ExitCode());
+    });
+    return application.exec();
+}
+
 int RunInteractive(int argc, char** argv, RunMode mode) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvola Reckon Link"));
@@ -62,6 +82,8 @@ int main(int argc, char** argv) {
     const QStringList arguments = ArgumentsAfterProgramName(argc, argv);
     if (IsSecretsCommand(arguments)) return RunSecretsCommand(argc, argv);
     const RunMode mode = RunModeFromArguments(arguments);
+    if (mode == RunMode::Undo || mode == RunMode::UndoCheck)
+        return RunUndo(argc, argv, mode, UndoRequestFromArguments(arguments));
     if (mode == RunMode::Background || mode == RunMode::Check) return RunInBackground(argc, argv, mode);
     return RunInteractive(argc, argv, mode);
 }

@@ -49,8 +49,11 @@ Link::Link(const QString& programFolder, RunMode mode, Clock clock)
     fullDebug_ = mode == RunMode::FullDebug;
     requestLog_ = mode == RunMode::Log || fullDebug_;
     checkOnly_ = mode == RunMode::Check;
-    if (mode == RunMode::Background || checkOnly_) backgroundLog_.emplace();
-    settings_.SetTakeOverLookupFiles(!checkOnly_);
+    if (mode == RunMode::Undo) undo_ = UndoKind::Undo;
+    if (mode == RunMode::UndoCheck) undo_ = UndoKind::Check;
+    if (mode == RunMode::Background || checkOnly_ || UndoMode()) backgroundLog_.emplace();
+    // The dry runs leave every file as they found it.
+    settings_.SetTakeOverLookupFiles(!checkOnly_ && undo_ != UndoKind::Check);
 }
 
 Link::~Link() = default;
@@ -271,9 +274,11 @@ void Link::ApplySettings() {
 }
 
 QString Link::BackgroundLogPath(const QDateTime& at) const {
+    QString suffix = checkOnly_ ? QStringLiteral("_check.log") : QStringLiteral(".log");
+    if (undo_ == UndoKind::Undo) suffix = QStringLiteral("_undo.log");
+    if (undo_ == UndoKind::Check) suffix = QStringLiteral("_undo_check.log");
     return programFolder_ + QStringLiteral("Background_Logs/") +
-           at.toString(QStringLiteral("ddMMyyyy_HHmm")) +
-           (checkOnly_ ? QStringLiteral("_check.log") : QStringLiteral(".log"));
+           at.toString(QStringLiteral("ddMMyyyy_HHmm")) + suffix;
 }
 
 void Link::FormClose() {

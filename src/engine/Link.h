@@ -13,8 +13,10 @@
 #include "core/UserInterface.h"
 #include "engine/RunMode.h"
 #include "engine/RunStore.h"
+#include "engine/UndoRun.h"
 #include "gateway/Gateway.h"
 #include "report/RunRecord.h"
+#include "report/UndoRecord.h"
 #include "settings/CompanyLists.h"
 #include "settings/Secrets.h"
 #include "settings/SettingsStore.h"
@@ -51,6 +53,11 @@ public:
     // The dry run of CHECK mode: stages and checks every pending batch,
     // changes nothing else. Returns whether everything was clean.
     bool CheckBatches();
+    // UNDO mode: start-up, then one batch taken back out of the company file
+    // (or, UNDO ... CHECK, what would be); its log lines, report and exit
+    // status come from LastUndo().
+    void SilentUndo(const UndoRequest& request);
+    const UndoRecord& LastUndo() const { return lastUndo_; }
     // Shutdown: ends the session and writes the logs. Never throws; a log
     // that cannot be written is reported on standard error.
     void FormClose();
@@ -82,12 +89,14 @@ public:
     bool RequestLog() const { return requestLog_; }
     bool Background() const { return backgroundLog_.has_value(); }
     bool CheckOnly() const { return checkOnly_; }
+    bool UndoMode() const { return undo_ != UndoKind::None; }
     bool RunInProgress() const { return runInProgress_; }
     // Exit status for schedulers: 0 after a run in which every batch
     // succeeded, 1 when start-up or the run was stopped, 2 when the background
     // log could not be written, 3 when the run completed but a batch failed,
     // was left in Pending (unreadable, or held by its pre-flight problems) or
     // the Pending folder could not be read. CHECK: 3 when any problem was found.
+    // UNDO: 0 everything undone, 3 anything left, 1 an unknown batch or a stop.
     int ExitCode() const { return exitCode_; }
 
     // What the last run did, and the HTML report written for it (empty before
@@ -105,7 +114,8 @@ public:
     RequestProcessor* Processor() const { return processor_.get(); }
 
     QDateTime Now() const { return clock_(); }
-    // Background_Logs/DDMMYYYY_HHMM.log for this moment (CHECK: DDMMYYYY_HHMM_check.log).
+    // Background_Logs/DDMMYYYY_HHMM.log for this moment (CHECK: DDMMYYYY_HHMM_check.log,
+    // UNDO: DDMMYYYY_HHMM_undo.log, UNDO ... CHECK: DDMMYYYY_HHMM_undo_check.log).
     QString BackgroundLogPath(const QDateTime& at) const;
 
 private:
@@ -113,6 +123,8 @@ private:
     std::function<QList<PreflightFinding>(const QStringList&)> PreflightOf(CompanyListSource& lists);
     void WriteLogsAtClose();
     void WriteRunReport();
+    void RunUndo(const UndoRequest& request);
+    void WriteUndoReport();
     void SendAlert();
     QString CostCentreOfAccount(const QString& accountName) const;
     void ConnectApplySteps();
@@ -129,6 +141,8 @@ private:
     QStringList moduleList_;
     bool runInProgress_ = false;
     bool checkOnly_ = false;
+    enum class UndoKind { None, Undo, Check } undo_ = UndoKind::None;
+    UndoRecord lastUndo_;
     bool closed_ = false;
     int exitCode_ = 0;
     RunRecord lastRun_;

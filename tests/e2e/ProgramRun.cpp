@@ -31,6 +31,11 @@ QJsonObject ProgramRun::ReportJson() const {
 }
 
 ProgramRun RunProgram(const LinkFolder& folder, const QProcessEnvironment& extra) {
+    return RunProgram(folder, {QStringLiteral("BACKGROUND")}, extra);
+}
+
+ProgramRun RunProgram(const LinkFolder& folder, const QStringList& arguments,
+                      const QProcessEnvironment& extra) {
     const QString program = folder.Folder() + QStringLiteral("tarvolaqb");
     if (!QFile::exists(program) && !QFile::copy(QStringLiteral(TARVOLAQB_PROGRAM), program))
         throw std::runtime_error("cannot copy the program");
@@ -47,7 +52,7 @@ ProgramRun RunProgram(const LinkFolder& folder, const QProcessEnvironment& extra
     process.setStandardInputFile(QProcess::nullDevice());
     QElapsedTimer timer;
     timer.start();
-    process.start(program, {QStringLiteral("BACKGROUND")});
+    process.start(program, arguments);
     if (!process.waitForFinished(180000)) throw std::runtime_error("the program did not end by itself");
 
     ProgramRun run;

@@ -22,6 +22,9 @@ struct ProgramRun {
 };
 
 ProgramRun RunProgram(const LinkFolder& folder, const QProcessEnvironment& extra = {});
+// The same with other arguments (`tarvolaqb UNDO 1001`, ...).
+ProgramRun RunProgram(const LinkFolder& folder, const QStringList& arguments,
+                      const QProcessEnvironment& extra = {});
 
 // Adds a group of values to the folder's aclink.ini.
 void WriteIniGroup(const LinkFolder& folder, const QString& group,
