@@ -17,7 +17,8 @@ const char* const kUsage =
     "  show FILE TXNID                 show one transaction and what it posted\n"
     "  trial-balance FILE [--json]     debits, credits and balance per account\n"
     "  process FILE REQUEST.xml        answer one qbXML request and print the response\n"
-    "  serve PORT [--drop-on TEXT]     answer the request processor's frame protocol on 127.0.0.1\n";
+    "  serve PORT [--drop-on TEXT] [--end-client-after TEXT] [--idle-timeout SECONDS]\n"
+    "                                  answer the request processor's frame protocol on 127.0.0.1\n";
 
 }  // namespace
 
