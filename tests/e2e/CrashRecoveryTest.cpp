@@ -21,17 +21,8 @@ using namespace tarvolaqb::e2e;
 
 namespace {
 
-// A supplier, a bill of two lines, a vendor credit and two journals.
 BatchBuilder Batch() {
-    BatchBuilder batch;
-    batch.Add(kSuppliers, Supplier(1, QStringLiteral("Solo Supplies")));
-    batch.Add(kInvoices, InvoiceLine(2, QStringLiteral("B1"), Day(3), 40));
-    batch.Add(kInvoices, InvoiceLine(3, QStringLiteral("B1"), Day(3), 10));
-    batch.Add(kInvoices, InvoiceLine(4, QStringLiteral("B2C"), Day(3), -15));
-    batch.Add(kInventory, JournalRow(kInventory, 5, QStringLiteral("W1"), Day(4), 12.5));
-    batch.Add(kPayments, JournalRow(kPayments, 6, QStringLiteral("P1"), Day(4), 99, QStringLiteral("1100"),
-                                    QStringLiteral("1200")));
-    return batch;
+    return MixedBatch(QStringLiteral("Solo Supplies"));
 }
 
 // `tarvolaqb BACKGROUND` run from the folder with a fault plan; its exit code.

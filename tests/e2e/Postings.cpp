@@ -47,4 +47,16 @@ QVariantMap Supplier(double id, const QString& name, const QString& phone) {
                     {QStringLiteral("SUPPLIERPHONE"), phone}});
 }
 
+BatchBuilder MixedBatch(const QString& supplier) {
+    BatchBuilder batch;
+    batch.Add(kSuppliers, Supplier(1, supplier));
+    batch.Add(kInvoices, InvoiceLine(2, QStringLiteral("B1"), Day(3), 40));
+    batch.Add(kInvoices, InvoiceLine(3, QStringLiteral("B1"), Day(3), 10));
+    batch.Add(kInvoices, InvoiceLine(4, QStringLiteral("B2C"), Day(3), -15));
+    batch.Add(kInventory, JournalRow(kInventory, 5, QStringLiteral("W1"), Day(4), 12.5));
+    batch.Add(kPayments, JournalRow(kPayments, 6, QStringLiteral("P1"), Day(4), 99, QStringLiteral("1100"),
+                                    QStringLiteral("1200")));
+    return batch;
+}
+
 }  // namespace tarvolaqb::e2e

@@ -26,6 +26,10 @@ QVariantMap InvoiceLine(double id, const QString& invoiceBatchNo, const QDate& d
                         const QString& supplier = QStringLiteral("TarvolaAP"));
 QVariantMap Supplier(double id, const QString& name, const QString& phone = QStringLiteral("07 555 0101"));
 
+// A batch of every kind of posting: the supplier, a bill of two lines, a
+// vendor credit and two journals (inventory, customer payment).
+BatchBuilder MixedBatch(const QString& supplier);
+
 // A day on or after the demo cutover (2026-11-01).
 inline QDate Day(int day) {
     return QDate(2026, 12, day);

@@ -177,7 +177,8 @@ TEST(BrokerProtocol, OnlyAClassTheRouteCannotCreateFallsBackToTheNextRoute) {
     };
     const Case cases[] = {
         {"0x80040154", true},   // REGDB_E_CLASSNOTREG
-        {"0x80040152", true},   // REGDB_E_READREGDB: registered in the 32-bit view only
+        {"0x80040150", true},   // REGDB_E_READREGDB
+        {"0x80040152", true},   // REGDB_E_KEYMISSING: registered in the 32-bit view only
         {"0x80040111", true},   // CLASS_E_CLASSNOTAVAILABLE
         {"0x80040410", false},  // the company file is open in another mode
         {"0x80004005", false},

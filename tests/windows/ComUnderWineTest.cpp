@@ -211,8 +211,8 @@ const ConnectFault kConnectFaults[] = {
      "(0x80040154)",
      // A class registered in the 32-bit view only (a 32-bit package beside a
      // 64-bit link) is refused to the 64-bit route with this code instead.
-     "Cannot start the QuickBooks XML Request Processor (is Reckon installed?): Could not read key from "
-     "registry (0x80040152)"},
+     "Cannot start the QuickBooks XML Request Processor (is Reckon installed?): Could not find the key in "
+     "the registry (0x80040152)"},
     {"CompanyFileInUse", "file-in-use",
      "The QuickBooks company data file is currently open in a mode other than the one specified by your "
      "application."},
@@ -224,18 +224,7 @@ INSTANTIATE_TEST_SUITE_P(ComUnderWine, ConnectFaults, ::testing::ValuesIn(kConne
 
 namespace {
 
-// A supplier, a bill of two lines, a vendor credit and two journals.
-BatchBuilder MixedBatch() {
-    BatchBuilder batch;
-    batch.Add(kSuppliers, Supplier(1, QStringLiteral("Zoë Crème Supplies")));
-    batch.Add(kInvoices, InvoiceLine(2, QStringLiteral("B1"), Day(3), 40));
-    batch.Add(kInvoices, InvoiceLine(3, QStringLiteral("B1"), Day(3), 10));
-    batch.Add(kInvoices, InvoiceLine(4, QStringLiteral("B2C"), Day(3), -15));
-    batch.Add(kInventory, JournalRow(kInventory, 5, QStringLiteral("W1"), Day(4), 12.5));
-    batch.Add(kPayments, JournalRow(kPayments, 6, QStringLiteral("P1"), Day(4), 99, QStringLiteral("1100"),
-                                    QStringLiteral("1200")));
-    return batch;
-}
+const QString kMixedSupplier = QStringLiteral("Zoë Crème Supplies");
 
 // Every posting of MixedBatch() in the company file once, nothing rejected,
 // the batch done and archived.
@@ -272,7 +261,7 @@ TEST_P(LostConnections, AreOpenedAgainAndThePostingOnItsWayIsSettled) {
     TARVOLAQB_REQUIRE_WINE(wine);
     const LostConnection& c = GetParam();
     LinkFolder com(kComCompany);
-    com.AddBatch(QStringLiteral("F_1.dat"), MixedBatch());
+    com.AddBatch(QStringLiteral("F_1.dat"), MixedBatch(kMixedSupplier));
     RunOutcome outcome;
     {
         SandboxServe serve({QString::fromUtf8(c.option), QString::fromUtf8(c.request)});
@@ -305,12 +294,13 @@ INSTANTIATE_TEST_SUITE_P(ComUnderWine, LostConnections, ::testing::ValuesIn(kLos
 TEST(ComUnderWine, AConnectionThatCannotBeOpenedAgainStopsTheRunAndTheRerunPostsTheRestOnce) {
     TARVOLAQB_REQUIRE_WINE(wine);
     LinkFolder com(kComCompany);
-    com.AddBatch(QStringLiteral("F_1.dat"), MixedBatch());
+    com.AddBatch(QStringLiteral("F_1.dat"), MixedBatch(kMixedSupplier));
     SandboxServe serve({QStringLiteral("--end-client-after"), QStringLiteral("<BillAddRq")});
-    // The broker starts once; a second start fails.
+    // The broker starts once; a second start fails (no ";" in it: that separates brokers).
     const QString started = com.Folder() + QStringLiteral("broker-started");
     const QString onceOnly =
-        QStringLiteral("sh -c \"test -e '%1' && exit 1; touch '%1'; exec '%2' '%3tarvolaqb-rpbroker64.exe'\"")
+        QStringLiteral(
+            "sh -c \"test -e '%1' && exit 1 || touch '%1' && exec '%2' '%3tarvolaqb-rpbroker64.exe'\"")
             .arg(started, wine->wine64, wine->folder);
     RunOutcome stopped;
     {
@@ -327,7 +317,8 @@ TEST(ComUnderWine, AConnectionThatCannotBeOpenedAgainStopsTheRunAndTheRerunPosts
     EXPECT_TRUE(com.HistoryFiles().isEmpty());
     EXPECT_FALSE(com.Result(QStringLiteral("F_1.dat")).exists);
     EXPECT_EQ(com.CountTransactions(QStringLiteral("Bill")), 1);
-    EXPECT_EQ(com.CountTransactions(QStringLiteral("JournalEntry")), 0);
+    // The vendor credit comes after the bill: nothing was sent after the loss.
+    EXPECT_EQ(com.CountTransactions(QStringLiteral("VendorCredit")), 0);
 
     RunOutcome rerun;
     {

@@ -36,7 +36,8 @@ int Integer(const std::string& text) {
 }  // namespace
 
 bool CannotCreateClass(std::uint32_t hresult) {
-    return hresult == kClassNotRegistered || hresult == kRegistryReadFailed || hresult == kClassNotAvailable;
+    return hresult == kClassNotRegistered || hresult == kRegistryReadFailed ||
+           hresult == kRegistryKeyMissing || hresult == kClassNotAvailable;
 }
 
 bool CompanyFileBusy(std::uint32_t hresult) {

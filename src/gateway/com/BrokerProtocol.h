@@ -23,7 +23,8 @@ namespace tarvolaqb::com {
 using Frame = std::vector<std::string>;
 
 constexpr std::uint32_t kClassNotRegistered = 0x80040154;  // REGDB_E_CLASSNOTREG
-constexpr std::uint32_t kRegistryReadFailed = 0x80040152;  // REGDB_E_READREGDB
+constexpr std::uint32_t kRegistryReadFailed = 0x80040150;  // REGDB_E_READREGDB
+constexpr std::uint32_t kRegistryKeyMissing = 0x80040152;  // REGDB_E_KEYMISSING
 constexpr std::uint32_t kClassNotAvailable = 0x80040111;   // CLASS_E_CLASSNOTAVAILABLE
 constexpr std::uint32_t kUnspecifiedFailure = 0x80004005;  // E_FAIL
 constexpr std::uint32_t kOutOfMemory = 0x8007000E;         // E_OUTOFMEMORY
