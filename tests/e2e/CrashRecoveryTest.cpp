@@ -60,14 +60,7 @@ int OpenMessageSets(const LinkFolder& folder) {
 
 // Every posting of Batch() in the company file exactly once, the batch done.
 void ExpectEachPostingOnce(const LinkFolder& folder) {
-    EXPECT_EQ(folder.VendorNames().count(QStringLiteral("Solo Supplies")), 1);
-    EXPECT_EQ(folder.CountTransactions(QStringLiteral("Bill")), 1);
-    EXPECT_EQ(folder.CountTransactions(QStringLiteral("VendorCredit")), 1);
-    EXPECT_EQ(folder.CountTransactions(QStringLiteral("JournalEntry")), 2);
-    EXPECT_TRUE(folder.TrialBalanceNetsToZero());
-    const BatchResult result = folder.Result(QStringLiteral("F_1.dat"));
-    EXPECT_EQ(result.status, kBatchSucceeded);
-    EXPECT_EQ(result.RejectedRowCount(), 0);
+    ExpectMixedBatchPostedOnce(folder, QStringLiteral("Solo Supplies"));
     EXPECT_EQ(OpenMessageSets(folder), 0);
 }
 

@@ -5,6 +5,7 @@
 #include <QVariantMap>
 
 #include "BatchBuilder.h"
+#include "LinkFolder.h"
 
 namespace tarvolaqb::e2e {
 
@@ -29,6 +30,9 @@ QVariantMap Supplier(double id, const QString& name, const QString& phone = QStr
 // A batch of every kind of posting: the supplier, a bill of two lines, a
 // vendor credit and two journals (inventory, customer payment).
 BatchBuilder MixedBatch(const QString& supplier);
+// Every posting of MixedBatch(supplier), batch file "F_1.dat", in the
+// folder's company file once, the batch succeeded with nothing rejected.
+void ExpectMixedBatchPostedOnce(const LinkFolder& folder, const QString& supplier);
 
 // A day on or after the demo cutover (2026-11-01).
 inline QDate Day(int day) {

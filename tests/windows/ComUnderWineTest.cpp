@@ -228,16 +228,9 @@ const QString kMixedSupplier = QStringLiteral("Zoë Crème Supplies");
 
 // Every posting of MixedBatch() in the company file once, nothing rejected,
 // the batch done and archived.
-void ExpectMixedBatchPostedOnce(const LinkFolder& com) {
-    EXPECT_EQ(com.VendorNames(),
-              (QStringList{QStringLiteral("TarvolaAP"), QStringLiteral("Zoë Crème Supplies")}));
-    EXPECT_EQ(com.CountTransactions(QStringLiteral("Bill")), 1);
-    EXPECT_EQ(com.CountTransactions(QStringLiteral("VendorCredit")), 1);
-    EXPECT_EQ(com.CountTransactions(QStringLiteral("JournalEntry")), 2);
-    EXPECT_TRUE(com.TrialBalanceNetsToZero());
-    const BatchResult result = com.Result(QStringLiteral("F_1.dat"));
-    EXPECT_EQ(result.status, kBatchSucceeded);
-    EXPECT_EQ(result.RejectedRowCount(), 0);
+void ExpectPostedOnceAndArchived(const LinkFolder& com) {
+    ExpectMixedBatchPostedOnce(com, kMixedSupplier);
+    EXPECT_EQ(com.VendorNames(), (QStringList{QStringLiteral("TarvolaAP"), kMixedSupplier}));
     EXPECT_EQ(com.HistoryFiles(), QStringList{QStringLiteral("F_1.dat")});
     EXPECT_TRUE(com.PendingFiles().isEmpty());
     EXPECT_EQ(com.HistoryRowCount(), 4);
@@ -274,7 +267,7 @@ TEST_P(LostConnections, AreOpenedAgainAndThePostingOnItsWayIsSettled) {
         log.contains(QStringLiteral("The connection to QuickBooks was lost and has been opened again")))
         << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("sandbox company"))) << log.toStdString();
-    ExpectMixedBatchPostedOnce(com);
+    ExpectPostedOnceAndArchived(com);
 }
 
 const LostConnection kLostConnections[] = {
@@ -326,7 +319,7 @@ TEST(ComUnderWine, AConnectionThatCannotBeOpenedAgainStopsTheRunAndTheRerunPosts
         rerun = com.RunBackground();
     }
     EXPECT_EQ(rerun.exitCode, 0) << rerun.log.join(QLatin1Char('\n')).toStdString();
-    ExpectMixedBatchPostedOnce(com);
+    ExpectPostedOnceAndArchived(com);
 }
 
 // The company file busy for the first calls: an unattended run waits and
