@@ -68,6 +68,13 @@ bool InteractiveUserInterface::AskYesNo(const QString& question, const QString& 
     return box.exec() == QMessageBox::Yes;
 }
 
+bool InteractiveUserInterface::AskRetry(const QString& question, const QString&) {
+    const NormalCursor normal;
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), question,
+                    QMessageBox::Retry | QMessageBox::Cancel, &window_);
+    return box.exec() == QMessageBox::Retry;
+}
+
 QString InteractiveUserInterface::AskText(const QString& caption, const QString& prompt,
                                           const QString& initial) {
     const NormalCursor normal;

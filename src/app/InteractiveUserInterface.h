@@ -20,6 +20,7 @@ public:
     bool IsBackground() const override { return false; }
     void ShowMessage(const UserMessage& message) override;
     bool AskYesNo(const QString& question, const QString& backgroundLine) override;
+    bool AskRetry(const QString& question, const QString& backgroundLine) override;
     QString AskText(const QString& caption, const QString& prompt, const QString& initial) override;
     void ShowWorking(const QString& title) override;
     void HideWorking() override;

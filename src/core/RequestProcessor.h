@@ -3,16 +3,39 @@
 #include <QString>
 #include <memory>
 
+#include "core/LinkError.h"
+
 namespace tarvolaqb {
 
 // How the company file is reached: on this machine, or through Reckon's
 // Remote Data Sharing.
 enum class ConnectionPreference { Local = 1, RemoteDataSharing = 2 };
 
+// How long the link waits for the package's answer to one call before it
+// takes the way to the package as broken ([Link] ReplyTimeoutSeconds).
+inline constexpr int kDefaultReplyTimeoutSeconds = 600;
+
+// The way to the package broke (its broker stopped, sent what is not a reply,
+// or gave no answer in time): the answer to the call, if the package gave
+// one, is lost, and so is the session; the connection must be opened again.
+class ConnectionLost : public LinkError {
+public:
+    using LinkError::LinkError;
+};
+
+// The package cannot take the call now but may soon: the company file is
+// busy (open elsewhere or in another mode, locked, a dialog showing, the
+// package still starting). Nothing of the call was done; it may be tried again.
+class ProcessorBusy : public LinkError {
+public:
+    using LinkError::LinkError;
+};
+
 // The request processor port: the five operations through which the
 // accounting package is reached. Every failure throws LinkError with a
-// readable message; no caller inspects codes. Implementations: the Windows COM
-// server and the sandbox company.
+// readable message (ConnectionLost and ProcessorBusy for the two conditions
+// the link can recover from); no caller inspects codes. Implementations: the
+// Windows COM server and the sandbox company.
 class RequestProcessor {
 public:
     virtual ~RequestProcessor() = default;

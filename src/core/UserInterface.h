@@ -46,6 +46,12 @@ public:
     // A Yes/No question; the background face logs the line (when given) and answers No.
     virtual bool AskYesNo(const QString& question, const QString& backgroundLine = {}) = 0;
 
+    // A Retry/Cancel question (the package is busy); true for Retry. Faces
+    // without their own ask it as Yes/No.
+    virtual bool AskRetry(const QString& question, const QString& backgroundLine = {}) {
+        return AskYesNo(question, backgroundLine);
+    }
+
     // An input box (caption, prompt, initial text): the text it holds when it
     // closes, whichever button closed it. Faces that cannot ask keep the
     // initial text.

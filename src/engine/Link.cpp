@@ -112,7 +112,9 @@ void Link::ReportUpgradeNotes() {
 // Reckon company file goes to the package's own processor, any other file to
 // the sandbox company.
 void Link::OpenCompanySession(const QString& companyFile, bool remote) {
-    if (!processor_) SetRequestProcessor(CreateRequestProcessor(companyFile));
+    const ProgramOptions& options = settings_.Options();
+    if (!processor_) SetRequestProcessor(CreateRequestProcessor(companyFile, options.ReplyTimeoutSeconds));
+    gateway_->Channel().Busy().SetSettings({options.BusyRetryMinutes, options.BusyRetryIntervalSeconds});
     gateway_->Session().OpenCompanySession({companyFile, remote});
 }
 

@@ -1,7 +1,6 @@
 #include "engine/PostingFlows.h"
 
 #include <QSet>
-#include <optional>
 
 #include "core/LogFile.h"
 #include "core/ModuleCatalogue.h"
@@ -123,10 +122,9 @@ void PostingFlows::SendInvoice(const QString& table, const QString& key, bool is
         RecordError(table, posting, kRecordExists, false, progress, batch);
         return;
     }
-    const PendingMessageSet set = recovery_.Open(table, key, postingId);
-    PostResult result = bills.SendBillOrCredit(isCredit);
-    tally_.Sent(gateway_.Channel());
-    result = recovery_.Settle(set, result);
+    const PostResult result = recovery_.Send(
+        table, key, postingId, [&] { return bills.SendBillOrCredit(isCredit); },
+        [this] { tally_.Sent(gateway_.Channel()); });
     if (result.ok)
         tally_.Posted();
     else
@@ -163,16 +161,23 @@ void PostingFlows::PostPostings(const QString& table, ModuleProgress& progress, 
         if (lineRows.isEmpty()) continue;
         // Suppliers post the supplier's first row, journals the built entry.
         const StagedRow& current = suppliers ? lineRows.first() : lineRows.last();
-        // Vendors go without error recovery: they are found by name and
-        // modified, so sending one again never doubles it.
-        std::optional<PendingMessageSet> set;
-        if (!suppliers && gateway_.Journals().HasLines())
-            set = recovery_.Open(table, posting.keyValue, postingId);
-        PostResult result = gateway_.PostRecord(table, current);
-        const bool beforeCutover = result.beforeCutover;
         // The tally reads the request just sent, before recovery may send another.
-        if (!beforeCutover) tally_.Sent(gateway_.Channel());
-        if (set) result = recovery_.Settle(*set, result);
+        const auto sent = [this] { tally_.Sent(gateway_.Channel()); };
+        PostResult result;
+        if (!suppliers && gateway_.Journals().HasLines()) {
+            result = recovery_.Send(
+                table, posting.keyValue, postingId, [&] { return gateway_.PostRecord(table, current); },
+                sent);
+        } else {
+            // Vendors go without error recovery: they are found by name and
+            // modified, so sending one again never doubles it; one whose add
+            // or change lost its connection (open again since) is sent again.
+            result = gateway_.PostRecord(table, current);
+            if (suppliers && !result.ok && gateway_.Channel().LastRequestLostConnection())
+                result = gateway_.PostRecord(table, current);
+            if (!result.beforeCutover) sent();
+        }
+        const bool beforeCutover = result.beforeCutover;
         if (result.ok) {
             if (beforeCutover) {
                 progress.UncountRecord();

@@ -29,12 +29,23 @@ PostResult PostingRecovery::Settle(const PendingMessageSet& set, PostResult resu
         store_.SettleMessageSet(set, result.ok, result.value, version);
         return result;
     }
+    QString txnId;
     try {
-        const QString txnId = Resolve(set);
-        if (!txnId.isEmpty()) return {true, QString(), txnId};
-    } catch (const std::exception&) {
-        // The package is still out of reach: the next run resolves the record.
+        txnId = Resolve(set);
+    } catch (const ConnectionNotRestored&) {
+        throw;
+    } catch (const ProcessorBusy&) {
+        throw;
+    } catch (const std::exception& error) {
+        // Whether the package holds the posting is unknown: it is neither
+        // rejected nor sent again. The record stays open for the next run.
+        throw LinkError(
+            QStringLiteral("Whether Reckon took the posting %1 (%2) could not be found out: %3 The "
+                           "run stopped: the batch stays in Pending, and the next run checks the "
+                           "posting in Reckon before anything is sent.")
+                .arg(set.keyValue, result.message, ErrorText(error)));
     }
+    if (!txnId.isEmpty()) return {true, QString(), txnId};
     return result;
 }
 
@@ -45,6 +56,22 @@ TxnVersion PostingRecovery::VersionOf(const QString& objectName, const QString& 
     const QList<HeldTxn> held = FindHeldTxns(gateway_.Channel(), objectName, {txnId}, true);
     if (held.isEmpty()) return {};
     return {held.first().editSequence, held.first().timeModified};
+}
+
+PostResult PostingRecovery::Send(const QString& table, const QString& keyValue, const QVariant& postingId,
+                                 const std::function<PostResult()>& send, const std::function<void()>& sent) {
+    RequestChannel& channel = gateway_.Channel();
+    const QString request = channel.XMLDoc().Text();
+    for (int attempt = 1;; ++attempt) {
+        const PendingMessageSet set = Open(table, keyValue, postingId);
+        PostResult result = send();
+        sent();
+        const bool lost = channel.LastRequestLostConnection();
+        result = Settle(set, result);
+        if (result.ok || !lost || attempt == 2) return result;
+        // Checked: the package does not hold it, and the connection is open again.
+        channel.XMLDoc().Load(request);
+    }
 }
 
 QString PostingRecovery::Resolve(const PendingMessageSet& set) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 #include "engine/RunStore.h"
 #include "gateway/Gateway.h"
@@ -22,10 +23,19 @@ public:
     // Before the add being built leaves: its message set id, recorded with the posting.
     PendingMessageSet Open(const QString& table, const QString& keyValue, const QVariant& postingId);
     // After the add: an accepted one goes into the history, then the record
-    // closes. An add that got no answer is resolved at once: found in the
-    // company file it counts as accepted; when even that cannot be asked the
-    // record stays open for the next run and the failure is reported.
+    // closes. An add that got no answer (its connection lost and opened
+    // again, or a failed call) is resolved at once: found in the company file
+    // it counts as accepted. When that cannot be found out, the record stays
+    // open for the next run and LinkError stops the run: a posting the
+    // package may hold is never reported rejected.
     PostResult Settle(const PendingMessageSet& set, PostResult result);
+    // The add in the request document, sent with error recovery: Open, the
+    // send, then Settle. sent() runs after each send, while the document
+    // still holds the add. An add whose connection was lost (and opened
+    // again) that the package turns out not to hold never reached it: it is
+    // sent once more.
+    PostResult Send(const QString& table, const QString& keyValue, const QVariant& postingId,
+                    const std::function<PostResult()>& send, const std::function<void()>& sent);
     // Resolves every record an interrupted run left open, before anything is
     // sent; the postings found in the company file go into the history. A
     // package that does not answer raises LinkError (nothing may be sent

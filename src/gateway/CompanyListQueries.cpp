@@ -31,6 +31,10 @@ bool CompanyListQueries::Read(const QString& object, CompanyList& list, QString&
                                   noValue) ||
             !channel_.LastRequestReachedProcessor())
             return false;
+    } catch (const ConnectionNotRestored&) {
+        throw;  // the run stops; a list it could not read is no finding
+    } catch (const ProcessorBusy&) {
+        throw;
     } catch (const std::exception& failure) {
         error = ErrorText(failure);
         return false;

@@ -17,6 +17,8 @@ constexpr int kFileModeDoNotCare = 2;
 CompanySession::CompanySession(RequestChannel& channel, ListQuery& lists, Pause pause)
     : channel_(channel), lists_(lists), pause_(std::move(pause)) {
     if (!pause_) pause_ = [](int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); };
+    channel_.Busy().SetPause(pause_);
+    channel_.SetReconnect([this] { ReopenLostSession(); });
 }
 
 void CompanySession::OpenCompanySession(const SessionSettings& settings) {
@@ -32,13 +34,26 @@ void CompanySession::OpenCompanySession(const SessionSettings& settings) {
         processor->CloseConnection();
         sessionOpen_ = false;
     }
+    settings_ = settings;
     pause_(kReconnectPauseMs);
-    processor->OpenConnection2(
-        QString(), kAppName,
-        settings.remoteConnection ? ConnectionPreference::RemoteDataSharing : ConnectionPreference::Local);
+    BusyWait& busy = channel_.Busy();
+    busy.Run([&] {
+        processor->OpenConnection2(QString(), kAppName,
+                                   settings.remoteConnection ? ConnectionPreference::RemoteDataSharing
+                                                             : ConnectionPreference::Local);
+    });
     sessionOpen_ = true;
     if (ticket.trimmed().isEmpty())
-        ticket = processor->BeginSession(settings.companyFile, kFileModeDoNotCare);
+        ticket = busy.Run([&] { return processor->BeginSession(settings.companyFile, kFileModeDoNotCare); });
+    channel_.ConnectionOpened();
+}
+
+void CompanySession::ReopenLostSession() {
+    if (!settings_) throw LinkError(QStringLiteral("No session with the company file was open."));
+    // The ticket and the connection went with the broker; nothing is left to end.
+    channel_.SessionTicket().clear();
+    sessionOpen_ = false;
+    OpenCompanySession(*settings_);
 }
 
 bool CompanySession::CheckLinkCustomer() {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "gateway/ListQuery.h"
 #include "gateway/RequestChannel.h"
@@ -25,9 +26,13 @@ public:
     CompanySession(RequestChannel& channel, ListQuery& lists, Pause pause);
 
     // Ends what is open, pauses, connects and begins a session on the company
-    // file. Errors of the processor propagate; the working dialog is hidden
-    // on every way out.
+    // file. A busy company file is waited for (the channel's BusyWait); other
+    // errors of the processor propagate; the working dialog is hidden on
+    // every way out.
     void OpenCompanySession(const SessionSettings& settings);
+    // After the connection was lost: connects and begins a session again
+    // with the last settings, without ending what went with the connection.
+    void ReopenLostSession();
     // True when the company file holds the customer "Tarvola"; shows the
     // configuration page's warning label when it does not.
     bool CheckLinkCustomer();
@@ -42,6 +47,7 @@ private:
     ListQuery& lists_;
     Pause pause_;
     bool sessionOpen_ = false;
+    std::optional<SessionSettings> settings_;  // of the last open
 };
 
 }  // namespace tarvolaqb

@@ -23,13 +23,51 @@ QString Cents(const QString& amount) {
     return QString::number(std::llround(amount.toDouble() * 100));
 }
 
+// Sends the request in the document; asked once more when the connection was
+// lost and opened again (these requests change nothing).
 QString SendAndCheck(RequestChannel& channel, const QString& object, const QString& operation,
-                     QString valuePath = {}) {
+                     const QString& valuePath = {}) {
+    const QString request = channel.XMLDoc().Text();
     QString message;
-    channel.SendRequest(object, operation, channel.XMLDoc().Text(), message, valuePath);
+    QString value = valuePath;
+    channel.SendRequest(object, operation, request, message, value);
+    if (!channel.LastRequestReachedProcessor() && channel.LastRequestLostConnection()) {
+        value = valuePath;
+        channel.SendRequest(object, operation, request, message, value);
+    }
     if (!channel.LastRequestReachedProcessor())
         throw LinkError(QStringLiteral("Reckon did not answer the error recovery request: %1").arg(message));
-    return valuePath;
+    return value;
+}
+
+// The package compares names without regard to letter case or surrounding
+// blanks, and keeps memos and reference numbers as typed around blanks it
+// does not show; the digest sees them as it does.
+QString NameKey(const QString& name) {
+    return name.trimmed().toCaseFolded();
+}
+
+// The parts of a transaction's digest, exactly as sent (exact) or as the
+// package compares them.
+QString Digest(const QString& objectName, const pugi::xml_node& transaction, bool exact) {
+    const auto text = [exact](const QString& value) { return exact ? value : value.trimmed(); };
+    QStringList parts{objectName, Child(transaction, "TxnDate"), text(Child(transaction, "RefNumber"))};
+    if (objectName == kJournal) {
+        QStringList lines;
+        for (const pugi::xml_node line : transaction.children()) {
+            const std::string_view name = line.name();
+            if (name != "JournalDebitLine" && name != "JournalCreditLine") continue;
+            lines.append(QString::fromUtf8(line.name()) + QLatin1Char('\x1f') + text(Child(line, "Memo")) +
+                         QLatin1Char('\x1f') + Cents(Child(line, "Amount")));
+        }
+        lines.sort();  // a multiset: the package need not give the lines back in the order sent
+        parts << lines;
+    } else {
+        const QString vendor = NodeText(transaction.child("VendorRef").child("FullName"));
+        parts << (exact ? vendor : NameKey(vendor)) << text(Child(transaction, "Memo"));
+    }
+    return QString::fromLatin1(
+        QCryptographicHash::hash(parts.join(QLatin1Char('\x1e')).toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
 }  // namespace
@@ -42,22 +80,7 @@ QString NewMessageSetId() {
 }
 
 QString ContentDigest(const QString& objectName, const pugi::xml_node& transaction) {
-    QStringList parts{objectName, Child(transaction, "TxnDate"), Child(transaction, "RefNumber")};
-    if (objectName == kJournal) {
-        QStringList lines;
-        for (const pugi::xml_node line : transaction.children()) {
-            const std::string_view name = line.name();
-            if (name != "JournalDebitLine" && name != "JournalCreditLine") continue;
-            lines.append(QString::fromUtf8(line.name()) + QLatin1Char('\x1f') + Child(line, "Memo") +
-                         QLatin1Char('\x1f') + Cents(Child(line, "Amount")));
-        }
-        lines.sort();  // the package need not give the lines back in the order sent
-        parts << lines;
-    } else {
-        parts << NodeText(transaction.child("VendorRef").child("FullName")) << Child(transaction, "Memo");
-    }
-    return QString::fromLatin1(
-        QCryptographicHash::hash(parts.join(QLatin1Char('\x1e')).toUtf8(), QCryptographicHash::Sha1).toHex());
+    return Digest(objectName, transaction, false);
 }
 
 PostingContent ContentOfRequest(const RequestDocument& request) {
@@ -109,19 +132,49 @@ QString ErrorRecovery::FindByContent(const PostingContent& content) {
         AppendElement(range, QStringLiteral("FromTxnDate"), content.txnDate);
         AppendElement(range, QStringLiteral("ToTxnDate"), content.txnDate);
     }
-    if (content.objectName != kJournal)
+    const bool journal = content.objectName == kJournal;
+    if (!journal)
         AppendElement(AppendElement(query, QStringLiteral("EntityFilter")), QStringLiteral("FullName"),
-                      content.entityName);
+                      content.entityName.trimmed());
     else
         AppendElement(query, QStringLiteral("IncludeLineItems"), QStringLiteral("true"));
-    SendAndCheck(channel_, content.objectName, QStringLiteral("Query"));
+    // A search the package refuses or cannot answer says nothing about what
+    // it holds: the posting's fate stays unknown and it is not sent again.
+    const auto unknown = [&](const QString& why) {
+        return LinkError(
+            (journal
+                 ? QStringLiteral("Reckon could not be searched for the journal entry with its lines "
+                                  "(IncludeLineItems), so whether it holds the posting is unknown: %1")
+                 : QStringLiteral("Reckon could not be searched for the %1, so whether it holds the "
+                                  "posting is unknown: %2")
+                       .arg(content.objectName == QLatin1String("Bill") ? QStringLiteral("bill")
+                                                                        : QStringLiteral("vendor credit")))
+                .arg(why));
+    };
+    try {
+        SendAndCheck(channel_, content.objectName, QStringLiteral("Query"));
+    } catch (const ConnectionNotRestored&) {
+        throw;
+    } catch (const LinkError& error) {
+        throw unknown(error.message());
+    }
 
     const QByteArray ret = (content.objectName + QStringLiteral("Ret")).toLatin1();
     const pugi::xml_node rs =
         channel_.XMLResponse().ResponseElement(content.objectName + QStringLiteral("QueryRs"));
-    for (const pugi::xml_node transaction : rs.children(ret.constData()))
-        if (ContentDigest(content.objectName, transaction) == content.digest)
+    const QString statusCode = QString::fromUtf8(rs.attribute("statusCode").value());
+    // 1: nothing matches the filter.
+    if (statusCode == QLatin1String("1")) return {};
+    if (statusCode != QLatin1String("0"))
+        throw unknown(QStringLiteral("%1 (status %2)")
+                          .arg(QString::fromUtf8(rs.attribute("statusMessage").value()),
+                               statusCode.isEmpty() ? QStringLiteral("missing") : statusCode));
+    for (const pugi::xml_node transaction : rs.children(ret.constData())) {
+        // Also the digest of a posting opened before names were compared as the package does.
+        if (Digest(content.objectName, transaction, false) == content.digest ||
+            Digest(content.objectName, transaction, true) == content.digest)
             return Child(transaction, "TxnID");
+    }
     return {};
 }
 

@@ -23,9 +23,11 @@ struct PostingContent {
 // The content of the add in the request document.
 PostingContent ContentOfRequest(const RequestDocument& request);
 // The digest of an add (JournalEntryAdd, BillAdd, VendorCreditAdd) or of the
-// Ret element of a query answer: the same for the same content. Journals: the
-// date, the reference and each line's side, memo and amount; bills and
-// vendor credits: the vendor, date, reference number and memo.
+// Ret element of a query answer: the same for the same content as the
+// package compares it. Journals: the date, the reference and the multiset of
+// lines (side, memo, amount in cents); bills and vendor credits: the vendor
+// (letter case and surrounding blanks aside), date, reference number and
+// memo; texts without surrounding blanks.
 QString ContentDigest(const QString& objectName, const pugi::xml_node& transaction);
 
 // What the package says about a message set sent with error recovery.
@@ -46,7 +48,9 @@ public:
     void StampMessageSet(const QString& messageSetId);
     MessageSetOutcome CheckMessageSet(const QString& messageSetId, const QString& objectName);
     // The TxnID of a transaction of that kind, date (and vendor) whose digest
-    // matches; empty when the company file holds none.
+    // matches; empty when the company file holds none. A search the package
+    // refuses or does not answer raises LinkError: not knowing is never
+    // taken for "not there".
     QString FindByContent(const PostingContent& content);
 
 private:

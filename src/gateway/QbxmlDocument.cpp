@@ -28,19 +28,28 @@ pugi::xml_node AppendRef(pugi::xml_node parent, const QString& name, const QStri
 
 RequestDocument::RequestDocument() : doc_(std::make_unique<pugi::xml_document>()) {}
 
+bool RequestDocument::Parse(const QString& text) {
+    auto fresh = std::make_unique<pugi::xml_document>();
+    const QByteArray bytes = text.toUtf8();
+    const pugi::xml_parse_result parsed = fresh->load_buffer(
+        bytes.constData(), bytes.size(), pugi::parse_default | pugi::parse_declaration | pugi::parse_pi,
+        pugi::encoding_utf8);
+    if (!parsed) return false;
+    doc_ = std::move(fresh);
+    return true;
+}
+
 void RequestDocument::Reset(const QString& version) {
     const QString envelope =
         QStringLiteral("<?xml version=\"1.0\" ?>\n<?qbxml version=\"%1\"?>\n<QBXML>\n</QBXML>\n")
             .arg(version);
-    auto fresh = std::make_unique<pugi::xml_document>();
-    const QByteArray bytes = envelope.toUtf8();
-    const pugi::xml_parse_result parsed = fresh->load_buffer(
-        bytes.constData(), bytes.size(), pugi::parse_default | pugi::parse_declaration | pugi::parse_pi,
-        pugi::encoding_utf8);
-    if (!parsed)
+    if (!Parse(envelope))
         throw LinkError(
             QStringLiteral("The request envelope for qbXML version %1 is not valid XML.").arg(version));
-    doc_ = std::move(fresh);
+}
+
+void RequestDocument::Load(const QString& text) {
+    if (!Parse(text)) throw LinkError(QStringLiteral("A request kept for sending again is not valid XML."));
 }
 
 pugi::xml_node RequestDocument::Find(std::initializer_list<const char*> names) const {

@@ -25,12 +25,16 @@ public:
 
     // Replaces the document by the four-line envelope of this qbXML version.
     void Reset(const QString& version);
+    // Replaces the document by a request text this document gave before.
+    void Load(const QString& text);
     pugi::xml_node Root() const { return doc_->document_element(); }
     // The first element at this path of names below the root, or a null node.
     pugi::xml_node Find(std::initializer_list<const char*> names) const;
     QString Text() const;
 
 private:
+    bool Parse(const QString& text);
+
     std::unique_ptr<pugi::xml_document> doc_;
 };
 

@@ -53,11 +53,15 @@ bool RequestChannel::SendRequest(const QString& object, const QString& operation
                                  QString& message, QString& valuePath) {
     CounterStep step([this] { AdvanceCounter(); });
     lastReached_ = false;
+    lastLost_ = false;
     if (mode_.requestLog) xmlLog_.append(requestText);
     QString responseText;
     try {
-        if (!processor_) throw LinkError(QStringLiteral("The request processor is not connected."));
-        responseText = processor_->ProcessRequest(sessionTicket_, requestText);
+        responseText = Exchange(requestText, operation == QLatin1String("Query"));
+    } catch (const ConnectionNotRestored&) {
+        throw;
+    } catch (const ProcessorBusy&) {
+        throw;
     } catch (const std::exception& error) {
         message = ErrorText(error);
         return false;
@@ -71,6 +75,47 @@ bool RequestChannel::SendRequest(const QString& object, const QString& operation
     if (GetResponseValue(element, QStringLiteral("statusSeverity")) == QLatin1String("Error")) return false;
     valuePath = GetResponseValue(element, valuePath);
     return true;
+}
+
+QString RequestChannel::Exchange(const QString& requestText, bool mayRepeat) {
+    if (!processor_) throw LinkError(QStringLiteral("The request processor is not connected."));
+    if (!notRestored_.isEmpty()) throw ConnectionNotRestored(notRestored_);
+    for (;;) {
+        try {
+            const QString response =
+                busy_.Run([&] { return processor_->ProcessRequest(sessionTicket_, requestText); });
+            reopenedUnanswered_ = false;
+            return response;
+        } catch (const ConnectionLost& lost) {
+            lastLost_ = true;
+            Reconnect(lost);
+            // A query changes nothing and is simply asked again.
+            if (!mayRepeat) throw;
+            mayRepeat = false;
+        }
+    }
+}
+
+void RequestChannel::Reconnect(const ConnectionLost& lost) {
+    const auto stop = [this, &lost](const QString& why) {
+        notRestored_ = QStringLiteral(
+                           "The connection to QuickBooks was lost and could not be opened again (%1 %2) The "
+                           "run stopped: the batch being posted and the ones after it stay in Pending, and "
+                           "the next run first checks in Reckon what was on its way.")
+                           .arg(lost.message(), why);
+        return ConnectionNotRestored(notRestored_);
+    };
+    if (reopenedUnanswered_ || !reconnect_)
+        throw stop(QStringLiteral("It was lost again before Reckon answered."));
+    reopenedUnanswered_ = true;
+    try {
+        reconnect_();
+    } catch (const std::exception& error) {
+        throw stop(ErrorText(error));
+    }
+    const QString line = QStringLiteral("The connection to QuickBooks was lost and has been opened again: %1")
+                             .arg(lost.message());
+    if (ui_.IsBackground()) ui_.Warn(line, QStringLiteral("Warning: ") + line);
 }
 
 QString RequestChannel::GetResponseValue(const QString& responseElement, const QString& valuePath) const {

@@ -12,10 +12,11 @@ bool IsReckonCompanyFile(const QString& companyFile) {
     return companyFile.trimmed().endsWith(QLatin1String(".qbw"), Qt::CaseInsensitive);
 }
 
-std::unique_ptr<RequestProcessor> CreateRequestProcessor(const QString& companyFile) {
+std::unique_ptr<RequestProcessor> CreateRequestProcessor(const QString& companyFile,
+                                                         int replyTimeoutSeconds) {
     if (!IsReckonCompanyFile(companyFile)) return std::make_unique<sandbox::SandboxRequestProcessor>();
     std::vector<std::unique_ptr<com::ProcessorRoute>> routes =
-        com::RoutesOfThisMachine(QCoreApplication::applicationDirPath());
+        com::RoutesOfThisMachine(QCoreApplication::applicationDirPath(), replyTimeoutSeconds);
     if (routes.empty())
         throw LinkError(
             QStringLiteral(

@@ -17,6 +17,16 @@ ProgramOptions ProgramOptions::Load(const QString& sProgramFolder) {
         options.SiteRoot = root;
     options.HoldBatchesWithProblems =
         file.value(QStringLiteral("Link/HoldBatchesWithProblems"), false).toBool();
+    const auto number = [&file](const char* key, int fallback, int least) {
+        bool ok = false;
+        const int value =
+            file.value(QLatin1String("Link/") + QLatin1String(key)).toString().trimmed().toInt(&ok);
+        return ok && value >= least ? value : fallback;
+    };
+    options.BusyRetryMinutes = number("BusyRetryMinutes", options.BusyRetryMinutes, 0);
+    options.BusyRetryIntervalSeconds =
+        number("BusyRetryIntervalSeconds", options.BusyRetryIntervalSeconds, 1);
+    options.ReplyTimeoutSeconds = number("ReplyTimeoutSeconds", options.ReplyTimeoutSeconds, 1);
     return options;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "core/RequestProcessor.h"
+
 namespace tarvolaqb {
 
 // Options that used to be built into the program, read from "aclink.ini" next
@@ -19,6 +21,14 @@ struct ProgramOptions {
     // Background runs leave a batch whose pre-flight check found problems in
     // Pending instead of posting it (HoldBatchesWithProblems=true).
     bool HoldBatchesWithProblems = false;
+    // A busy company file (open elsewhere, locked, a dialog showing in the
+    // package): unattended runs wait up to this many minutes in all, trying
+    // again every BusyRetryIntervalSeconds; 0 gives up at once.
+    int BusyRetryMinutes = 15;
+    int BusyRetryIntervalSeconds = 60;
+    // The package's answer to one call is awaited this long before the
+    // connection is taken as lost (a stalled broker).
+    int ReplyTimeoutSeconds = kDefaultReplyTimeoutSeconds;
 
     static QString FileName() { return QStringLiteral("aclink.ini"); }
     // The options of the program folder; defaults for whatever the file lacks.

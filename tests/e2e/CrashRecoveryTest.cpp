@@ -21,17 +21,8 @@ using namespace tarvolaqb::e2e;
 
 namespace {
 
-// A supplier, a bill of two lines, a vendor credit and two journals.
 BatchBuilder Batch() {
-    BatchBuilder batch;
-    batch.Add(kSuppliers, Supplier(1, QStringLiteral("Solo Supplies")));
-    batch.Add(kInvoices, InvoiceLine(2, QStringLiteral("B1"), Day(3), 40));
-    batch.Add(kInvoices, InvoiceLine(3, QStringLiteral("B1"), Day(3), 10));
-    batch.Add(kInvoices, InvoiceLine(4, QStringLiteral("B2C"), Day(3), -15));
-    batch.Add(kInventory, JournalRow(kInventory, 5, QStringLiteral("W1"), Day(4), 12.5));
-    batch.Add(kPayments, JournalRow(kPayments, 6, QStringLiteral("P1"), Day(4), 99, QStringLiteral("1100"),
-                                    QStringLiteral("1200")));
-    return batch;
+    return MixedBatch(QStringLiteral("Solo Supplies"));
 }
 
 // `tarvolaqb BACKGROUND` run from the folder with a fault plan; its exit code.
@@ -69,14 +60,7 @@ int OpenMessageSets(const LinkFolder& folder) {
 
 // Every posting of Batch() in the company file exactly once, the batch done.
 void ExpectEachPostingOnce(const LinkFolder& folder) {
-    EXPECT_EQ(folder.VendorNames().count(QStringLiteral("Solo Supplies")), 1);
-    EXPECT_EQ(folder.CountTransactions(QStringLiteral("Bill")), 1);
-    EXPECT_EQ(folder.CountTransactions(QStringLiteral("VendorCredit")), 1);
-    EXPECT_EQ(folder.CountTransactions(QStringLiteral("JournalEntry")), 2);
-    EXPECT_TRUE(folder.TrialBalanceNetsToZero());
-    const BatchResult result = folder.Result(QStringLiteral("F_1.dat"));
-    EXPECT_EQ(result.status, kBatchSucceeded);
-    EXPECT_EQ(result.RejectedRowCount(), 0);
+    ExpectMixedBatchPostedOnce(folder, QStringLiteral("Solo Supplies"));
     EXPECT_EQ(OpenMessageSets(folder), 0);
 }
 
@@ -153,25 +137,73 @@ TEST(CrashRecovery, ALostAnswerIsRecoveredWithinTheRun) {
 }
 
 // The add never reached the package and the package could not be asked
-// either: the record stays open, and the next run finds nothing and sends
-// the posting once.
+// either: the posting is neither reported rejected nor sent again blindly.
+// The run stops with the batch in Pending and the record open; the next run
+// finds nothing and sends the posting once.
 TEST(CrashRecovery, AnAddThatNeverArrivedIsSentOnceByTheNextRun) {
     const int bill = FirstRequest(QStringLiteral("BillAdd"));
     LinkFolder folder;
     folder.AddBatch(QStringLiteral("F_1.dat"), Batch());
     // The add and the status check that follows it both fail.
-    folder.RunBackground(QStringLiteral("%1:fail;%2:fail").arg(bill).arg(bill + 1));
+    const RunOutcome stopped =
+        folder.RunBackground(QStringLiteral("%1:fail;%2:fail").arg(bill).arg(bill + 1));
+    EXPECT_EQ(stopped.exitCode, 1);
+    EXPECT_TRUE(stopped.log.join(QLatin1Char('\n')).contains(QStringLiteral("could not be found out")))
+        << stopped.log.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(folder.CountTransactions(QStringLiteral("Bill")), 0);
     EXPECT_EQ(OpenMessageSets(folder), 1);
-    ASSERT_TRUE(QFile::rename(folder.History() + QStringLiteral("F_1.dat"),
-                              folder.Pending() + QStringLiteral("F_1.dat")));
+    EXPECT_EQ(folder.PendingFiles(), QStringList{QStringLiteral("F_1.dat")});
+    EXPECT_FALSE(folder.Result(QStringLiteral("F_1.dat")).exists);
 
     folder.RunBackground();
     ExpectEachPostingOnce(folder);
-    // The bill (rows 2 and 3) was sent now; the vendor credit (row 4) was
-    // posted by the first run.
+    // Nothing of the invoices was found in the company file: both were sent now.
     const QStringList messages = StagedMessages(folder, kInvoices);
     ASSERT_EQ(messages.size(), 3);
-    EXPECT_NE(messages[0], kRecordExists);
-    EXPECT_EQ(messages[2], kRecordExists);
+    EXPECT_FALSE(messages.contains(kRecordExists));
+}
+
+// Two program folders on one company file. The first dies right after the
+// package committed a bill whose supplier its batch spells in capitals; the
+// second then posts, replacing the stored message set. The first, run again,
+// finds the bill by its content as the package compares names, and the
+// company holds it once.
+TEST(CrashRecovery, ABillFoundByContentDespiteTheSuppliersLetterCaseIsNotPostedTwice) {
+    LinkFolder first;
+    LinkFolder second;
+    ASSERT_TRUE(QFile::remove(second.CompanyFile()));
+    ASSERT_TRUE(QFile::link(first.CompanyFile(), second.CompanyFile()));
+    {
+        sandbox::SandboxRequestProcessor processor{sandbox::SandboxOptions{}};
+        processor.OpenConnection2(QString(), QStringLiteral("setup"), ConnectionPreference::Local);
+        const QString ticket = processor.BeginSession(first.CompanyFile(), 2);
+        processor.ProcessRequest(
+            ticket,
+            QStringLiteral("<?xml version=\"1.0\" ?><?qbxml version=\"6.1\"?><QBXML>"
+                           "<QBXMLMsgsRq onError=\"stopOnError\"><VendorAddRq><VendorAdd>"
+                           "<Name>Acme Supplies Ltd</Name></VendorAdd></VendorAddRq></QBXMLMsgsRq></QBXML>"));
+        processor.EndSession(ticket);
+    }
+    BatchBuilder bills;
+    bills.Add(kInvoices,
+              InvoiceLine(2, QStringLiteral("B1"), Day(3), 40, QStringLiteral("ACME SUPPLIES LTD")));
+    bills.Add(kInvoices,
+              InvoiceLine(3, QStringLiteral("B1"), Day(3), 10, QStringLiteral("ACME SUPPLIES LTD")));
+    first.AddBatch(QStringLiteral("F_1.dat"), bills);
+    const int billAdd = static_cast<int>(BaselineRequests(bills).indexOf(QStringLiteral("BillAdd"))) + 1;
+    ASSERT_GT(billAdd, 0);
+    ASSERT_EQ(RunProgram(first, QStringLiteral("%1:die").arg(billAdd)), sandbox::kDiedAfterCommitExitCode);
+    ASSERT_EQ(first.CountTransactions(QStringLiteral("Bill")), 1);
+
+    BatchBuilder journal;
+    journal.Add(kInventory, JournalRow(kInventory, 5, QStringLiteral("W1"), Day(4), 12.5));
+    second.AddBatch(QStringLiteral("F_2.dat"), journal);
+    ASSERT_EQ(second.RunBackground().exitCode, 0);
+
+    const RunOutcome rerun = first.RunBackground();
+    EXPECT_EQ(rerun.exitCode, 0) << rerun.log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(first.CountTransactions(QStringLiteral("Bill")), 1);
+    EXPECT_EQ(first.Result(QStringLiteral("F_1.dat")).status, kBatchSucceeded);
+    EXPECT_TRUE(StagedMessages(first, kInvoices).contains(kRecordExists));
+    EXPECT_EQ(OpenMessageSets(first), 0);
 }

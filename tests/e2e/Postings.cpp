@@ -1,7 +1,10 @@
 #include "Postings.h"
 
+#include <gtest/gtest.h>
+
 #include "core/ModuleCatalogue.h"
 #include "core/RunHelpers.h"
+#include "engine/ResultFile.h"
 
 namespace tarvolaqb::e2e {
 
@@ -45,6 +48,29 @@ QVariantMap Supplier(double id, const QString& name, const QString& phone) {
     return Row(id, {{QStringLiteral("SUPPLIER"), name},
                     {QStringLiteral("SUPPLIERCITY"), QStringLiteral("Hamilton")},
                     {QStringLiteral("SUPPLIERPHONE"), phone}});
+}
+
+void ExpectMixedBatchPostedOnce(const LinkFolder& folder, const QString& supplier) {
+    EXPECT_EQ(folder.VendorNames().count(supplier), 1);
+    EXPECT_EQ(folder.CountTransactions(QStringLiteral("Bill")), 1);
+    EXPECT_EQ(folder.CountTransactions(QStringLiteral("VendorCredit")), 1);
+    EXPECT_EQ(folder.CountTransactions(QStringLiteral("JournalEntry")), 2);
+    EXPECT_TRUE(folder.TrialBalanceNetsToZero());
+    const BatchResult result = folder.Result(QStringLiteral("F_1.dat"));
+    EXPECT_EQ(result.status, kBatchSucceeded);
+    EXPECT_EQ(result.RejectedRowCount(), 0);
+}
+
+BatchBuilder MixedBatch(const QString& supplier) {
+    BatchBuilder batch;
+    batch.Add(kSuppliers, Supplier(1, supplier));
+    batch.Add(kInvoices, InvoiceLine(2, QStringLiteral("B1"), Day(3), 40));
+    batch.Add(kInvoices, InvoiceLine(3, QStringLiteral("B1"), Day(3), 10));
+    batch.Add(kInvoices, InvoiceLine(4, QStringLiteral("B2C"), Day(3), -15));
+    batch.Add(kInventory, JournalRow(kInventory, 5, QStringLiteral("W1"), Day(4), 12.5));
+    batch.Add(kPayments, JournalRow(kPayments, 6, QStringLiteral("P1"), Day(4), 99, QStringLiteral("1100"),
+                                    QStringLiteral("1200")));
+    return batch;
 }
 
 }  // namespace tarvolaqb::e2e

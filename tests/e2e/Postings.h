@@ -5,6 +5,7 @@
 #include <QVariantMap>
 
 #include "BatchBuilder.h"
+#include "LinkFolder.h"
 
 namespace tarvolaqb::e2e {
 
@@ -25,6 +26,13 @@ QVariantMap JournalRow(const QString& table, double id, const QString& key, cons
 QVariantMap InvoiceLine(double id, const QString& invoiceBatchNo, const QDate& date, double amount,
                         const QString& supplier = QStringLiteral("TarvolaAP"));
 QVariantMap Supplier(double id, const QString& name, const QString& phone = QStringLiteral("07 555 0101"));
+
+// A batch of every kind of posting: the supplier, a bill of two lines, a
+// vendor credit and two journals (inventory, customer payment).
+BatchBuilder MixedBatch(const QString& supplier);
+// Every posting of MixedBatch(supplier), batch file "F_1.dat", in the
+// folder's company file once, the batch succeeded with nothing rejected.
+void ExpectMixedBatchPostedOnce(const LinkFolder& folder, const QString& supplier);
 
 // A day on or after the demo cutover (2026-11-01).
 inline QDate Day(int day) {

@@ -2,6 +2,8 @@
 // process as the link sees it when it misbehaves.
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include "core/LinkError.h"
 #include "gateway/com/BrokerProcess.h"
 #include "gateway/com/BrokerProtocol.h"
@@ -34,6 +36,49 @@ TEST(BrokerProtocol, BytesOutOfStepAreRefused) {
         FrameDecoder decoder;
         decoder.Feed(bytes.data(), bytes.size());
         EXPECT_THROW(decoder.Take(), ProtocolError);
+    }
+}
+
+// A frame's texts together may hold kMaxFrameBytes; a header announcing more
+// is refused at once, before a byte of it is buffered.
+TEST(BrokerProtocol, AFrameAnnouncingMoreThanTheCapIsRefusedFromItsHeader) {
+    const auto header = [](std::vector<std::uint64_t> lengths) {
+        std::string bytes;
+        const auto put = [&bytes](std::uint64_t value) {
+            for (int shift = 0; shift < 32; shift += 8)
+                bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+        };
+        put(lengths.size());
+        // Every text but the last is sent whole, the last only announced.
+        for (std::size_t i = 0; i < lengths.size(); ++i) {
+            put(lengths[i]);
+            if (i + 1 < lengths.size()) bytes.append(lengths[i], 'x');
+        }
+        return bytes;
+    };
+    struct Case {
+        std::vector<std::uint64_t> lengths;
+        bool refused;
+    };
+    const Case cases[] = {
+        {{kMaxFrameBytes}, false},          {{kMaxFrameBytes + 1}, true},      {{0xFFFFFFFFull}, true},
+        {{14, kMaxFrameBytes - 14}, false}, {{14, kMaxFrameBytes - 13}, true},
+    };
+    for (const Case& c : cases) {
+        FrameDecoder decoder;
+        const std::string bytes = header(c.lengths);
+        decoder.Feed(bytes.data(), bytes.size());
+        if (c.refused) {
+            try {
+                decoder.Take();
+                ADD_FAILURE() << "a frame of " << c.lengths.back() << " bytes was taken";
+            } catch (const ProtocolError& error) {
+                EXPECT_NE(std::string(error.what()).find("at most 67108864"), std::string::npos)
+                    << error.what();
+            }
+        } else {
+            EXPECT_EQ(decoder.Take(), std::nullopt);  // still waiting for its bytes
+        }
     }
 }
 
@@ -77,6 +122,31 @@ TEST(BrokerProtocol, ABrokerThatIsMissingOrStopsIsALinkError) {
                 << error.message().toStdString();
         }
     }
+}
+
+// A broker that stalls is given up after the reply time and the next
+// exchange starts a new one; a broker that ended between two exchanges is a
+// lost connection, not a silent restart (its session went with it).
+TEST(BrokerProtocol, ABrokerThatStallsOrEndedMeanwhileIsALostConnection) {
+    {
+        BrokerRoute stalled(QStringLiteral("sleep 60"), 1);
+        try {
+            stalled.Exchange({"OpenConnection2", "", "test", "1"});
+            ADD_FAILURE() << "a stalled broker answered";
+        } catch (const ConnectionLost& error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("gave no answer within 1 seconds")))
+                << error.message().toStdString();
+        }
+    }
+    // Reads one byte of the request, answers {"ok", ""} and ends.
+    const QString answerOnce = QStringLiteral(
+        "sh -c \"head -c 1 >/dev/null; printf "
+        "'\\002\\000\\000\\000\\002\\000\\000\\000ok\\000\\000\\000\\000'\"");
+    BrokerRoute route(answerOnce, 30);
+    EXPECT_EQ(route.Exchange({"OpenConnection2", "", "test", "1"}), (Frame{"ok", ""}));
+    QThread::msleep(300);
+    EXPECT_THROW(route.Exchange({"BeginSession", "c.qbw", "2"}), ConnectionLost);
+    EXPECT_EQ(route.Exchange({"OpenConnection2", "", "test", "1"}), (Frame{"ok", ""}));
 }
 
 namespace {
@@ -156,4 +226,33 @@ TEST(BrokerProtocol, AnAttachedRouteIsNeverLeft) {
     processor.OpenConnection2(QString(), QStringLiteral("test"), ConnectionPreference::Local);
     EXPECT_THROW(processor.BeginSession(QStringLiteral("c.qbw"), 2), LinkError);
     EXPECT_EQ(otherCalls, 0);
+}
+
+// The HRESULTs of a busy company file are raised as ProcessorBusy, so the
+// link may wait and try again; others are plain errors.
+TEST(BrokerProtocol, BusyAnswersAreRaisedAsBusy) {
+    for (const char* busy :
+         {"0x80040408", "0x8004040A", "0x80040410", "0x80040414", "0x8004041B", "0x80040422", "0x80040424"}) {
+        int calls = 0;
+        std::vector<std::unique_ptr<ProcessorRoute>> routes;
+        routes.push_back(std::make_unique<FixedRoute>(Frame{"error", "Try again later.", busy}, calls));
+        ComRequestProcessor processor(std::move(routes));
+        EXPECT_THROW(
+            processor.OpenConnection2(QString(), QStringLiteral("test"), ConnectionPreference::Local),
+            ProcessorBusy)
+            << busy;
+    }
+    for (const char* other : {"0x80040416", "0x80040423", "0x80040400"}) {
+        int calls = 0;
+        std::vector<std::unique_ptr<ProcessorRoute>> routes;
+        routes.push_back(std::make_unique<FixedRoute>(Frame{"error", "No.", other}, calls));
+        ComRequestProcessor processor(std::move(routes));
+        try {
+            processor.BeginSession(QStringLiteral("c.qbw"), 2);
+            ADD_FAILURE() << other << " answered";
+        } catch (const ProcessorBusy&) {
+            ADD_FAILURE() << other << " taken as busy";
+        } catch (const LinkError&) {
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "SandboxGateway.h"
+#include "ScriptedProcessor.h"
 
 using namespace tarvolaqb;
 using namespace tarvolaqb::fakes;
@@ -21,9 +22,9 @@ protected:
                                       QStringLiteral("FINANCIALINVENTORY"), creditAmount.toDouble(),
                                       QStringLiteral("Source: W1"), StagedRow{});
     }
-    void BuildBill(const QString& memo) {
+    void BuildBill(const QString& memo, const QString& vendor = QStringLiteral("TarvolaAP")) {
         BillPosting& bills = gateway->Bills();
-        bills.StartBill(QStringLiteral("TarvolaAP"), QStringLiteral("2026-12-03"), QStringLiteral("S-B1"),
+        bills.StartBill(vendor, QStringLiteral("2026-12-03"), QStringLiteral("S-B1"),
                         QStringLiteral("Net 30"), memo, QStringLiteral("False"));
         bills.AddBillLine(QStringLiteral("6000"), QStringLiteral("Purchases"), QStringLiteral("line"),
                           QStringLiteral("GST"), 40);
@@ -91,4 +92,45 @@ TEST_F(ErrorRecoveryTest, APackageThatDoesNotAnswerIsAnError) {
     EXPECT_THROW(Recovery().FindByContent({QStringLiteral("Bill"), QStringLiteral("2026-12-03"),
                                            QStringLiteral("TarvolaAP"), QStringLiteral("digest")}),
                  LinkError);
+}
+
+// The package takes a vendor's name in any letter case and keeps its own
+// spelling: the bill is found whatever case the batch used.
+TEST_F(ErrorRecoveryTest, ABillIsFoundWhateverLetterCaseAndBlanksTheVendorWasSentIn) {
+    BuildBill(QStringLiteral("B1"), QStringLiteral("TARVOLAAP"));
+    const PostingContent bill = ContentOfRequest(gateway->Channel().XMLDoc());
+    const PostResult billed = gateway->Bills().SendBillOrCredit(false);
+    ASSERT_TRUE(billed.ok) << billed.message.toStdString();
+    EXPECT_EQ(Recovery().FindByContent(bill), billed.value);
+    BuildBill(QStringLiteral("B1"), QStringLiteral(" tarvolaap "));
+    EXPECT_EQ(Recovery().FindByContent(ContentOfRequest(gateway->Channel().XMLDoc())), billed.value);
+}
+
+// A search the package refuses (an error status, or a document it cannot
+// parse, as an edition without IncludeLineItems answers) is not "not there".
+TEST(ErrorRecoveryRefusals, ASearchThePackageRefusesIsUnknownNotNothing) {
+    RecordingUserInterface ui;
+    RequestChannel channel(ui, GatewayMode{});
+    ErrorRecovery recovery(channel);
+    ScriptedProcessor processor;
+    channel.SetRequestProcessor(&processor);
+    const PostingContent journal{QStringLiteral("JournalEntry"), QStringLiteral("2026-12-04"), QString(),
+                                 QStringLiteral("digest")};
+    processor.answers = {Response(QStringLiteral("JournalEntryQueryRs"),
+                                  QStringLiteral("statusCode=\"1\" statusSeverity=\"Info\" "
+                                                 "statusMessage=\"No match\""))};
+    EXPECT_TRUE(recovery.FindByContent(journal).isEmpty());
+    processor.answers = {Response(QStringLiteral("JournalEntryQueryRs"),
+                                  QStringLiteral("statusCode=\"3000\" statusSeverity=\"Error\" "
+                                                 "statusMessage=\"The given object is not supported\""))};
+    try {
+        recovery.FindByContent(journal);
+        ADD_FAILURE() << "a refused search was taken for nothing there";
+    } catch (const LinkError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("IncludeLineItems")))
+            << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("status 3000"))) << error.message().toStdString();
+    }
+    processor.answers = {QString()};  // ProcessRequest fails, as for a document the package cannot parse
+    EXPECT_THROW(recovery.FindByContent(journal), LinkError);
 }

@@ -44,6 +44,8 @@ public:
         }
     }
 
+    quint16 Port() const { return port_; }
+
 private:
     QProcess process_;
     quint16 port_ = 0;
@@ -84,4 +86,30 @@ TEST(SandboxServe, AnswersFramesAndKeepsTheSessionAcrossADrop) {
                                Envelope("<VendorQueryRq><FullName>TarvolaAP</FullName></VendorQueryRq>")});
     ASSERT_TRUE(vendors && vendors->at(0) == "ok");
     EXPECT_NE(vendors->at(1).find("<Name>TarvolaAP</Name>"), std::string::npos) << vendors->at(1);
+}
+
+// A client that connects and says nothing is let go after the idle time, so
+// the next client is served; a header announcing more than a frame may hold
+// ends only that client's connection.
+TEST(SandboxServe, AnIdleOrOversizedClientDoesNotBlockTheNext) {
+    Serve serve({QStringLiteral("--idle-timeout"), QStringLiteral("1")});
+    QTcpSocket idle;
+    ASSERT_EQ(serve.Exchange(idle, {"OpenConnection2", "", "idle", "1"}), (Frame{"ok", ""}));
+    // Connected, then silent: the next client waits for it only the idle time.
+    QTcpSocket next;
+    EXPECT_EQ(serve.Exchange(next, {"OpenConnection2", "", "next", "1"}), (Frame{"ok", ""}));
+    next.disconnectFromHost();
+
+    QTcpSocket huge;
+    huge.connectToHost(QStringLiteral("127.0.0.1"), serve.Port());
+    ASSERT_TRUE(huge.waitForConnected(10000));
+    // Two texts, the second announced at 1 GiB.
+    const char header[] = "\x02\0\0\0\x0f\0\0\0OpenConnection2\0\0\0\x40";
+    huge.write(header, sizeof header - 1);
+    huge.waitForBytesWritten(10000);
+    EXPECT_FALSE(huge.waitForReadyRead(10000));
+    EXPECT_NE(huge.state(), QAbstractSocket::ConnectedState);
+
+    QTcpSocket after;
+    EXPECT_EQ(serve.Exchange(after, {"OpenConnection2", "", "after", "1"}), (Frame{"ok", ""}));
 }

@@ -82,3 +82,28 @@ TEST(ProgramOptions, DefaultsAndOverrides) {
         EXPECT_EQ(options.SiteRoot, c.root) << c.ini.constData();
     }
 }
+
+// The waits for the package, as an administrator writes them; what is not a
+// number in range keeps the documented default.
+TEST(ProgramOptions, WaitsForThePackage) {
+    QTemporaryDir program;
+    struct Case {
+        QByteArray ini;
+        int busyMinutes;
+        int busyInterval;
+        int replyTimeout;
+    };
+    const Case cases[] = {
+        {"", 15, 60, 600},
+        {"[Link]\nBusyRetryMinutes = 0\nBusyRetryIntervalSeconds=30\nReplyTimeoutSeconds=1800\n", 0, 30,
+         1800},
+        {"[Link]\nBusyRetryMinutes=-5\nBusyRetryIntervalSeconds=0\nReplyTimeoutSeconds=soon\n", 15, 60, 600},
+    };
+    for (const Case& c : cases) {
+        Write(QDir(program.path()).filePath(ProgramOptions::FileName()), c.ini);
+        const ProgramOptions options = ProgramOptions::Load(program.path());
+        EXPECT_EQ(options.BusyRetryMinutes, c.busyMinutes) << c.ini.constData();
+        EXPECT_EQ(options.BusyRetryIntervalSeconds, c.busyInterval) << c.ini.constData();
+        EXPECT_EQ(options.ReplyTimeoutSeconds, c.replyTimeout) << c.ini.constData();
+    }
+}

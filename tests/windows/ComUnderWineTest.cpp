@@ -222,35 +222,153 @@ INSTANTIATE_TEST_SUITE_P(ComUnderWine, ConnectFaults, ::testing::ValuesIn(kConne
                              return std::string(param.param.name);
                          });
 
-// The connection drops while the first journal is on its way: that posting is
-// marked with the processor's message, the next request reconnects, and every
-// other posting is posted once.
-TEST(ComUnderWine, AConnectionDroppedMidBatchRejectsOnlyThePostingItHit) {
+namespace {
+
+const QString kMixedSupplier = QStringLiteral("Zoë Crème Supplies");
+
+// Every posting of MixedBatch() in the company file once, nothing rejected,
+// the batch done and archived.
+void ExpectPostedOnceAndArchived(const LinkFolder& com) {
+    ExpectMixedBatchPostedOnce(com, kMixedSupplier);
+    EXPECT_EQ(com.VendorNames(), (QStringList{QStringLiteral("TarvolaAP"), kMixedSupplier}));
+    EXPECT_EQ(com.HistoryFiles(), QStringList{QStringLiteral("F_1.dat")});
+    EXPECT_TRUE(com.PendingFiles().isEmpty());
+    EXPECT_EQ(com.HistoryRowCount(), 4);
+}
+
+}  // namespace
+
+// The broker ends right after the package committed an add, or the
+// connection drops before a request arrives: the link opens the connection
+// again (a new broker), asks the package what became of the posting on its
+// way, and goes on. Nothing doubled, nothing lost, nothing rejected.
+struct LostConnection {
+    const char* name;
+    const char* option;  // of tarvolaqb-sandbox serve
+    const char* request;
+};
+
+class LostConnections : public ::testing::TestWithParam<LostConnection> {};
+
+TEST_P(LostConnections, AreOpenedAgainAndThePostingOnItsWayIsSettled) {
+    TARVOLAQB_REQUIRE_WINE(wine);
+    const LostConnection& c = GetParam();
+    LinkFolder com(kComCompany);
+    com.AddBatch(QStringLiteral("F_1.dat"), MixedBatch(kMixedSupplier));
+    RunOutcome outcome;
+    {
+        SandboxServe serve({QString::fromUtf8(c.option), QString::fromUtf8(c.request)});
+        ComEnvironment environment(*wine, wine->Broker(64), serve.Port());
+        outcome = com.RunBackground();
+    }
+    const QString log = outcome.log.join(QLatin1Char('\n'));
+    EXPECT_EQ(outcome.exitCode, 0) << log.toStdString();
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("The connection to QuickBooks was lost and has been opened again")))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("sandbox company"))) << log.toStdString();
+    ExpectPostedOnceAndArchived(com);
+}
+
+const LostConnection kLostConnections[] = {
+    {"BrokerEndsAfterACommittedBill", "--end-client-after", "<BillAddRq"},
+    {"BrokerEndsAfterACommittedJournal", "--end-client-after", "<JournalEntryAddRq"},
+    {"BrokerEndsAfterACommittedVendor", "--end-client-after", "<VendorAddRq"},
+    {"DroppedBeforeAJournalArrived", "--drop-on", "<JournalEntryAddRq"},
+};
+INSTANTIATE_TEST_SUITE_P(ComUnderWine, LostConnections, ::testing::ValuesIn(kLostConnections),
+                         [](const ::testing::TestParamInfo<LostConnection>& param) {
+                             return std::string(param.param.name);
+                         });
+
+// The broker ends right after a committed bill and a new one cannot start:
+// the run stops with the batch in Pending and says so; the next run finds
+// the bill by error recovery and posts the rest once.
+TEST(ComUnderWine, AConnectionThatCannotBeOpenedAgainStopsTheRunAndTheRerunPostsTheRestOnce) {
     TARVOLAQB_REQUIRE_WINE(wine);
     LinkFolder com(kComCompany);
-    BatchBuilder batch;
-    batch.Add(kSuppliers, Supplier(1, QStringLiteral("Zoë Crème Supplies")));
-    batch.Add(kPayments, JournalRow(kPayments, 2, QStringLiteral("P1"), Day(4), 99, QStringLiteral("1100"),
-                                    QStringLiteral("1200")));
-    batch.Add(kInventory, JournalRow(kInventory, 3, QStringLiteral("W1"), Day(4), 12.5));
-    com.AddBatch(QStringLiteral("F_1.dat"), batch);
+    com.AddBatch(QStringLiteral("F_1.dat"), MixedBatch(kMixedSupplier));
+    SandboxServe serve({QStringLiteral("--end-client-after"), QStringLiteral("<BillAddRq")});
+    // The broker starts once; a second start fails (no ";" in it: that separates brokers).
+    const QString started = com.Folder() + QStringLiteral("broker-started");
+    const QString onceOnly =
+        QStringLiteral(
+            "sh -c \"test -e '%1' && exit 1 || touch '%1' && exec '%2' '%3tarvolaqb-rpbroker64.exe'\"")
+            .arg(started, wine->wine64, wine->folder);
+    RunOutcome stopped;
     {
-        SandboxServe serve({QStringLiteral("--drop-on"), QStringLiteral("<JournalEntryAddRq")});
-        ComEnvironment environment(*wine, wine->Broker(64), serve.Port());
-        com.RunBackground();
+        ComEnvironment environment(*wine, onceOnly, serve.Port());
+        stopped = com.RunBackground();
     }
-    const BatchResult result = com.Result(QStringLiteral("F_1.dat"));
-    EXPECT_EQ(result.status, kBatchFailed);
-    EXPECT_EQ(result.RejectedRowCount(), 1);
-    EXPECT_EQ(result.rejectedIds.value(kPayments), QList<double>{2});
-    EXPECT_EQ(
-        result.rejectedMessages.value(kPayments),
-        QStringList{QStringLiteral("The connection to QuickBooks was lost before it answered the request.")});
-    EXPECT_EQ(com.CountTransactions(QStringLiteral("JournalEntry")), 1);
-    EXPECT_EQ(com.VendorNames(),
-              (QStringList{QStringLiteral("TarvolaAP"), QStringLiteral("Zoë Crème Supplies")}));
-    EXPECT_EQ(com.HistoryRowCount(), 1);
+    const QString log = stopped.log.join(QLatin1Char('\n'));
+    EXPECT_EQ(stopped.exitCode, 1) << log.toStdString();
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("The connection to QuickBooks was lost and could not be opened again")))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("sandbox company"))) << log.toStdString();
+    EXPECT_EQ(com.PendingFiles(), QStringList{QStringLiteral("F_1.dat")});
+    EXPECT_TRUE(com.HistoryFiles().isEmpty());
+    EXPECT_FALSE(com.Result(QStringLiteral("F_1.dat")).exists);
+    EXPECT_EQ(com.CountTransactions(QStringLiteral("Bill")), 1);
+    // The vendor credit comes after the bill: nothing was sent after the loss.
+    EXPECT_EQ(com.CountTransactions(QStringLiteral("VendorCredit")), 0);
+
+    RunOutcome rerun;
+    {
+        ComEnvironment environment(*wine, wine->Broker(64), serve.Port());
+        rerun = com.RunBackground();
+    }
+    EXPECT_EQ(rerun.exitCode, 0) << rerun.log.join(QLatin1Char('\n')).toStdString();
+    ExpectPostedOnceAndArchived(com);
 }
+
+// The company file busy for the first calls: an unattended run waits and
+// posts; busy beyond the window, it stops with nothing posted and the batch
+// in Pending.
+struct BusyCase {
+    const char* name;
+    const char* fault;
+    bool posts;
+};
+
+class BusyCompanyFile : public ::testing::TestWithParam<BusyCase> {};
+
+TEST_P(BusyCompanyFile, IsWaitedForWithinTheWindow) {
+    TARVOLAQB_REQUIRE_WINE(wine);
+    const BusyCase& c = GetParam();
+    LinkFolder com(kComCompany);
+    // Three waits of 20 seconds fit a window of one minute (the tests' pause does not sleep).
+    com.WriteOptions(QStringLiteral("BusyRetryMinutes=1\nBusyRetryIntervalSeconds=20"));
+    com.AddDemoBatch(QStringLiteral("TVL_1001"));
+    RunOutcome outcome;
+    {
+        SandboxServe serve;
+        ComEnvironment environment(*wine, wine->Broker(64), serve.Port(), QString::fromUtf8(c.fault));
+        outcome = com.RunBackground();
+    }
+    const QString log = outcome.log.join(QLatin1Char('\n'));
+    EXPECT_EQ(outcome.log.filter(QStringLiteral("Reckon is busy: ")).size(), 3) << log.toStdString();
+    if (c.posts) {
+        EXPECT_EQ(outcome.exitCode, 0) << log.toStdString();
+        EXPECT_EQ(com.HistoryFiles(), QStringList{QStringLiteral("TVL_1001.dat")});
+        EXPECT_GT(com.CountTransactions(QStringLiteral("Bill")), 0);
+    } else {
+        EXPECT_EQ(outcome.exitCode, 1) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("Reckon stayed busy for 1 minutes"))) << log.toStdString();
+        EXPECT_EQ(com.PendingFiles(), QStringList{QStringLiteral("TVL_1001.dat")});
+        EXPECT_EQ(com.CountTransactions(QStringLiteral("Bill")), 0);
+        EXPECT_EQ(com.CountTransactions(QStringLiteral("JournalEntry")), 0);
+    }
+}
+
+const BusyCase kBusyCases[] = {
+    {"BusyForThreeCalls", "busy:3:0x80040414", true},
+    {"BusyBeyondTheWindow", "busy:50", false},
+};
+INSTANTIATE_TEST_SUITE_P(ComUnderWine, BusyCompanyFile, ::testing::ValuesIn(kBusyCases),
+                         [](const ::testing::TestParamInfo<BusyCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // A route whose COM runtime does not know the class (a server of the other
 // bitness) hands over to the next one before anything is sent.

@@ -2,10 +2,12 @@
 // its bitness, for a link that cannot load it into its own (a 64-bit link and
 // the 32-bit server). It answers frames (gateway/com/BrokerProtocol.h) on its
 // standard input with replies on its standard output until its input closes.
-// Windows only and free of Qt.
+// A frame that is not one, or memory running out, ends it with a message on
+// its standard error. Windows only and free of Qt.
 #include <windows.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "gateway/com/BrokerProtocol.h"
@@ -43,6 +45,11 @@ int main() {
     } catch (const ProtocolError& error) {
         std::fprintf(stderr, "tarvolaqb-rpbroker: %s\n", error.what());
         return 2;
+    } catch (const std::bad_alloc&) {
+        // Nothing more can be answered; the link sees the broker stop and
+        // reports the connection lost.
+        std::fputs("tarvolaqb-rpbroker: out of memory\n", stderr);
+        return 3;
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <memory>
+#include <new>
 
 #include "core/LinkError.h"
 #include "gateway/com/BrokerProtocol.h"
@@ -72,14 +73,53 @@ bool WriteAll(QTcpSocket& socket, const std::string& bytes) {
 
 }  // namespace
 
+namespace {
+
+// The options after PORT.
+struct ServeOptions {
+    std::string dropOn;
+    std::string endClientAfter;
+    int idleSeconds = 300;
+};
+
+ServeOptions ReadOptions(const QStringList& args) {
+    ServeOptions options;
+    for (qsizetype i = 1; i < args.size(); i += 2) {
+        const QString& name = args.at(i);
+        if (i + 1 >= args.size()) throw LinkError(QStringLiteral("%1 needs a value.").arg(name));
+        const QString value = args.at(i + 1);
+        if (name == QLatin1String("--drop-on")) {
+            options.dropOn = value.toStdString();
+        } else if (name == QLatin1String("--end-client-after")) {
+            options.endClientAfter = value.toStdString();
+        } else if (name == QLatin1String("--idle-timeout")) {
+            bool ok = false;
+            options.idleSeconds = value.toInt(&ok);
+            if (!ok || options.idleSeconds < 1)
+                throw LinkError(QStringLiteral("\"%1\" is not a number of seconds.").arg(value));
+        } else {
+            throw LinkError(QStringLiteral("Unknown option %1.").arg(name));
+        }
+    }
+    return options;
+}
+
+bool IsRequestContaining(const Frame& request, std::string& text) {
+    return !text.empty() && request.front() == "ProcessRequest" && request.size() == 3 &&
+           request[2].find(text) != std::string::npos;
+}
+
+}  // namespace
+
 int ServeCommand(const QStringList& args, QTextStream& out) {
     if (args.isEmpty())
-        throw LinkError(QStringLiteral("usage: tarvolaqb-sandbox serve PORT [--drop-on TEXT]"));
+        throw LinkError(
+            QStringLiteral("usage: tarvolaqb-sandbox serve PORT [--drop-on TEXT] [--end-client-after TEXT] "
+                           "[--idle-timeout SECONDS]"));
     bool ok = false;
     const quint16 port = args.at(0).toUShort(&ok);
     if (!ok) throw LinkError(QStringLiteral("\"%1\" is not a port number.").arg(args.at(0)));
-    const qsizetype dropIndex = args.indexOf(QStringLiteral("--drop-on"));
-    std::string dropOn = dropIndex < 0 ? std::string() : args.value(dropIndex + 1).toStdString();
+    ServeOptions options = ReadOptions(args);
 
     QTcpServer server;
     if (!server.listen(QHostAddress::LocalHost, port))
@@ -92,22 +132,46 @@ int ServeCommand(const QStringList& args, QTextStream& out) {
         std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
         com::FrameDecoder decoder;
         bool dropped = false;
+        bool ended = false;
+        bool first = true;
         try {
-            while (!dropped && socket->waitForReadyRead(-1)) {
+            // One connection at a time: a client silent for the idle time is
+            // let go, so it cannot keep the next one waiting for ever.
+            while (!dropped && !ended) {
+                if (!socket->waitForReadyRead(options.idleSeconds * 1000)) {
+                    if (socket->state() == QAbstractSocket::ConnectedState)
+                        qWarning("tarvolaqb-sandbox serve: a client idle for %d seconds was let go",
+                                 options.idleSeconds);
+                    break;
+                }
                 const QByteArray bytes = socket->readAll();
                 decoder.Feed(bytes.constData(), static_cast<std::size_t>(bytes.size()));
                 while (std::optional<Frame> request = decoder.Take()) {
-                    if (!dropOn.empty() && request->front() == "ProcessRequest" && request->size() == 3 &&
-                        (*request)[2].find(dropOn) != std::string::npos) {
-                        dropOn.clear();
+                    // A client that starts with a connection is a new one: a
+                    // session a dropped connection left behind is not its own.
+                    if (first && request->front() == "OpenConnection2")
+                        operations = std::make_unique<SandboxOperations>();
+                    first = false;
+                    if (IsRequestContaining(*request, options.dropOn)) {
+                        options.dropOn.clear();
                         dropped = true;
                         break;
                     }
-                    if (!WriteAll(*socket, com::EncodeFrame(com::AnswerFrame(*request, *operations)))) break;
+                    Frame reply = com::AnswerFrame(*request, *operations);
+                    if (IsRequestContaining(*request, options.endClientAfter)) {
+                        // Committed, and the answer never leaves: the client's process ends.
+                        options.endClientAfter.clear();
+                        reply = {"exit"};
+                        ended = true;
+                    }
+                    if (!WriteAll(*socket, com::EncodeFrame(reply))) break;
+                    if (ended) break;
                 }
             }
         } catch (const com::ProtocolError& error) {
             qWarning("tarvolaqb-sandbox serve: %s", error.what());
+        } catch (const std::bad_alloc&) {
+            qWarning("tarvolaqb-sandbox serve: out of memory for a client's request; the client was let go");
         }
         socket->abort();
         if (!dropped) operations = std::make_unique<SandboxOperations>();

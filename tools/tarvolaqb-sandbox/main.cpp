@@ -19,7 +19,8 @@ const char* const kUsage =
     "  process FILE REQUEST.xml        answer one qbXML request and print the response\n"
     "  closing-date FILE YYYY-MM-DD    set the closing date (\"none\" clears it)\n"
     "  touch FILE TXNID                edit a transaction's memo as a user in the package would\n"
-    "  serve PORT [--drop-on TEXT]     answer the request processor's frame protocol on 127.0.0.1\n";
+    "  serve PORT [--drop-on TEXT] [--end-client-after TEXT] [--idle-timeout SECONDS]\n"
+    "                                  answer the request processor's frame protocol on 127.0.0.1\n";
 
 }  // namespace
 

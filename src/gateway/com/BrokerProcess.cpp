@@ -1,9 +1,14 @@
 #include "gateway/com/BrokerProcess.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <algorithm>
+#include <chrono>
+#include <climits>
+#include <new>
 
 #include "core/LinkError.h"
+#include "core/RequestProcessor.h"
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -12,7 +17,8 @@
 
 namespace tarvolaqb::com {
 
-BrokerRoute::BrokerRoute(QString command) : command_(std::move(command)) {}
+BrokerRoute::BrokerRoute(QString command, int replyTimeoutSeconds)
+    : command_(std::move(command)), replyTimeoutSeconds_(std::max(1, replyTimeoutSeconds)) {}
 
 BrokerRoute::~BrokerRoute() {
     if (!process_ || process_->state() == QProcess::NotRunning) return;
@@ -55,29 +61,48 @@ void BrokerRoute::Start() {
     decoder_ = FrameDecoder();
 }
 
+void BrokerRoute::End() {
+    if (!process_) return;
+    process_->kill();
+    process_->waitForFinished(2000);
+    process_.reset();
+}
+
+void BrokerRoute::Reset() {
+    End();
+}
+
 void BrokerRoute::Lost(const QString& why) {
-    if (process_) {
-        process_->kill();
-        process_->waitForFinished(2000);
-        process_.reset();
-    }
-    throw LinkError(
+    End();
+    throw ConnectionLost(
         QStringLiteral("The connection to the QuickBooks XML Request Processor was lost: %1.").arg(why));
 }
 
 Frame BrokerRoute::Exchange(const Frame& request) {
-    if (!process_ || process_->state() != QProcess::Running) Start();
+    // A broker that ended since the last exchange took the package's session with it.
+    if (process_ && process_->state() != QProcess::Running)
+        Lost(QStringLiteral("its broker %1 stopped with exit code %2")
+                 .arg(command_)
+                 .arg(process_->exitCode()));
+    if (!process_) Start();
     const std::string bytes = EncodeFrame(request);
     process_->write(bytes.data(), static_cast<qint64>(bytes.size()));
+    // The package answers when it is done, which may take long on a large
+    // company file; a broker silent for the whole reply time is stuck.
+    const QDeadlineTimer deadline{std::chrono::seconds(replyTimeoutSeconds_)};
     try {
         for (;;) {
             if (std::optional<Frame> reply = decoder_.Take()) return *reply;
-            // The package answers when it is done; there is no time limit.
-            if (!process_->waitForReadyRead(-1)) {
+            const qint64 left = std::max<qint64>(1, deadline.remainingTime());
+            if (!process_->waitForReadyRead(static_cast<int>(std::min<qint64>(left, INT_MAX)))) {
                 if (process_->state() == QProcess::NotRunning)
                     Lost(QStringLiteral("its broker %1 stopped with exit code %2")
                              .arg(command_)
                              .arg(process_->exitCode()));
+                if (deadline.hasExpired())
+                    Lost(QStringLiteral("its broker %1 gave no answer within %2 seconds")
+                             .arg(command_)
+                             .arg(replyTimeoutSeconds_));
                 Lost(QStringLiteral("reading from its broker %1 failed (%2)")
                          .arg(command_, process_->errorString()));
             }
@@ -86,6 +111,8 @@ Frame BrokerRoute::Exchange(const Frame& request) {
         }
     } catch (const ProtocolError& error) {
         Lost(QStringLiteral("its broker %1 sent %2").arg(command_, QString::fromUtf8(error.what())));
+    } catch (const std::bad_alloc&) {
+        Lost(QStringLiteral("its broker %1 sent more than this computer can hold").arg(command_));
     }
 }
 

@@ -2,13 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 namespace tarvolaqb::com {
 namespace {
 
-// Frames carry one request or response document; anything near this size is
-// a stream out of step, not a message.
-constexpr std::uint32_t kMaxTextBytes = 256u * 1024 * 1024;
 constexpr std::uint32_t kMaxTexts = 16;
 
 void PutNumber(std::string& out, std::uint32_t value) {
@@ -38,8 +36,30 @@ int Integer(const std::string& text) {
 }  // namespace
 
 bool CannotCreateClass(std::uint32_t hresult) {
-    return hresult == kClassNotRegistered || hresult == kRegistryKeyMissing ||
-           hresult == kRegistryReadFailed || hresult == kClassNotAvailable;
+    return hresult == kClassNotRegistered || hresult == kRegistryReadFailed ||
+           hresult == kRegistryKeyMissing || hresult == kClassNotAvailable;
+}
+
+bool CompanyFileBusy(std::uint32_t hresult) {
+    switch (hresult) {
+        case 0x80040408:  // could not start the package
+        case 0x8004040A:  // another company file is open
+        case 0x80040410:  // open in another mode (single-user by someone else)
+        case 0x80040414:  // a modal dialog is showing
+        case 0x8004041B:  // unable to lock; try again later
+        case 0x80040422:  // another application holds single-user access
+        case 0x80040424:  // the package has not finished starting
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool ServerDisconnected(std::uint32_t hresult) {
+    return hresult == 0x80010108      // RPC_E_DISCONNECTED: the object invoked has disconnected
+           || hresult == 0x800706BA   // RPC_S_SERVER_UNAVAILABLE
+           || hresult == 0x800706BE   // RPC_S_CALL_FAILED
+           || hresult == 0x80010007;  // RPC_E_SERVER_DIED
 }
 
 std::string EncodeFrame(const Frame& frame) {
@@ -59,10 +79,15 @@ std::optional<Frame> FrameDecoder::Take() {
         throw ProtocolError("a frame of " + std::to_string(count) + " texts");
     Frame frame;
     std::size_t at = 4;
+    std::uint64_t announced = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         if (buffer_.size() < at + 4) return std::nullopt;
         const std::uint32_t length = NumberAt(buffer_, at);
-        if (length > kMaxTextBytes) throw ProtocolError("a text of " + std::to_string(length) + " bytes");
+        // Refused as soon as the lengths announce it, before its bytes are buffered.
+        announced += length;
+        if (announced > kMaxFrameBytes)
+            throw ProtocolError("a frame of more than " + std::to_string(announced) + " bytes (at most " +
+                                std::to_string(kMaxFrameBytes) + " are taken)");
         at += 4;
         if (buffer_.size() < at + length) return std::nullopt;
         frame.push_back(buffer_.substr(at, length));
@@ -97,6 +122,9 @@ Frame AnswerFrame(const Frame& request, ProcessorOperations& operations) {
                 HresultText(kUnspecifiedFailure)};
     } catch (const OperationError& error) {
         return {"error", error.what(), HresultText(error.hresult())};
+    } catch (const std::bad_alloc&) {
+        return {"error", "The request processor ran out of memory for this request.",
+                HresultText(kOutOfMemory)};
     } catch (const std::exception& error) {
         return {"error", error.what(), HresultText(kUnspecifiedFailure)};
     }

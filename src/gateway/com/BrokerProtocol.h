@@ -27,11 +27,27 @@ constexpr std::uint32_t kRegistryReadFailed = 0x80040150;  // REGDB_E_READREGDB
 constexpr std::uint32_t kRegistryKeyMissing = 0x80040152;  // REGDB_E_KEYMISSING
 constexpr std::uint32_t kClassNotAvailable = 0x80040111;   // CLASS_E_CLASSNOTAVAILABLE
 constexpr std::uint32_t kUnspecifiedFailure = 0x80004005;  // E_FAIL
+constexpr std::uint32_t kOutOfMemory = 0x8007000E;         // E_OUTOFMEMORY
+
+// The most bytes one frame's texts may hold together. A frame carries one
+// request or response document; a header announcing more is a stream out of
+// step (or a peer to be wary of), refused before anything is buffered for it.
+constexpr std::uint64_t kMaxFrameBytes = 64ull * 1024 * 1024;
 
 // Whether an HRESULT says that this route cannot create the request
 // processor's class at all (not registered for its bitness, or registered only
 // in the other registry view), so the next route may still reach it.
 bool CannotCreateClass(std::uint32_t hresult);
+
+// Whether an HRESULT says that the company file is busy for now (open
+// elsewhere or in another mode, locked, a dialog showing, the package still
+// starting): the call may succeed when tried again later.
+bool CompanyFileBusy(std::uint32_t hresult);
+
+// Whether an HRESULT says that the server behind the request processor went
+// away during the call (the package ended or its connection broke): the
+// call's outcome is unknown and the session is gone.
+bool ServerDisconnected(std::uint32_t hresult);
 
 // Bytes that are not a frame of this protocol.
 class ProtocolError : public std::runtime_error {
@@ -57,7 +73,8 @@ class FrameDecoder {
 public:
     void Feed(const char* data, std::size_t size) { buffer_.append(data, size); }
     // The next whole frame, or nothing while it is incomplete. Throws
-    // ProtocolError for sizes no frame of this protocol has.
+    // ProtocolError for sizes no frame of this protocol has: more than 16
+    // texts, or more than kMaxFrameBytes in all.
     std::optional<Frame> Take();
 
 private:
@@ -108,6 +125,9 @@ public:
     // The reply to one request frame; a route that loses its way to the server
     // throws (the link's routes throw LinkError).
     virtual Frame Exchange(const Frame& request) = 0;
+    // Drops the server this route holds, so the next exchange reaches a new
+    // one (after the package itself went away).
+    virtual void Reset() {}
 };
 
 }  // namespace tarvolaqb::com

@@ -39,6 +39,12 @@ QString ComRequestProcessor::Call(const Frame& request) {
                 routes_.erase(routes_.begin());
                 continue;
             }
+            if (CompanyFileBusy(error.hresult())) throw ProcessorBusy(QString::fromUtf8(error.what()));
+            if (attached_ && ServerDisconnected(error.hresult())) {
+                // The next connection starts from a new server.
+                routes_.front()->Reset();
+                throw ConnectionLost(QString::fromUtf8(error.what()));
+            }
             throw LinkError(QString::fromUtf8(error.what()));
         } catch (const ProtocolError& error) {
             throw LinkError(QString::fromUtf8(error.what()));
@@ -67,7 +73,8 @@ void ComRequestProcessor::CloseConnection() {
     Call({"CloseConnection"});
 }
 
-std::vector<std::unique_ptr<ProcessorRoute>> RoutesOfThisMachine(const QString& programFolder) {
+std::vector<std::unique_ptr<ProcessorRoute>> RoutesOfThisMachine(const QString& programFolder,
+                                                                 int replyTimeoutSeconds) {
     std::vector<std::unique_ptr<ProcessorRoute>> routes;
     QStringList brokers =
         qEnvironmentVariable("TARVOLAQB_RP_BROKER").split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -82,7 +89,8 @@ std::vector<std::unique_ptr<ProcessorRoute>> RoutesOfThisMachine(const QString& 
     Q_UNUSED(programFolder);
 #endif
     for (const QString& command : brokers)
-        if (!command.trimmed().isEmpty()) routes.push_back(std::make_unique<BrokerRoute>(command.trimmed()));
+        if (!command.trimmed().isEmpty())
+            routes.push_back(std::make_unique<BrokerRoute>(command.trimmed(), replyTimeoutSeconds));
     return routes;
 }
 

@@ -17,7 +17,8 @@ inline constexpr char kBroker32FileName[] = "tarvolaqb-rpbroker32.exe";
 // first route that knows its class: on Windows the link's own process first,
 // then the 32-bit broker; a route whose COM runtime answers "Class not
 // registered" (a server of the other bitness) hands over to the next. Nothing
-// is started before the first operation.
+// is started before the first operation. A busy company file is raised as
+// ProcessorBusy, a broken way to the server as ConnectionLost.
 class ComRequestProcessor : public RequestProcessor {
 public:
     explicit ComRequestProcessor(std::vector<std::unique_ptr<ProcessorRoute>> routes);
@@ -41,7 +42,8 @@ private:
 // brokers are the commands of TARVOLAQB_RP_BROKER (separated by ";") or the
 // 32-bit broker in `programFolder`. Elsewhere only the commands of
 // TARVOLAQB_RP_BROKER (for instance a Windows broker under Wine); none when it
-// is not set.
-std::vector<std::unique_ptr<ProcessorRoute>> RoutesOfThisMachine(const QString& programFolder);
+// is not set. A broker silent for replyTimeoutSeconds is given up as lost.
+std::vector<std::unique_ptr<ProcessorRoute>> RoutesOfThisMachine(const QString& programFolder,
+                                                                 int replyTimeoutSeconds);
 
 }  // namespace tarvolaqb::com

@@ -43,6 +43,8 @@ std::wstring SystemText(HRESULT hr) {
             systemText = L"Could not find the key in the registry";
         else if (hr == REGDB_E_READREGDB)
             systemText = L"Could not read key from registry";
+        else if (hr == REGDB_E_KEYMISSING)
+            systemText = L"Could not find the key in the registry";
         else
             systemText = L"error";
     }

@@ -61,7 +61,12 @@ com::Frame SandboxRelay::Exchange(const com::Frame& request) {
     com::FrameDecoder decoder;
     char buffer[64 * 1024];
     for (;;) {
-        if (std::optional<com::Frame> reply = decoder.Take()) return *reply;
+        if (std::optional<com::Frame> reply = decoder.Take()) {
+            // The sandbox committed the request and asks for the package to
+            // be gone before its answer arrives: the broker ends here.
+            if (*reply == com::Frame{"exit"}) ExitProcess(91);
+            return *reply;
+        }
         const int got = recv(socket_, buffer, sizeof buffer, 0);
         if (got <= 0) Dropped();
         decoder.Feed(buffer, static_cast<std::size_t>(got));

@@ -4,7 +4,9 @@
 // errors). Each call is relayed to the sandbox company. TARVOLAQB_TESTRP_FAULT
 // makes it fail as the package does: "not-installed" (the class is not known),
 // "not-installed-64bit" (only the 64-bit build is not known), "file-in-use"
-// (BeginSession refuses the company file).
+// (BeginSession refuses the company file), "busy:N[:HRESULT]" (the first N
+// calls of the process are refused as the package refuses them while the
+// company file is busy; HRESULT 0x8004041B unless given).
 // winsock2.h must come before windows.h, and windows.h before oleauto.h.
 // clang-format off
 #include <winsock2.h>
@@ -13,6 +15,8 @@
 // clang-format on
 
 #include <atomic>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "SandboxRelay.h"
@@ -36,6 +40,44 @@ std::string Fault() {
     char value[64] = {};
     GetEnvironmentVariableA("TARVOLAQB_TESTRP_FAULT", value, sizeof value);
     return value;
+}
+
+// The package's texts for a busy company file.
+std::string BusyText(std::uint32_t hresult) {
+    switch (hresult) {
+        case 0x80040408:
+            return "Could not start QuickBooks.";
+        case 0x8004040A:
+            return "A QuickBooks company data file is already open and it is different from the one "
+                   "requested.";
+        case 0x80040410:
+            return "The QuickBooks company data file is currently open in a mode other than the one "
+                   "specified by your application.";
+        case 0x80040414:
+            return "A modal dialog box is showing in the QuickBooks user interface. Your application "
+                   "cannot access QuickBooks until the user dismisses the dialog box.";
+        case 0x80040422:
+            return "This application requires Single User file access mode and there is already "
+                   "another application sharing data with this QuickBooks company data file.";
+        case 0x80040424:
+            return "QuickBooks did not finish its initialization. Please try again later.";
+        default:
+            return "Unable to lock the necessary information to allow this application to access the "
+                   "company file. Try again later.";
+    }
+}
+
+std::atomic<long> callsSoFar{0};
+
+// Refuses the call as busy while the "busy:N" fault still holds.
+void RefuseWhileBusy() {
+    const std::string fault = Fault();
+    if (fault.rfind("busy:", 0) != 0) return;
+    char* end = nullptr;
+    const long calls = std::strtol(fault.c_str() + 5, &end, 10);
+    const std::uint32_t hresult =
+        *end == ':' ? static_cast<std::uint32_t>(std::strtoul(end + 1, nullptr, 16)) : 0x8004041B;
+    if (++callsSoFar <= calls) throw OperationError(BusyText(hresult), hresult);
 }
 
 std::wstring TextArgument(const DISPPARAMS& params, UINT index) {
@@ -129,6 +171,7 @@ private:
     std::wstring Run(DISPID id, const DISPPARAMS& params) {
         using tarvolaqb::com::FromUtf8;
         using tarvolaqb::com::ToUtf8;
+        RefuseWhileBusy();
         Frame request;
         switch (id) {
             case 1:
