@@ -5,6 +5,10 @@
 //   tarvolaqb BACKGROUND  one unattended run, a log in Background_Logs, then exit
 //   tarvolaqb CHECK       the pre-flight check of every pending batch, nothing posted;
 //                         a log in Background_Logs, exit 0 when all is clean, 3 otherwise
+//   tarvolaqb RECONCILE [FROM [TO]]
+//                         what the link posted in the range against what the company file holds;
+//                         a log and a report in Background_Logs, exit 0 when everything matches,
+//                         3 when anything differs, 1 when the check could not run
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -41,6 +45,22 @@ int RunInBackground(int argc, char** argv, RunMode mode) {
     return application.exec();
 }
 
+// Reconcile mode creates no window either; the arguments after the mode word
+// are its date range.
+int RunReconcile(int argc, char** argv, const QStringList& range) {
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Tarvola Reckon Link"));
+    Link link(QCoreApplication::applicationDirPath(), RunMode::Reconcile);
+    BackgroundUserInterface ui(*link.BackgroundLog());
+    link.SetUserInterface(&ui);
+    QTimer::singleShot(0, &application, [&link, &range] {
+        link.SilentReconcile(range);
+        link.FormClose();
+        QCoreApplication::exit(link.ExitCode());
+    });
+    return application.exec();
+}
+
 int RunInteractive(int argc, char** argv, RunMode mode) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvola Reckon Link"));
@@ -55,7 +75,9 @@ int RunInteractive(int argc, char** argv, RunMode mode) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const RunMode mode = RunModeFromArguments(ArgumentsAfterProgramName(argc, argv));
+    const QStringList arguments = ArgumentsAfterProgramName(argc, argv);
+    const RunMode mode = RunModeFromArguments(arguments);
+    if (mode == RunMode::Reconcile) return RunReconcile(argc, argv, arguments.mid(1));
     if (mode == RunMode::Background || mode == RunMode::Check) return RunInBackground(argc, argv, mode);
     return RunInteractive(argc, argv, mode);
 }

@@ -48,8 +48,9 @@ Link::Link(const QString& programFolder, RunMode mode, Clock clock)
     fullDebug_ = mode == RunMode::FullDebug;
     requestLog_ = mode == RunMode::Log || fullDebug_;
     checkOnly_ = mode == RunMode::Check;
-    if (mode == RunMode::Background || checkOnly_) backgroundLog_.emplace();
-    settings_.SetTakeOverLookupFiles(!checkOnly_);
+    reconcileOnly_ = mode == RunMode::Reconcile;
+    if (mode == RunMode::Background || checkOnly_ || reconcileOnly_) backgroundLog_.emplace();
+    settings_.SetTakeOverLookupFiles(!checkOnly_ && !reconcileOnly_);
 }
 
 Link::~Link() = default;
@@ -265,7 +266,9 @@ void Link::ApplySettings() {
 QString Link::BackgroundLogPath(const QDateTime& at) const {
     return programFolder_ + QStringLiteral("Background_Logs/") +
            at.toString(QStringLiteral("ddMMyyyy_HHmm")) +
-           (checkOnly_ ? QStringLiteral("_check.log") : QStringLiteral(".log"));
+           (checkOnly_       ? QStringLiteral("_check.log")
+            : reconcileOnly_ ? QStringLiteral("_reconcile.log")
+                             : QStringLiteral(".log"));
 }
 
 void Link::FormClose() {

@@ -11,9 +11,11 @@
 #include "core/PreflightFinding.h"
 #include "core/RequestProcessor.h"
 #include "core/UserInterface.h"
+#include "engine/ReconcileRun.h"
 #include "engine/RunMode.h"
 #include "engine/RunStore.h"
 #include "gateway/Gateway.h"
+#include "report/ReconcileRecord.h"
 #include "report/RunRecord.h"
 #include "settings/CompanyLists.h"
 #include "settings/SettingsStore.h"
@@ -50,6 +52,15 @@ public:
     // The dry run of CHECK mode: stages and checks every pending batch,
     // changes nothing else. Returns whether everything was clean.
     bool CheckBatches();
+    // RECONCILE mode: start-up, then the reconciliation of the range the
+    // arguments after the mode word give; the log lines and exit status come
+    // from LastReconcile().
+    void SilentReconcile(const QStringList& arguments);
+    // Reads every posting of the range back from the company file and
+    // compares; changes nothing. Writes the report beside the logs.
+    const ReconcileRecord& ReconcilePostings(const ReconcileRange& range);
+    const ReconcileRecord& LastReconcile() const { return lastReconcile_; }
+    QString LastReconcileReportPath() const { return lastReconcileReportPath_; }
     // Shutdown: ends the session and writes the logs. Never throws; a log
     // that cannot be written is reported on standard error.
     void FormClose();
@@ -74,6 +85,7 @@ public:
     bool RequestLog() const { return requestLog_; }
     bool Background() const { return backgroundLog_.has_value(); }
     bool CheckOnly() const { return checkOnly_; }
+    bool ReconcileOnly() const { return reconcileOnly_; }
     bool RunInProgress() const { return runInProgress_; }
     // Exit status for schedulers: 0 after a run in which every batch
     // succeeded, 1 when start-up or the run was stopped, 2 when the background
@@ -97,7 +109,8 @@ public:
     RequestProcessor* Processor() const { return processor_.get(); }
 
     QDateTime Now() const { return clock_(); }
-    // Background_Logs/DDMMYYYY_HHMM.log for this moment (CHECK: DDMMYYYY_HHMM_check.log).
+    // Background_Logs/DDMMYYYY_HHMM.log for this moment (CHECK: DDMMYYYY_HHMM_check.log,
+    // RECONCILE: DDMMYYYY_HHMM_reconcile.log).
     QString BackgroundLogPath(const QDateTime& at) const;
 
 private:
@@ -105,6 +118,7 @@ private:
     std::function<QList<PreflightFinding>(const QStringList&)> PreflightOf(CompanyListSource& lists);
     void WriteLogsAtClose();
     void WriteRunReport();
+    void WriteReconcileReport();
     void SendAlert();
     QString CostCentreOfAccount(const QString& accountName) const;
     void ConnectApplySteps();
@@ -121,6 +135,9 @@ private:
     QStringList moduleList_;
     bool runInProgress_ = false;
     bool checkOnly_ = false;
+    bool reconcileOnly_ = false;
+    ReconcileRecord lastReconcile_;
+    QString lastReconcileReportPath_;
     bool closed_ = false;
     int exitCode_ = 0;
     RunRecord lastRun_;

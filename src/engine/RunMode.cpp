@@ -9,6 +9,7 @@ RunMode RunModeFromArguments(const QStringList& arguments) {
     if (first == QLatin1String("LOG")) return RunMode::Log;
     if (first == QLatin1String("BACKGROUND")) return RunMode::Background;
     if (first == QLatin1String("CHECK")) return RunMode::Check;
+    if (first == QLatin1String("RECONCILE")) return RunMode::Reconcile;
     return RunMode::Interactive;
 }
 

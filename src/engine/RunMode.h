@@ -6,7 +6,8 @@ namespace tarvolaqb {
 
 // The command-line mode: only the first argument is read, in any letter case.
 // Check is the dry run: like Background, but it only stages and checks.
-enum class RunMode { Interactive, FullDebug, Log, Background, Check };
+// Reconcile compares what the link posted with what the company file holds now.
+enum class RunMode { Interactive, FullDebug, Log, Background, Check, Reconcile };
 
 // arguments: the command line without the program name.
 RunMode RunModeFromArguments(const QStringList& arguments);

@@ -30,7 +30,8 @@ QJsonObject ProgramRun::ReportJson() const {
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-ProgramRun RunProgram(const LinkFolder& folder, const QProcessEnvironment& extra) {
+ProgramRun RunProgram(const LinkFolder& folder, const QProcessEnvironment& extra,
+                      const QStringList& arguments) {
     const QString program = folder.Folder() + QStringLiteral("tarvolaqb");
     if (!QFile::exists(program) && !QFile::copy(QStringLiteral(TARVOLAQB_PROGRAM), program))
         throw std::runtime_error("cannot copy the program");
@@ -47,7 +48,7 @@ ProgramRun RunProgram(const LinkFolder& folder, const QProcessEnvironment& extra
     process.setStandardInputFile(QProcess::nullDevice());
     QElapsedTimer timer;
     timer.start();
-    process.start(program, {QStringLiteral("BACKGROUND")});
+    process.start(program, arguments);
     if (!process.waitForFinished(180000)) throw std::runtime_error("the program did not end by itself");
 
     ProgramRun run;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include "gateway/RequestChannel.h"
+
+namespace tarvolaqb {
+
+// One transaction as the company file holds it now, read back by TxnID.
+// Amounts are the transaction's own double entry: a bill debits its expense
+// lines and GST and credits the payables total; a supplier credit the other
+// way round; a journal its debit and credit lines (with their tax).
+struct HeldTxn {
+    QString txnId;
+    QString editSequence;
+    QString timeModified;
+    QString txnDate;
+    bool amountsGiven = false;  // the header total (bills, supplier credits) or the lines were answered
+    double debit = 0;
+    double credit = 0;
+    bool linesGiven = false;  // the package answered the lines (IncludeLineItems)
+    int lineCount = 0;
+    double gst = 0;  // the lines' tax; known only with the lines
+};
+
+// What the company file answered about a list of transactions of one kind.
+struct TxnLookup {
+    QHash<QString, HeldTxn> held;  // by case-folded TxnID
+    QSet<QString> unchecked;       // case-folded TxnIDs whose query the package refused
+    bool linesRefused = false;     // the package refused IncludeLineItems: presence and versions only
+    QString refusal;               // the package's message for a refused query
+    int queries = 0;
+
+    const HeldTxn* Find(const QString& txnId) const;
+    bool Checked(const QString& txnId) const { return !unchecked.contains(txnId.toCaseFolded()); }
+};
+
+// Reads these transactions of one kind ("Bill", "VendorCredit",
+// "JournalEntry") back from the company file by TxnID, kTxnIdsPerQuery at
+// most per query, asking only the elements the comparison needs. The lines
+// are asked for with IncludeLineItems; when the package refuses it, the same
+// ids are asked again without, for presence and version alone. A query the
+// package refuses even so leaves its ids unchecked; an id the package does
+// not hold is simply not among those held. A request that cannot reach the
+// package raises LinkError.
+TxnLookup LookUpTxns(RequestChannel& channel, const QString& kind, const QStringList& txnIds);
+
+// The transaction of one Ret element (exposed for the tests of the amounts).
+HeldTxn HeldTxnFromRet(const QString& kind, const pugi::xml_node& ret);
+
+}  // namespace tarvolaqb
