@@ -53,6 +53,28 @@ CREATE TABLE FINANCIALMESSAGESETS (
   CONTENTDIGEST VARCHAR(40)
 );
 
+/* What the link made of each posting of each batch, beside the posting
+   history: the batch, the transaction and the version the package answered,
+   and when it was undone (see docs/staging.md, "The link's memory"). */
+CREATE TABLE LINKPOSTING (
+  MESSAGESETID  VARCHAR(23) NOT NULL,
+  BATCHNO       VARCHAR(50),
+  BATCHFILE     VARCHAR(255),
+  TABLENAME     VARCHAR(31),
+  KEYVALUE      VARCHAR(50),
+  TARVOLAID     DOUBLE PRECISION,
+  TXNKIND       VARCHAR(20),
+  TXNID         VARCHAR(50),
+  EDITSEQUENCE  VARCHAR(20),
+  TIMEMODIFIED  VARCHAR(30),
+  TXNDATE       VARCHAR(10),
+  DEBITTOTAL    NUMERIC(18,2),
+  CREDITTOTAL   NUMERIC(18,2),
+  POSTED        TIMESTAMP,
+  UNDOSTARTED   TIMESTAMP,
+  UNDONE        TIMESTAMP
+);
+
 /* ---- Credit terms (loaded and cleared only) --------------------------- */
 
 CREATE TABLE CREDITTERMS (

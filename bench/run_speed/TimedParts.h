@@ -77,8 +77,9 @@ public:
     void OpenMessageSet(const PendingMessageSet& s) override {
         watch_.Time("recovery record", [&] { store_.OpenMessageSet(s); });
     }
-    void SettleMessageSet(const PendingMessageSet& s, bool a, const QString& x) override {
-        watch_.Time("recovery record", [&] { store_.SettleMessageSet(s, a, x); });
+    void SettleMessageSet(const PendingMessageSet& s, bool a, const QString& x,
+                          const TxnVersion& v) override {
+        watch_.Time("recovery record", [&] { store_.SettleMessageSet(s, a, x, v); });
     }
     void FlushMessageSets() override {
         watch_.Time("recovery record", [&] { store_.FlushMessageSets(); });

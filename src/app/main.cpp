@@ -9,10 +9,15 @@
 //                         what the link posted in the range against what the company file holds;
 //                         a log and a report in Background_Logs, exit 0 when everything matches,
 //                         3 when anything differs, 1 when the check could not run
+//   tarvolaqb UNDO <batch number> [CHECK]
+//                         takes one posted batch back out of the company file (CHECK: only
+//                         says what it would do); a log and a report in Background_Logs; exit 0
+//                         when everything was undone, 3 when anything was left, 1 otherwise
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "app/InteractiveUserInterface.h"
@@ -45,16 +50,15 @@ int RunInBackground(int argc, char** argv, RunMode mode) {
     return application.exec();
 }
 
-// Reconcile mode creates no window either; the arguments after the mode word
-// are its date range.
-int RunReconcile(int argc, char** argv, const QStringList& range) {
+// Undo and reconcile create no window either: one piece of work, then exit.
+int RunWithoutWindow(int argc, char** argv, RunMode mode, const std::function<void(Link&)>& work) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tarvola Reckon Link"));
-    Link link(QCoreApplication::applicationDirPath(), RunMode::Reconcile);
+    Link link(QCoreApplication::applicationDirPath(), mode);
     BackgroundUserInterface ui(*link.BackgroundLog());
     link.SetUserInterface(&ui);
-    QTimer::singleShot(0, &application, [&link, &range] {
-        link.SilentReconcile(range);
+    QTimer::singleShot(0, &application, [&link, &work] {
+        work(link);
         link.FormClose();
         QCoreApplication::exit(link.ExitCode());
     });
@@ -77,7 +81,14 @@ int RunInteractive(int argc, char** argv, RunMode mode) {
 int main(int argc, char** argv) {
     const QStringList arguments = ArgumentsAfterProgramName(argc, argv);
     const RunMode mode = RunModeFromArguments(arguments);
-    if (mode == RunMode::Reconcile) return RunReconcile(argc, argv, arguments.mid(1));
+    if (mode == RunMode::Undo || mode == RunMode::UndoCheck) {
+        const UndoRequest request = UndoRequestFromArguments(arguments);
+        return RunWithoutWindow(argc, argv, mode, [&request](Link& link) { link.SilentUndo(request); });
+    }
+    if (mode == RunMode::Reconcile) {
+        const QStringList range = arguments.mid(1);
+        return RunWithoutWindow(argc, argv, mode, [&range](Link& link) { link.SilentReconcile(range); });
+    }
     if (mode == RunMode::Background || mode == RunMode::Check) return RunInBackground(argc, argv, mode);
     return RunInteractive(argc, argv, mode);
 }

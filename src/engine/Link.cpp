@@ -49,8 +49,11 @@ Link::Link(const QString& programFolder, RunMode mode, Clock clock)
     requestLog_ = mode == RunMode::Log || fullDebug_;
     checkOnly_ = mode == RunMode::Check;
     reconcileOnly_ = mode == RunMode::Reconcile;
-    if (mode == RunMode::Background || checkOnly_ || reconcileOnly_) backgroundLog_.emplace();
-    settings_.SetTakeOverLookupFiles(!checkOnly_ && !reconcileOnly_);
+    if (mode == RunMode::Undo) undo_ = UndoKind::Undo;
+    if (mode == RunMode::UndoCheck) undo_ = UndoKind::Check;
+    if (mode == RunMode::Background || checkOnly_ || UndoMode() || reconcileOnly_) backgroundLog_.emplace();
+    // The dry runs leave every file as they found it.
+    settings_.SetTakeOverLookupFiles(!checkOnly_ && undo_ != UndoKind::Check && !reconcileOnly_);
 }
 
 Link::~Link() = default;
@@ -264,11 +267,12 @@ void Link::ApplySettings() {
 }
 
 QString Link::BackgroundLogPath(const QDateTime& at) const {
+    QString suffix = checkOnly_ ? QStringLiteral("_check.log") : QStringLiteral(".log");
+    if (undo_ == UndoKind::Undo) suffix = QStringLiteral("_undo.log");
+    if (undo_ == UndoKind::Check) suffix = QStringLiteral("_undo_check.log");
+    if (reconcileOnly_) suffix = QStringLiteral("_reconcile.log");
     return programFolder_ + QStringLiteral("Background_Logs/") +
-           at.toString(QStringLiteral("ddMMyyyy_HHmm")) +
-           (checkOnly_       ? QStringLiteral("_check.log")
-            : reconcileOnly_ ? QStringLiteral("_reconcile.log")
-                             : QStringLiteral(".log"));
+           at.toString(QStringLiteral("ddMMyyyy_HHmm")) + suffix;
 }
 
 void Link::FormClose() {

@@ -14,9 +14,11 @@
 #include "engine/ReconcileRun.h"
 #include "engine/RunMode.h"
 #include "engine/RunStore.h"
+#include "engine/UndoRun.h"
 #include "gateway/Gateway.h"
 #include "report/ReconcileRecord.h"
 #include "report/RunRecord.h"
+#include "report/UndoRecord.h"
 #include "settings/CompanyLists.h"
 #include "settings/SettingsStore.h"
 #include "store/staging/StagingDatabase.h"
@@ -61,6 +63,11 @@ public:
     const ReconcileRecord& ReconcilePostings(const ReconcileRange& range);
     const ReconcileRecord& LastReconcile() const { return lastReconcile_; }
     QString LastReconcileReportPath() const { return lastReconcileReportPath_; }
+    // UNDO mode: start-up, then one batch taken back out of the company file
+    // (or, UNDO ... CHECK, what would be); its log lines, report and exit
+    // status come from LastUndo().
+    void SilentUndo(const UndoRequest& request);
+    const UndoRecord& LastUndo() const { return lastUndo_; }
     // Shutdown: ends the session and writes the logs. Never throws; a log
     // that cannot be written is reported on standard error.
     void FormClose();
@@ -86,6 +93,7 @@ public:
     bool Background() const { return backgroundLog_.has_value(); }
     bool CheckOnly() const { return checkOnly_; }
     bool ReconcileOnly() const { return reconcileOnly_; }
+    bool UndoMode() const { return undo_ != UndoKind::None; }
     bool RunInProgress() const { return runInProgress_; }
     // Exit status for schedulers: 0 after a run in which every batch
     // succeeded, 1 when start-up or the run was stopped, 2 when the background
@@ -110,6 +118,7 @@ public:
 
     QDateTime Now() const { return clock_(); }
     // Background_Logs/DDMMYYYY_HHMM.log for this moment (CHECK: DDMMYYYY_HHMM_check.log,
+    // UNDO: DDMMYYYY_HHMM_undo.log, UNDO ... CHECK: DDMMYYYY_HHMM_undo_check.log,
     // RECONCILE: DDMMYYYY_HHMM_reconcile.log).
     QString BackgroundLogPath(const QDateTime& at) const;
 
@@ -119,6 +128,8 @@ private:
     void WriteLogsAtClose();
     void WriteRunReport();
     void WriteReconcileReport();
+    void RunUndo(const UndoRequest& request);
+    void WriteUndoReport();
     void SendAlert();
     QString CostCentreOfAccount(const QString& accountName) const;
     void ConnectApplySteps();
@@ -138,6 +149,8 @@ private:
     bool reconcileOnly_ = false;
     ReconcileRecord lastReconcile_;
     QString lastReconcileReportPath_;
+    enum class UndoKind { None, Undo, Check } undo_ = UndoKind::None;
+    UndoRecord lastUndo_;
     bool closed_ = false;
     int exitCode_ = 0;
     RunRecord lastRun_;

@@ -36,6 +36,7 @@ private:
     // The TxnID the set's add got, empty when the company file holds none;
     // recorded in the history, and the record closed.
     QString Resolve(const PendingMessageSet& set);
+    TxnVersion VersionOf(const QString& objectName, const QString& txnId);
 
     RunStore& store_;
     Gateway& gateway_;

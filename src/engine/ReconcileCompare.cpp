@@ -16,7 +16,7 @@ QString Change(const QString& what, const QString& before, const QString& after)
 
 }  // namespace
 
-ReconciledPosting ComparePosting(const PostedTxn& posted, bool checked, const HeldTxn* held) {
+ReconciledPosting ComparePosting(const PostedTxn& posted, bool checked, const AnsweredTxn* held) {
     ReconciledPosting result;
     result.table = posted.table;
     result.caption = posted.caption;
@@ -33,6 +33,8 @@ ReconciledPosting ComparePosting(const PostedTxn& posted, bool checked, const He
         result.now = {held->debit, held->credit};
         result.gstKnown = held->linesGiven;
         result.gstNow = held->gst;
+        result.payablesKnown = held->payablesGiven;
+        result.payablesNow = held->payables;
         if (result.txnDate.isEmpty()) result.txnDate = held->txnDate;
     }
     // The link's own undo comes first: the transaction is meant to be gone.

@@ -26,6 +26,6 @@ struct PostedTxn {
 
 // The package's answer about one posting: checked is false when the query
 // was refused; held is null when the company file no longer holds it.
-ReconciledPosting ComparePosting(const PostedTxn& posted, bool checked, const HeldTxn* held);
+ReconciledPosting ComparePosting(const PostedTxn& posted, bool checked, const AnsweredTxn* held);
 
 }  // namespace tarvolaqb

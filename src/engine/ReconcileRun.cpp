@@ -105,7 +105,7 @@ void ReconcileBeforeMemory(StagingDatabase& db, RequestChannel& channel, const R
         const TxnLookup lookup = LookUpTxns(channel, kindName, IdsOf(asked));
         record.queries += lookup.queries;
         for (const KnownPosting& posting : asked) {
-            const HeldTxn* held = lookup.Find(posting.txnId);
+            const AnsweredTxn* held = lookup.Find(posting.txnId);
             if (!lookup.Checked(posting.txnId)) {
                 ++record.beforeMemoryUnchecked;
                 continue;

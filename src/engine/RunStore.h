@@ -72,7 +72,9 @@ public:
     // accepted, the record's end) is committed with the next record opened or
     // by FlushMessageSets, so that a posting costs one commit.
     virtual void OpenMessageSet(const PendingMessageSet& set) = 0;
-    virtual void SettleMessageSet(const PendingMessageSet& set, bool accepted, const QString& txnId) = 0;
+    // The version the package answered for an accepted add is remembered with it.
+    virtual void SettleMessageSet(const PendingMessageSet& set, bool accepted, const QString& txnId,
+                                  const TxnVersion& version) = 0;
     virtual void FlushMessageSets() = 0;
     // The sets an interrupted run left open, oldest first.
     virtual QList<PendingMessageSet> OpenMessageSets() = 0;

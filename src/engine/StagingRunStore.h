@@ -8,6 +8,7 @@
 #include "store/staging/CodeUsage.h"
 #include "store/staging/JournalQueries.h"
 #include "store/staging/PostingHistory.h"
+#include "store/staging/PostingMemory.h"
 #include "store/staging/StagingDatabase.h"
 #include "store/staging/StatusWriteBack.h"
 
@@ -19,9 +20,18 @@ namespace tarvolaqb {
 class StagingRunStore : public RunStore {
 public:
     StagingRunStore(StagingDatabase& db, UserInterface& ui)
-        : db_(db), loader_(db, ui), queries_(db), history_(db), messageSets_(db, history_), statuses_(db) {}
+        : db_(db),
+          loader_(db, ui),
+          queries_(db),
+          history_(db),
+          memory_(db),
+          messageSets_(db, history_, &memory_),
+          statuses_(db) {}
 
-    void RegisterBatch(const QString& fileName) override { statuses_.RegisterBatch(fileName); }
+    void RegisterBatch(const QString& fileName) override {
+        statuses_.RegisterBatch(fileName);
+        memory_.SetBatch(fileName);
+    }
     void OpenBatch(const QString& path) override;
     QStringList StageBatch(const QString& batchFilePath) override;
     RecordedIds RecordedIdsOfBatch(const QStringList& modules) override;
@@ -47,8 +57,9 @@ public:
     }
 
     void OpenMessageSet(const PendingMessageSet& set) override { messageSets_.Open(set); }
-    void SettleMessageSet(const PendingMessageSet& set, bool accepted, const QString& txnId) override {
-        messageSets_.Settle(set, accepted, txnId);
+    void SettleMessageSet(const PendingMessageSet& set, bool accepted, const QString& txnId,
+                          const TxnVersion& version) override {
+        messageSets_.Settle(set, accepted, txnId, version);
     }
     void FlushMessageSets() override { messageSets_.Flush(); }
     QList<PendingMessageSet> OpenMessageSets() override { return messageSets_.Pending(); }
@@ -64,6 +75,7 @@ private:
     BatchLoader loader_;
     JournalQueries queries_;
     PostingHistory history_;
+    PostingMemory memory_;
     MessageSetLedger messageSets_;
     StatusWriteBack statuses_;
     std::vector<BatchTable> tables_;

@@ -17,16 +17,21 @@ QStringList DistinctIds(const QStringList& ids) {
     return distinct;
 }
 
-QStringList FindExistingTxnIds(RequestChannel& channel, const QString& object, const QStringList& ids) {
+QList<HeldTxn> FindHeldTxns(RequestChannel& channel, const QString& object, const QStringList& ids,
+                            bool withVersion) {
     const QStringList asked = DistinctIds(ids);
     const QString query = QStringLiteral("Query");
     const QByteArray retName = (object + QStringLiteral("Ret")).toUtf8();
-    QStringList found;
+    QList<HeldTxn> found;
     for (qsizetype start = 0; start < asked.size(); start += kTxnIdsPerQuery) {
         pugi::xml_node request = channel.StartMessage(object, query, channel.CounterRequestId());
         for (const QString& id : asked.mid(start, kTxnIdsPerQuery))
             AppendElement(request, QStringLiteral("TxnID"), id);
         AppendElement(request, QStringLiteral("IncludeRetElement"), QStringLiteral("TxnID"));
+        if (withVersion) {
+            AppendElement(request, QStringLiteral("IncludeRetElement"), QStringLiteral("TimeModified"));
+            AppendElement(request, QStringLiteral("IncludeRetElement"), QStringLiteral("EditSequence"));
+        }
         if (channel.Mode().fullDebug) channel.Ui().ShowRequestXml(channel.XMLDoc().Text(), false);
         QString message;
         QString noValue;
@@ -39,8 +44,15 @@ QStringList FindExistingTxnIds(RequestChannel& channel, const QString& object, c
         const pugi::xml_node response =
             channel.XMLResponse().ResponseElement(object + QStringLiteral("QueryRs"));
         for (pugi::xml_node ret : response.children(retName.constData()))
-            found.append(NodeText(ret.child("TxnID")));
+            found.append({NodeText(ret.child("TxnID")), NodeText(ret.child("EditSequence")),
+                          NodeText(ret.child("TimeModified"))});
     }
+    return found;
+}
+
+QStringList FindExistingTxnIds(RequestChannel& channel, const QString& object, const QStringList& ids) {
+    QStringList found;
+    for (const HeldTxn& txn : FindHeldTxns(channel, object, ids, false)) found.append(txn.txnId);
     return found;
 }
 

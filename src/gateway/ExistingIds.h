@@ -11,6 +11,19 @@ namespace tarvolaqb {
 // small whatever the number of postings the history knows.
 inline constexpr int kTxnIdsPerQuery = 100;
 
+// A transaction the company file holds, with its version when asked for it.
+struct HeldTxn {
+    QString txnId;
+    QString editSequence;
+    QString timeModified;
+};
+
+// The transactions of one kind the company file holds among these ids, read
+// as the existence check reads them (below); with their EditSequence and
+// TimeModified when withVersion is set.
+QList<HeldTxn> FindHeldTxns(RequestChannel& channel, const QString& object, const QStringList& ids,
+                            bool withVersion);
+
 // Which of these transactions of one kind ("Bill", "VendorCredit",
 // "JournalEntry") the company file still holds: queries naming the ids
 // (kTxnIdsPerQuery at most each, only the TxnID asked back), no query at all

@@ -51,7 +51,7 @@ bool AskSlice(RequestChannel& channel, const QString& kind, const QStringList& i
     const QByteArray retName = (kind + QStringLiteral("Ret")).toUtf8();
     const pugi::xml_node response = channel.XMLResponse().ResponseElement(kind + QStringLiteral("QueryRs"));
     for (pugi::xml_node ret : response.children(retName.constData())) {
-        HeldTxn held = HeldTxnFromRet(kind, ret);
+        AnsweredTxn held = AnsweredTxnFromRet(kind, ret);
         held.linesGiven = withLines;
         if (withLines) held.amountsGiven = true;
         lookup.held.insert(held.txnId.toCaseFolded(), held);
@@ -61,13 +61,13 @@ bool AskSlice(RequestChannel& channel, const QString& kind, const QStringList& i
 
 }  // namespace
 
-const HeldTxn* TxnLookup::Find(const QString& txnId) const {
+const AnsweredTxn* TxnLookup::Find(const QString& txnId) const {
     const auto found = held.constFind(txnId.toCaseFolded());
     return found == held.constEnd() ? nullptr : &*found;
 }
 
-HeldTxn HeldTxnFromRet(const QString& kind, const pugi::xml_node& ret) {
-    HeldTxn held;
+AnsweredTxn AnsweredTxnFromRet(const QString& kind, const pugi::xml_node& ret) {
+    AnsweredTxn held;
     held.txnId = NodeText(ret.child("TxnID"));
     held.editSequence = NodeText(ret.child("EditSequence"));
     held.timeModified = NodeText(ret.child("TimeModified"));
@@ -88,13 +88,15 @@ HeldTxn HeldTxnFromRet(const QString& kind, const pugi::xml_node& ret) {
     const bool credit = kind == QLatin1String("VendorCredit");
     const pugi::xml_node total = ret.child(credit ? "CreditAmount" : "AmountDue");
     if (total) {
-        held.amountsGiven = true;
-        held.debit = held.credit = NodeText(total).toDouble();
+        held.payablesGiven = true;
+        held.payables = (credit ? -1 : 1) * NodeText(total).toDouble();
     }
     for (pugi::xml_node line : ret.children("ExpenseLineRet")) {
+        held.debit += AmountOf(line, "Amount");
         held.gst += (credit ? -1 : 1) * AmountOf(line, "TaxAmount");
         ++held.lineCount;
     }
+    held.credit = held.debit;
     return held;
 }
 

@@ -10,31 +10,35 @@
 namespace tarvolaqb {
 
 // One transaction as the company file holds it now, read back by TxnID.
-// Amounts are the transaction's own double entry: a bill debits its expense
-// lines and GST and credits the payables total; a supplier credit the other
-// way round; a journal its debit and credit lines (with their tax).
-struct HeldTxn {
+// Its debit and credit totals are worked out from its lines as the link
+// works them out from the lines it sends: a journal's debit and credit lines
+// with their tax; a bill's or supplier credit's expense line amounts on both
+// sides. The payables total is the header's (a bill's AmountDue, a supplier
+// credit's CreditAmount taken off).
+struct AnsweredTxn {
     QString txnId;
     QString editSequence;
     QString timeModified;
     QString txnDate;
-    bool amountsGiven = false;  // the header total (bills, supplier credits) or the lines were answered
+    bool amountsGiven = false;  // the lines were answered: debit and credit are known
     double debit = 0;
     double credit = 0;
     bool linesGiven = false;  // the package answered the lines (IncludeLineItems)
     int lineCount = 0;
     double gst = 0;  // the lines' tax; known only with the lines
+    bool payablesGiven = false;
+    double payables = 0;  // a bill adds to what is owed, a supplier credit takes off
 };
 
 // What the company file answered about a list of transactions of one kind.
 struct TxnLookup {
-    QHash<QString, HeldTxn> held;  // by case-folded TxnID
-    QSet<QString> unchecked;       // case-folded TxnIDs whose query the package refused
-    bool linesRefused = false;     // the package refused IncludeLineItems: presence and versions only
-    QString refusal;               // the package's message for a refused query
+    QHash<QString, AnsweredTxn> held;  // by case-folded TxnID
+    QSet<QString> unchecked;           // case-folded TxnIDs whose query the package refused
+    bool linesRefused = false;         // the package refused IncludeLineItems: presence and versions only
+    QString refusal;                   // the package's message for a refused query
     int queries = 0;
 
-    const HeldTxn* Find(const QString& txnId) const;
+    const AnsweredTxn* Find(const QString& txnId) const;
     bool Checked(const QString& txnId) const { return !unchecked.contains(txnId.toCaseFolded()); }
 };
 
@@ -49,6 +53,6 @@ struct TxnLookup {
 TxnLookup LookUpTxns(RequestChannel& channel, const QString& kind, const QStringList& txnIds);
 
 // The transaction of one Ret element (exposed for the tests of the amounts).
-HeldTxn HeldTxnFromRet(const QString& kind, const pugi::xml_node& ret);
+AnsweredTxn AnsweredTxnFromRet(const QString& kind, const pugi::xml_node& ret);
 
 }  // namespace tarvolaqb

@@ -50,19 +50,6 @@ QString ReconciledPosting::WhatToDo() const {
     return {};
 }
 
-double ReconciledPosting::PayablesPosted() const {
-    if (txnKind == QLatin1String("Bill")) return posted.credit;
-    if (txnKind == QLatin1String("VendorCredit")) return -posted.debit;
-    return 0;
-}
-
-double ReconciledPosting::PayablesNow() const {
-    if (!held || !heldAmounts) return 0;
-    if (txnKind == QLatin1String("Bill")) return now.credit;
-    if (txnKind == QLatin1String("VendorCredit")) return -now.debit;
-    return 0;
-}
-
 QList<ReconcileGroup> ReconcileRecord::Groups() const {
     QMap<QPair<QString, QString>, ReconcileGroup> groups;  // by module, then month
     for (const ReconciledPosting& posting : postings) {
@@ -80,14 +67,9 @@ QList<ReconcileGroup> ReconcileRecord::Groups() const {
             ++group.undone;
             continue;
         }
-        if (posting.remembered) {
-            group.posted += posting.posted;
-            group.payablesPosted += posting.PayablesPosted();
-        }
-        if (posting.held && posting.heldAmounts) {
-            group.now += posting.now;
-            group.payablesNow += posting.PayablesNow();
-        }
+        if (posting.remembered) group.posted += posting.posted;
+        if (posting.held && posting.heldAmounts) group.now += posting.now;
+        if (posting.held) group.payablesNow += posting.payablesNow;
         if (posting.held) {
             group.gstNow += posting.gstNow;
             group.gstKnown = group.gstKnown && posting.gstKnown;

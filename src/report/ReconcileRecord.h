@@ -43,9 +43,9 @@ struct ReconciledPosting {
     QString StatusText() const;
     // What the bookkeeper does about it, in a bookkeeper's words.
     QString WhatToDo() const;
-    // A supplier credit reduces what is owed, a bill adds to it; zero for journals.
-    double PayablesPosted() const;
-    double PayablesNow() const;
+    // What is owed now: a bill adds, a supplier credit takes off; journals none.
+    bool payablesKnown = false;
+    double payablesNow = 0;
     bool Payable() const { return txnKind != QLatin1String("JournalEntry"); }
 };
 
@@ -62,7 +62,6 @@ struct ReconcileGroup {
     int beforeMemory = 0;
     Amounts posted;  // the postings the link remembers, undone ones left out
     Amounts now;     // what the company file holds of those
-    double payablesPosted = 0;
     double payablesNow = 0;
     double gstNow = 0;
     bool payables = false;

@@ -28,7 +28,6 @@ QJsonObject GroupJson(const ReconcileGroup& group) {
                      {QStringLiteral("gstInCompanyFile"),
                       group.gstKnown ? QJsonValue(FormatMoney(group.gstNow)) : QJsonValue()}};
     if (group.payables) {
-        json.insert(QStringLiteral("payablesPosted"), FormatMoney(group.payablesPosted));
         json.insert(QStringLiteral("payablesInCompanyFile"), FormatMoney(group.payablesNow));
     }
     return json;

@@ -2,14 +2,13 @@
 
 #include "core/LinkError.h"
 #include "report/OutcomeLines.h"
+#include "report/ReportPage.h"
 #include "report/RunReport.h"
 
 namespace tarvolaqb {
 
-namespace {
-
 // Screen and print in one sheet; rows are never split across pages.
-const char* const kStyle = R"(
+const char* const kReportStyle = R"(
 body{font-family:"DejaVu Sans",Arial,sans-serif;font-size:10pt;color:#111;margin:1.5em;max-width:60em}
 h1{font-size:15pt;margin:0 0 .3em}h2{font-size:12pt;margin:1.4em 0 .4em;border-bottom:1px solid #999}
 table{border-collapse:collapse;width:100%;margin:.3em 0 .8em}
@@ -28,10 +27,26 @@ QString E(const QString& text) {
     return text.toHtmlEscaped();
 }
 
-QString Cell(const QString& text, bool number = false) {
+QString Cell(const QString& text, bool number) {
     return (number ? QStringLiteral("<td class=\"n\">") : QStringLiteral("<td>")) + E(text) +
            QStringLiteral("</td>");
 }
+
+QString List(const QStringList& items) {
+    if (items.isEmpty()) return {};
+    QString html = QStringLiteral("<ul>");
+    for (const QString& item : items) html += QStringLiteral("<li>") + E(item) + QStringLiteral("</li>");
+    return html + QStringLiteral("</ul>");
+}
+
+void WriteReportFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()))
+        throw LinkError(
+            QStringLiteral("The run report %1 could not be written: %2").arg(path, file.errorString()));
+}
+
+namespace {
 
 QString StatusClass(const BatchOutcome& batch) {
     switch (batch.status) {
@@ -48,13 +63,6 @@ QString StatusClass(const BatchOutcome& batch) {
 QString RunClass(const RunRecord& record) {
     if (record.stopped) return QStringLiteral("stopped");
     return record.AllSucceeded() ? QStringLiteral("succeeded") : QStringLiteral("with-failures");
-}
-
-QString List(const QStringList& items) {
-    if (items.isEmpty()) return {};
-    QString html = QStringLiteral("<ul>");
-    for (const QString& item : items) html += QStringLiteral("<li>") + E(item) + QStringLiteral("</li>");
-    return html + QStringLiteral("</ul>");
 }
 
 QString ModulesTable(const BatchOutcome& batch) {
@@ -106,7 +114,7 @@ QByteArray RunReportHtml(const RunRecord& record) {
                           record.started.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
     QString html =
         QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>") +
-        E(title) + QStringLiteral("</title><style>") + QLatin1String(kStyle) +
+        E(title) + QStringLiteral("</title><style>") + QLatin1String(kReportStyle) +
         QStringLiteral("</style></head><body>");
     html += QStringLiteral("<h1>") + E(title) + QStringLiteral("</h1><p class=\"outcome ") +
             RunClass(record) + QStringLiteral("\">") + E(OutcomeLines::Summary(record)) +
@@ -131,22 +139,15 @@ QByteArray RunReportHtml(const RunRecord& record) {
     return html.toUtf8();
 }
 
-namespace {
-
-void WriteAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()))
-        throw LinkError(
-            QStringLiteral("The run report %1 could not be written: %2").arg(path, file.errorString()));
+QString WriteReportFiles(const QString& stem, const QByteArray& json, const QByteArray& html) {
+    WriteReportFile(stem + QStringLiteral(".json"), json);
+    const QString htmlPath = stem + QStringLiteral(".html");
+    WriteReportFile(htmlPath, html);
+    return htmlPath;
 }
 
-}  // namespace
-
 QString WriteRunReport(const RunRecord& record, const QString& stem) {
-    WriteAtomically(stem + QStringLiteral(".json"), RunReportJson(record));
-    const QString html = stem + QStringLiteral(".html");
-    WriteAtomically(html, RunReportHtml(record));
-    return html;
+    return WriteReportFiles(stem, RunReportJson(record), RunReportHtml(record));
 }
 
 }  // namespace tarvolaqb

@@ -77,6 +77,21 @@ Status SaveError(const QString& what, const QString& reason) {
         QStringLiteral("There was an error when saving a %1.  Reckon error message: %2").arg(what, reason));
 }
 
+Status ObjectNotFound(const QString& id) {
+    return Status::Error(3120,
+                         QStringLiteral("Object \"%1\" specified in the request cannot be found.  QuickBooks "
+                                        "error message: Invalid argument.  The specified record does not "
+                                        "exist in the list.")
+                             .arg(id));
+}
+
+Status DatedOnOrBeforeClosing(const QString& what, const QString& closingDate) {
+    return Status::Error(3161, QStringLiteral("There was an error when deleting a %1.  Reckon error message: "
+                                              "The transaction is dated on or before the closing date (%2) "
+                                              "and cannot be deleted.")
+                                   .arg(what, closingDate));
+}
+
 Status NotSupported(const QString& element) {
     return Status::Error(3250,
                          QStringLiteral("This feature is not enabled or not available in this version of "

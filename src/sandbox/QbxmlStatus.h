@@ -42,6 +42,8 @@ Status BadNumber(const QString& kind, const QString& value, const QString& field
 Status BadRequestId(const QString& id);                                                       // 1060
 Status SaveError(const QString& what, const QString& reason);                                 // 3180
 Status NotSupported(const QString& element);                                                  // 3250
+Status ObjectNotFound(const QString& id);                                                     // 3120
+Status DatedOnOrBeforeClosing(const QString& what, const QString& closingDate);               // 3161
 
 // The exact text the package gives for a journal whose debits and credits differ.
 QString JournalNotInBalanceMessage();

@@ -26,6 +26,7 @@ Status HandleBillAdd(RequestContext&, const pugi::xml_node&, pugi::xml_node);
 Status HandleVendorCreditAdd(RequestContext&, const pugi::xml_node&, pugi::xml_node);
 Status HandleListQuery(RequestContext&, const pugi::xml_node&, pugi::xml_node);
 Status HandleTxnQuery(RequestContext&, const pugi::xml_node&, pugi::xml_node);
+Status HandleTxnDel(RequestContext&, const pugi::xml_node&, pugi::xml_node);
 
 }  // namespace tarvolaqb::sandbox
 

@@ -44,6 +44,7 @@ const std::map<std::string, Handler>& Handlers() {
         {"BillQueryRq", {HandleTxnQuery, false}},
         {"VendorCreditQueryRq", {HandleTxnQuery, false}},
         {"JournalEntryQueryRq", {HandleTxnQuery, false}},
+        {"TxnDelRq", {HandleTxnDel, true}},
     };
     return handlers;
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "BatchDescription.h"
+#include "FileBytes.h"
 #include "ProgramFolderSetup.h"
 #include "ScopedEnvironment.h"
 #include "core/BackgroundUserInterface.h"
@@ -255,6 +256,16 @@ QVariantList LinkFolder::StagedValues(const QString& table, const QString& colum
     QVariantList values;
     for (qsizetype i = 0; i < rows.size(); ++i) values.append(rows.Value(i, QStringLiteral("V")));
     return values;
+}
+
+QStringList FolderSnapshot(const LinkFolder& folder) {
+    QStringList lines = folder.StagingHistory();
+    for (const QString& path : {folder.CompanyFile(), folder.Folder() + QStringLiteral("alsetup.cfg")})
+        lines.append(path + QLatin1Char(' ') + QString::fromLatin1(FileBytes(path).toHex()));
+    for (const QString& dir : {folder.Pending(), folder.History(), folder.Processed()})
+        for (const QString& name : QDir(dir).entryList(QDir::Files, QDir::Name))
+            lines.append(dir + name + QLatin1Char(' ') + QString::fromLatin1(FileBytes(dir + name).toHex()));
+    return lines;
 }
 
 }  // namespace tarvolaqb::e2e

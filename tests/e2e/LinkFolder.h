@@ -93,4 +93,9 @@ private:
     QString companyFile_;
 };
 
+// Everything a dry run must leave as it was: the company file, the staging
+// history and batch register, the Pending, History and Processed folders
+// (every file, byte for byte) and the settings file that holds LastRun.
+QStringList FolderSnapshot(const LinkFolder& folder);
+
 }  // namespace tarvolaqb::e2e

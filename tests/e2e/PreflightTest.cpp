@@ -42,19 +42,6 @@ QString Expected(CodeKind kind, FindingCode problem, const QString& code, const 
         .arg(code, uses);
 }
 
-// Everything a dry run must leave as it was: the company file, the staging
-// history and batch register, the Pending and Processed folders (every file,
-// byte for byte) and the settings file that holds LastRun.
-QStringList Snapshot(const LinkFolder& folder) {
-    QStringList lines = folder.StagingHistory();
-    for (const QString& path : {folder.CompanyFile(), folder.Folder() + QStringLiteral("alsetup.cfg")})
-        lines.append(path + QLatin1Char(' ') + QString::fromLatin1(FileBytes(path).toHex()));
-    for (const QString& dir : {folder.Pending(), folder.History(), folder.Processed()})
-        for (const QString& name : QDir(dir).entryList(QDir::Files, QDir::Name))
-            lines.append(dir + name + QLatin1Char(' ') + QString::fromLatin1(FileBytes(dir + name).toHex()));
-    return lines;
-}
-
 }  // namespace
 
 // One batch with five different problems: each is found exactly once, with
@@ -144,11 +131,11 @@ TEST(Preflight, CheckReportsAndChangesNothing) {
     ASSERT_TRUE(lookup.open(QIODevice::WriteOnly));
     lookup.write("not read by a dry run");
     lookup.close();
-    const QStringList before = Snapshot(folder);
+    const QStringList before = FolderSnapshot(folder);
 
     const RunOutcome outcome = folder.RunCheck();
     EXPECT_EQ(outcome.exitCode, 3) << Joined(outcome.log).toStdString();
-    EXPECT_EQ(Snapshot(folder), before);
+    EXPECT_EQ(FolderSnapshot(folder), before);
     EXPECT_FALSE(QFile::exists(folder.Folder() + QStringLiteral("costcentre.lup")));
 
     const QStringList& log = outcome.log;

@@ -30,8 +30,12 @@ QJsonObject ProgramRun::ReportJson() const {
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-ProgramRun RunProgram(const LinkFolder& folder, const QProcessEnvironment& extra,
-                      const QStringList& arguments) {
+ProgramRun RunProgram(const LinkFolder& folder, const QProcessEnvironment& extra) {
+    return RunProgram(folder, {QStringLiteral("BACKGROUND")}, extra);
+}
+
+ProgramRun RunProgram(const LinkFolder& folder, const QStringList& arguments,
+                      const QProcessEnvironment& extra) {
     const QString program = folder.Folder() + QStringLiteral("tarvolaqb");
     if (!QFile::exists(program) && !QFile::copy(QStringLiteral(TARVOLAQB_PROGRAM), program))
         throw std::runtime_error("cannot copy the program");

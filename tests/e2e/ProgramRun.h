@@ -9,9 +9,8 @@
 
 namespace tarvolaqb::e2e {
 
-// One run of the real program (`tarvolaqb BACKGROUND` unless other arguments
-// are given), copied into the folder as an installed program is, with no
-// display and no input.
+// One run of the real program, `tarvolaqb BACKGROUND`, copied into the
+// folder as an installed program is, with no display and no input.
 struct ProgramRun {
     int exitCode = -1;
     qint64 milliseconds = 0;
@@ -22,8 +21,10 @@ struct ProgramRun {
     QString Joined() const { return log.join(QLatin1Char('\n')); }
 };
 
-ProgramRun RunProgram(const LinkFolder& folder, const QProcessEnvironment& extra = {},
-                      const QStringList& arguments = {QStringLiteral("BACKGROUND")});
+ProgramRun RunProgram(const LinkFolder& folder, const QProcessEnvironment& extra = {});
+// The same with other arguments (`tarvolaqb UNDO 1001`, ...).
+ProgramRun RunProgram(const LinkFolder& folder, const QStringList& arguments,
+                      const QProcessEnvironment& extra = {});
 
 // Adds a group of values to the folder's aclink.ini.
 void WriteIniGroup(const LinkFolder& folder, const QString& group,

@@ -64,7 +64,7 @@ TEST(Reconcile, NamesWhatWasDeletedOrEditedInTheCompanyFileAndChangesNothing) {
     const QStringList remembered = Remembered(folder);
     ASSERT_EQ(remembered.size(), 9);
 
-    const ProgramRun clean = RunProgram(folder, {}, kWholeRange);
+    const ProgramRun clean = RunProgram(folder, kWholeRange);
     EXPECT_EQ(clean.exitCode, 0) << clean.Joined().toStdString();
     EXPECT_TRUE(clean.reportStem.endsWith(QLatin1String("_reconcile"))) << clean.reportStem.toStdString();
     EXPECT_TRUE(QFile::exists(clean.reportStem + QStringLiteral(".html")));
@@ -97,7 +97,7 @@ TEST(Reconcile, NamesWhatWasDeletedOrEditedInTheCompanyFileAndChangesNothing) {
 
     const QByteArray companyBefore = FileBytes(folder.CompanyFile());
     const QStringList historyBefore = folder.StagingHistory();
-    const ProgramRun differs = RunProgram(folder, {}, kWholeRange);
+    const ProgramRun differs = RunProgram(folder, kWholeRange);
     EXPECT_EQ(differs.exitCode, 3) << differs.Joined().toStdString();
     const QString log = differs.Joined();
     EXPECT_TRUE(log.contains(QStringLiteral("Difference: %1 %2 (batch %3): deleted in Reckon")
@@ -119,7 +119,7 @@ TEST(Reconcile, NamesWhatWasDeletedOrEditedInTheCompanyFileAndChangesNothing) {
 TEST(Reconcile, UnreadableDateStopsTheCheck) {
     LinkFolder folder;
     const ProgramRun run =
-        RunProgram(folder, {}, {QStringLiteral("reconcile"), QStringLiteral("31/31/2025")});
+        RunProgram(folder, QStringList{QStringLiteral("reconcile"), QStringLiteral("31/31/2025")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.Joined().contains(QLatin1String("\"31/31/2025\" is not a date")))
         << run.Joined().toStdString();

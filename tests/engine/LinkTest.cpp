@@ -48,8 +48,32 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"mixedCaseFullDebug", {"FullDebug"}, RunMode::FullDebug, false, true, true},
         ModeCase{"log", {"LOG"}, RunMode::Log, false, true, false},
         ModeCase{"logThenBackground", {"LOG", "BACKGROUND"}, RunMode::Log, false, true, false},
-        ModeCase{"unknownWord", {"SOMETHING"}, RunMode::Interactive, false, false, false}),
+        ModeCase{"unknownWord", {"SOMETHING"}, RunMode::Interactive, false, false, false},
+        ModeCase{"undo", {"undo", "1001"}, RunMode::Undo, true, false, false},
+        ModeCase{"undoCheck", {"UNDO", "1001", "check"}, RunMode::UndoCheck, true, false, false}),
     [](const ::testing::TestParamInfo<ModeCase>& param) { return std::string(param.param.name); });
+
+TEST(UndoArguments, BatchNumberAndCheckOnly) {
+    const struct {
+        QStringList arguments;
+        QString batchNumber;
+        bool check;
+        bool valid;
+    } cases[] = {{{"UNDO", "1001"}, "1001", false, true},
+                 {{"undo", "1001", "Check"}, "1001", true, true},
+                 {{"UNDO"}, "", false, false},
+                 {{"UNDO", "1001", "FORCE"}, "1001", false, false},
+                 {{"UNDO", "1001", "CHECK", "x"}, "", false, false},
+                 {{"BACKGROUND", "1001"}, "", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const UndoRequest request = UndoRequestFromArguments(c.arguments);
+        EXPECT_EQ(request.valid, c.valid);
+        if (!c.valid) continue;
+        EXPECT_EQ(request.batchNumber, c.batchNumber);
+        EXPECT_EQ(request.check, c.check);
+    }
+}
 
 TEST(LinkClose, WritesOnlyTheLogsItsModeAsksFor) {
     struct Case {

@@ -22,8 +22,8 @@ PostedTxn Bill() {
     return posted;
 }
 
-HeldTxn Held() {
-    HeldTxn held;
+AnsweredTxn Held() {
+    AnsweredTxn held;
     held.txnId = QStringLiteral("1a-1");
     held.editSequence = QStringLiteral("100");
     held.timeModified = QStringLiteral("2026-11-03T10:00:00+10:00");
@@ -32,6 +32,8 @@ HeldTxn Held() {
     held.debit = held.credit = 110;
     held.linesGiven = true;
     held.gst = 10;
+    held.payablesGiven = true;
+    held.payables = 121;
     return held;
 }
 
@@ -42,17 +44,17 @@ HeldTxn Held() {
 TEST(ComparePosting, TellsWhatBecameOfThePosting) {
     struct Case {
         const char* what;
-        std::function<void(PostedTxn&, HeldTxn&)> change;
+        std::function<void(PostedTxn&, AnsweredTxn&)> change;
         bool checked;
         bool held;
         ReconcileStatus status;
         QStringList changes;
     };
-    const auto none = [](PostedTxn&, HeldTxn&) {};
+    const auto none = [](PostedTxn&, AnsweredTxn&) {};
     const Case cases[] = {
         {"unchanged", none, true, true, ReconcileStatus::Matches, {}},
         {"a cent of binary noise",
-         [](PostedTxn& p, HeldTxn&) { p.amounts.debit = 110.0000001; },
+         [](PostedTxn& p, AnsweredTxn&) { p.amounts.debit = 110.0000001; },
          true,
          true,
          ReconcileStatus::Matches,
@@ -60,19 +62,19 @@ TEST(ComparePosting, TellsWhatBecameOfThePosting) {
         {"gone", none, true, false, ReconcileStatus::Deleted, {}},
         {"query refused: never missing", none, false, false, ReconcileStatus::CouldNotCheck, {}},
         {"undone by the link and gone",
-         [](PostedTxn& p, HeldTxn&) { p.undone = true; },
+         [](PostedTxn& p, AnsweredTxn&) { p.undone = true; },
          true,
          false,
          ReconcileStatus::Undone,
          {}},
         {"undone by the link, still there",
-         [](PostedTxn& p, HeldTxn&) { p.undone = true; },
+         [](PostedTxn& p, AnsweredTxn&) { p.undone = true; },
          true,
          true,
          ReconcileStatus::Undone,
          {"still in the company file"}},
         {"edited: version moved",
-         [](PostedTxn&, HeldTxn& h) {
+         [](PostedTxn&, AnsweredTxn& h) {
              h.editSequence = QStringLiteral("105");
              h.timeModified = QStringLiteral("2026-11-20T09:00:00+10:00");
          },
@@ -81,7 +83,7 @@ TEST(ComparePosting, TellsWhatBecameOfThePosting) {
          ReconcileStatus::Edited,
          {"EditSequence 100 -> 105", "TimeModified 2026-11-03T10:00:00+10:00 -> 2026-11-20T09:00:00+10:00"}},
         {"edited: date moved",
-         [](PostedTxn&, HeldTxn& h) {
+         [](PostedTxn&, AnsweredTxn& h) {
              h.editSequence = QStringLiteral("101");
              h.txnDate = QStringLiteral("2026-12-01");
          },
@@ -90,7 +92,7 @@ TEST(ComparePosting, TellsWhatBecameOfThePosting) {
          ReconcileStatus::Edited,
          {"EditSequence 100 -> 101", "date 2026-11-03 -> 2026-12-01"}},
         {"amount changed",
-         [](PostedTxn&, HeldTxn& h) {
+         [](PostedTxn&, AnsweredTxn& h) {
              h.editSequence = QStringLiteral("101");
              h.debit = h.credit = 99;
          },
@@ -99,7 +101,7 @@ TEST(ComparePosting, TellsWhatBecameOfThePosting) {
          ReconcileStatus::AmountDiffers,
          {"EditSequence 100 -> 101", "debit total 110.00 -> 99.00", "credit total 110.00 -> 99.00"}},
         {"no version remembered: amounts still compared",
-         [](PostedTxn& p, HeldTxn& h) {
+         [](PostedTxn& p, AnsweredTxn& h) {
              p.editSequence.clear();
              p.timeModified.clear();
              h.editSequence = QStringLiteral("7");
@@ -109,7 +111,7 @@ TEST(ComparePosting, TellsWhatBecameOfThePosting) {
          ReconcileStatus::Matches,
          {}},
         {"totals not answered: version alone",
-         [](PostedTxn&, HeldTxn& h) {
+         [](PostedTxn&, AnsweredTxn& h) {
              h.amountsGiven = false;
              h.debit = h.credit = 0;
          },
@@ -118,7 +120,7 @@ TEST(ComparePosting, TellsWhatBecameOfThePosting) {
          ReconcileStatus::Matches,
          {}},
         {"posted before amounts were remembered: presence and version only",
-         [](PostedTxn& p, HeldTxn& h) {
+         [](PostedTxn& p, AnsweredTxn& h) {
              p.remembered = false;
              p.editSequence.clear();
              p.timeModified.clear();
@@ -132,7 +134,7 @@ TEST(ComparePosting, TellsWhatBecameOfThePosting) {
     };
     for (const Case& c : cases) {
         PostedTxn posted = Bill();
-        HeldTxn held = Held();
+        AnsweredTxn held = Held();
         c.change(posted, held);
         const ReconciledPosting result = ComparePosting(posted, c.checked, c.held ? &held : nullptr);
         EXPECT_EQ(result.status, c.status) << c.what;
@@ -148,17 +150,18 @@ TEST(ComparePosting, TellsWhatBecameOfThePosting) {
 // company file holds, payables signed as an accountant reads them.
 TEST(ReconcileRecord, GroupsSignPayablesAndDecideTheExitStatus) {
     ReconcileRecord record;
-    HeldTxn held = Held();
+    AnsweredTxn held = Held();
     record.postings.append(ComparePosting(Bill(), true, &held));
     PostedTxn credit = Bill();
     credit.txnKind = QStringLiteral("VendorCredit");
     credit.key = QStringLiteral("PI1005C");
     credit.txnId = QStringLiteral("1A-2");
     credit.amounts = {22, 22};
-    HeldTxn heldCredit = Held();
+    AnsweredTxn heldCredit = Held();
     heldCredit.txnId = credit.txnId;
     heldCredit.debit = heldCredit.credit = 22;
     heldCredit.gst = -2;
+    heldCredit.payables = -24.2;
     record.postings.append(ComparePosting(credit, true, &heldCredit));
     PostedTxn undone = Bill();
     undone.txnId = QStringLiteral("1A-3");
@@ -173,8 +176,7 @@ TEST(ReconcileRecord, GroupsSignPayablesAndDecideTheExitStatus) {
     EXPECT_EQ(group.postings, 3);
     EXPECT_EQ(group.matching, 2);
     EXPECT_EQ(group.undone, 1);
-    EXPECT_DOUBLE_EQ(group.payablesPosted, 88) << "a supplier credit reduces the payables";
-    EXPECT_DOUBLE_EQ(group.payablesNow, 88);
+    EXPECT_DOUBLE_EQ(group.payablesNow, 96.8) << "a supplier credit reduces the payables";
     EXPECT_DOUBLE_EQ(group.gstNow, 8);
     EXPECT_DOUBLE_EQ(group.posted.debit, 132);
 

@@ -66,7 +66,7 @@ TEST_F(TxnLookupTest, AnswersVersionsTotalsAndLinesOfTheHeldIdsOnly) {
         LookUpTxns(gateway->Channel(), QStringLiteral("Bill"), {bill, QStringLiteral("DEAD-1")});
     EXPECT_FALSE(bills.linesRefused);
     EXPECT_EQ(bills.queries, 1);
-    const HeldTxn* heldBill = bills.Find(bill.toLower());
+    const AnsweredTxn* heldBill = bills.Find(bill.toLower());
     ASSERT_NE(heldBill, nullptr);
     EXPECT_EQ(heldBill->editSequence, stored);
     EXPECT_FALSE(heldBill->timeModified.isEmpty());
@@ -74,16 +74,20 @@ TEST_F(TxnLookupTest, AnswersVersionsTotalsAndLinesOfTheHeldIdsOnly) {
     EXPECT_TRUE(heldBill->linesGiven);
     EXPECT_EQ(heldBill->lineCount, 1);
     EXPECT_GT(heldBill->gst, 0);
-    EXPECT_DOUBLE_EQ(heldBill->credit, heldBill->debit);
+    EXPECT_DOUBLE_EQ(heldBill->debit, 110) << "the line amounts as the link sent them";
+    EXPECT_DOUBLE_EQ(heldBill->credit, 110);
+    EXPECT_TRUE(heldBill->payablesGiven);
+    EXPECT_GE(heldBill->payables, 110) << "what is owed, GST included";
     EXPECT_EQ(bills.Find(QStringLiteral("DEAD-1")), nullptr);
     EXPECT_TRUE(bills.Checked(QStringLiteral("DEAD-1")));
 
     const TxnLookup credits = LookUpTxns(gateway->Channel(), QStringLiteral("VendorCredit"), {credit});
     ASSERT_NE(credits.Find(credit), nullptr);
-    EXPECT_DOUBLE_EQ(credits.Find(credit)->debit, 22) << "a credit's total is answered as a positive amount";
+    EXPECT_DOUBLE_EQ(credits.Find(credit)->debit, 22) << "a credit's lines are sent as positive amounts";
+    EXPECT_LT(credits.Find(credit)->payables, 0) << "a supplier credit takes off what is owed";
 
     const TxnLookup journals = LookUpTxns(gateway->Channel(), QStringLiteral("JournalEntry"), {journal});
-    const HeldTxn* heldJournal = journals.Find(journal);
+    const AnsweredTxn* heldJournal = journals.Find(journal);
     ASSERT_NE(heldJournal, nullptr);
     EXPECT_DOUBLE_EQ(heldJournal->debit, 55.25);
     EXPECT_DOUBLE_EQ(heldJournal->credit, 55.25);
@@ -132,12 +136,12 @@ TEST(TxnLookupFallback, RefusedLinesFallBackToVersionsAndRefusedQueriesLeaveIdsU
     EXPECT_FALSE(processor.requests[1].contains(QLatin1String("IncludeLineItems")));
     EXPECT_FALSE(processor.requests[2].contains(QLatin1String("IncludeLineItems"))) << "not asked again";
     EXPECT_TRUE(lookup.linesRefused);
-    const HeldTxn* held = lookup.Find(QStringLiteral("1-1"));
+    const AnsweredTxn* held = lookup.Find(QStringLiteral("1-1"));
     ASSERT_NE(held, nullptr);
     EXPECT_EQ(held->editSequence, QStringLiteral("9"));
-    EXPECT_TRUE(held->amountsGiven);
+    EXPECT_FALSE(held->amountsGiven) << "without the lines, the totals as sent are not known";
     EXPECT_FALSE(held->linesGiven);
-    EXPECT_DOUBLE_EQ(held->credit, 110);
+    EXPECT_DOUBLE_EQ(held->payables, 110);
     EXPECT_TRUE(lookup.Checked(QStringLiteral("1-2"))) << "asked and not held: missing";
     EXPECT_FALSE(lookup.Checked(QStringLiteral("2-1"))) << "its query was refused: unknown";
 

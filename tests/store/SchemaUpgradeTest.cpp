@@ -7,6 +7,7 @@
 #include "store/staging/CarriedTables.h"
 #include "store/staging/MessageSetLedger.h"
 #include "store/staging/PostingIndexes.h"
+#include "store/staging/PostingMemory.h"
 #include "store/staging/StagingDatabase.h"
 
 using namespace tarvolaqb;
@@ -110,17 +111,23 @@ TEST(SchemaUpgrade, OlderShapeEndsInTheCurrentShapeAndKeepsHistory) {
     EXPECT_THROW(db.Execute("insert into FINANCIALCUSTPAYMENT (PAYMENTTYPE) values ('Refund')"), LinkError);
 }
 
-// A file from before error recovery gets the message set table on connect.
-TEST(SchemaUpgrade, AFileWithoutTheMessageSetTableGetsIt) {
-    DatabaseCopy copy(fixtures::DeliveredDatabase());
-    StagingDatabase db;
-    db.Connect(copy.Path(), "masterkey");
-    db.Execute("DROP TABLE FINANCIALMESSAGESETS");
-    db.Disconnect();
-    SentStatements sent(db);
-    db.Connect(copy.Path(), "masterkey");
-    EXPECT_EQ(sent.list.first(), MessageSetTableStatement());
-    EXPECT_TRUE(db.TableExists("FINANCIALMESSAGESETS"));
+// A file from before error recovery, or from before the link remembered its
+// postings, gets the missing table on connect.
+TEST(SchemaUpgrade, AFileWithoutATableOfTheLinksOwnGetsIt) {
+    for (const auto& [table, statement] :
+         {std::pair{QStringLiteral("FINANCIALMESSAGESETS"), MessageSetTableStatement()},
+          std::pair{QStringLiteral("LINKPOSTING"), PostingMemoryTableStatement()}}) {
+        SCOPED_TRACE(table.toStdString());
+        DatabaseCopy copy(fixtures::DeliveredDatabase());
+        StagingDatabase db;
+        db.Connect(copy.Path(), "masterkey");
+        db.Execute("DROP TABLE " + table);
+        db.Disconnect();
+        SentStatements sent(db);
+        db.Connect(copy.Path(), "masterkey");
+        EXPECT_TRUE(sent.list.contains(statement));
+        EXPECT_TRUE(db.TableExists(table));
+    }
 }
 
 TEST(SchemaUpgrade, UpToDateFileGetsOnlyTheDomainStatements) {

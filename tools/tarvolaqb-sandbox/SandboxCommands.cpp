@@ -1,5 +1,6 @@
 #include "SandboxCommands.h"
 
+#include <QDate>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -7,6 +8,7 @@
 
 #include "core/LinkError.h"
 #include "sandbox/CompanyFile.h"
+#include "sandbox/CompanyPreferences.h"
 #include "sandbox/ListDefinitions.h"
 #include "sandbox/ListImport.h"
 #include "sandbox/RequestDispatcher.h"
@@ -123,6 +125,27 @@ int ShowCommand(const QStringList& args, QTextStream& out) {
         return 0;
     }
     throw LinkError(QStringLiteral("No transaction %1 in %2.").arg(args.at(1), args.at(0)));
+}
+
+int ClosingDateCommand(const QStringList& args, QTextStream& out) {
+    NeedArguments(args, 2, "closing-date FILE YYYY-MM-DD");
+    const bool clear = args.at(1).compare(QLatin1String("none"), Qt::CaseInsensitive) == 0;
+    const QDate date = QDate::fromString(args.at(1), Qt::ISODate);
+    if (!clear && !date.isValid())
+        throw LinkError(QStringLiteral("\"%1\" is not a date (YYYY-MM-DD).").arg(args.at(1)));
+    CompanyFile file(args.at(0));
+    SetClosingDate(file, date);
+    out << (clear ? QStringLiteral("No closing date.\n")
+                  : QStringLiteral("Closing date %1.\n").arg(date.toString(Qt::ISODate)));
+    return 0;
+}
+
+int TouchCommand(const QStringList& args, QTextStream& out) {
+    NeedArguments(args, 2, "touch FILE TXNID");
+    CompanyFile file(args.at(0));
+    TouchTransaction(file, args.at(1));
+    out << QStringLiteral("Edited %1.\n").arg(args.at(1));
+    return 0;
 }
 
 int TrialBalanceCommand(const QStringList& args, QTextStream& out) {

@@ -13,5 +13,7 @@ int ListCommand(const QStringList& args, QTextStream& out);
 int ShowCommand(const QStringList& args, QTextStream& out);
 int TrialBalanceCommand(const QStringList& args, QTextStream& out);
 int ProcessCommand(const QStringList& args, QTextStream& out);
+int ClosingDateCommand(const QStringList& args, QTextStream& out);
+int TouchCommand(const QStringList& args, QTextStream& out);
 
 }  // namespace tarvolaqb::sandbox

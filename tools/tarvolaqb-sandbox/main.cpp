@@ -17,6 +17,8 @@ const char* const kUsage =
     "  show FILE TXNID                 show one transaction and what it posted\n"
     "  trial-balance FILE [--json]     debits, credits and balance per account\n"
     "  process FILE REQUEST.xml        answer one qbXML request and print the response\n"
+    "  closing-date FILE YYYY-MM-DD    set the closing date (\"none\" clears it)\n"
+    "  touch FILE TXNID                edit a transaction's memo as a user in the package would\n"
     "  serve PORT [--drop-on TEXT]     answer the request processor's frame protocol on 127.0.0.1\n";
 
 }  // namespace
@@ -36,6 +38,8 @@ int main(int argc, char** argv) {
         if (command == QLatin1String("show")) return ShowCommand(args, out);
         if (command == QLatin1String("trial-balance")) return TrialBalanceCommand(args, out);
         if (command == QLatin1String("process")) return ProcessCommand(args, out);
+        if (command == QLatin1String("closing-date")) return ClosingDateCommand(args, out);
+        if (command == QLatin1String("touch")) return TouchCommand(args, out);
         if (command == QLatin1String("serve")) return ServeCommand(args, out);
     } catch (const tarvolaqb::LinkError& error) {
         out.flush();

@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "store/staging/PostingHistory.h"
+#include "store/staging/PostingMemory.h"
 #include "store/staging/StagingDatabase.h"
 
 namespace tarvolaqb {
@@ -30,20 +31,6 @@ void CreateMessageSetTable(StagingDatabase& db) {
 }
 
 namespace {
-
-// Writes the settled outcome inside the transaction: the history row of an
-// accepted add, then the record's end. During a batch the table only grows:
-// a record is ended by a second row that carries nothing but its id. A row
-// deleted or updated for every posting leaves an old version that the
-// engine's garbage collector writes back to disk while the run reads, which
-// slowed every read of a run; Flush removes the ended records together.
-void WriteOutcome(firebird::FirebirdTransaction& transaction, PostingHistory& history,
-                  const PendingMessageSet& set, bool accepted, const QString& txnId) {
-    if (accepted)
-        history.RecordPostingHistory(txnId, set.tableName, set.tarvolaId, set.keyValue, &transaction);
-    transaction.Execute("Insert into FINANCIALMESSAGESETS (MESSAGESETID) values(:MESSAGESETID)",
-                        QVariantMap{{"MESSAGESETID", set.messageSetId}});
-}
 
 const char* const kAllRows =
     "select MESSAGESETID,TABLENAME,KEYVALUE,TARVOLAID,OBJECTNAME,TXNDATE,ENTITYNAME,CONTENTDIGEST "
@@ -73,9 +60,42 @@ QList<PendingMessageSet> OpenRecords(const SqlRows& rows) {
 
 }  // namespace
 
+struct MessageSetLedger::Outcome {
+    PendingMessageSet set;
+    bool accepted;
+    QString txnId;
+    TxnVersion version;
+};
+
+MessageSetLedger::MessageSetLedger(StagingDatabase& db, PostingHistory& history, PostingMemory* memory)
+    : db_(db), history_(history), memory_(memory) {}
+
+MessageSetLedger::~MessageSetLedger() = default;
+
+// Writes the settled outcome inside the transaction: the history row of an
+// accepted add (and the link's memory of it), then the record's end. During
+// a batch the table only grows: a record is ended by a second row that
+// carries nothing but its id. A row deleted or updated for every posting
+// leaves an old version that the engine's garbage collector writes back to
+// disk while the run reads, which slowed every read of a run; Flush removes
+// the ended records together.
+void MessageSetLedger::WriteOutcome(firebird::FirebirdTransaction& transaction) {
+    if (!settled_) return;
+    const Outcome& outcome = *settled_;
+    const PendingMessageSet& set = outcome.set;
+    if (outcome.accepted)
+        history_.RecordPostingHistory(outcome.txnId, set.tableName, set.tarvolaId, set.keyValue,
+                                      &transaction);
+    if (memory_)
+        memory_->Settle(transaction, set.messageSetId, outcome.accepted, outcome.txnId, outcome.version);
+    transaction.Execute("Insert into FINANCIALMESSAGESETS (MESSAGESETID) values(:MESSAGESETID)",
+                        QVariantMap{{"MESSAGESETID", set.messageSetId}});
+}
+
 void MessageSetLedger::Open(const PendingMessageSet& set) {
     firebird::FirebirdTransaction transaction(db_.Connection());
-    if (settled_) WriteOutcome(transaction, history_, settled_->set, settled_->accepted, settled_->txnId);
+    WriteOutcome(transaction);
+    if (memory_) memory_->Open(transaction, set);
     transaction.Execute(
         "Insert into FINANCIALMESSAGESETS "
         "(MESSAGESETID,TABLENAME,KEYVALUE,TARVOLAID,OBJECTNAME,TXNDATE,ENTITYNAME,"
@@ -94,18 +114,19 @@ void MessageSetLedger::Open(const PendingMessageSet& set) {
     settled_.reset();
 }
 
-void MessageSetLedger::Settle(const PendingMessageSet& set, bool accepted, const QString& txnId) {
+void MessageSetLedger::Settle(const PendingMessageSet& set, bool accepted, const QString& txnId,
+                              const TxnVersion& version) {
     if (settled_) {
         firebird::FirebirdTransaction transaction(db_.Connection());
-        WriteOutcome(transaction, history_, settled_->set, settled_->accepted, settled_->txnId);
+        WriteOutcome(transaction);
         transaction.Commit();
     }
-    settled_ = Outcome{set, accepted, txnId};
+    settled_ = std::make_unique<Outcome>(Outcome{set, accepted, txnId, version});
 }
 
 void MessageSetLedger::Flush() {
     firebird::FirebirdTransaction transaction(db_.Connection());
-    if (settled_) WriteOutcome(transaction, history_, settled_->set, settled_->accepted, settled_->txnId);
+    WriteOutcome(transaction);
     // The ended records and their end rows go in one statement; a record still
     // open (its add's fate unknown) stays for the next run.
     const QList<PendingMessageSet> open = OpenRecords(transaction.Select(kAllRows));

@@ -3,11 +3,15 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
-#include <optional>
+#include <memory>
 
 namespace tarvolaqb {
 
+namespace firebird {
+class FirebirdTransaction;
+}
 class PostingHistory;
+class PostingMemory;
 class StagingDatabase;
 
 // A posting sent to the package with error recovery: the message set id its
@@ -23,6 +27,15 @@ struct PendingMessageSet {
     QString txnDate;        // YYYY-MM-DD
     QString entityName;     // the vendor of a bill or vendor credit
     QString contentDigest;  // what the add holds (see gateway/PostingContent.h)
+    double debitTotal = 0;  // the add's debit and credit totals, for the link's own memory
+    double creditTotal = 0;
+};
+
+// The version of a transaction as the package answered it: it changes on
+// every edit made in the package.
+struct TxnVersion {
+    QString editSequence;
+    QString timeModified;
 };
 
 // FINANCIALMESSAGESETS: the postings whose add may have reached the package
@@ -36,28 +49,29 @@ class MessageSetLedger {
 public:
     static constexpr const char* kTable = "FINANCIALMESSAGESETS";
 
-    MessageSetLedger(StagingDatabase& db, PostingHistory& history) : db_(db), history_(history) {}
+    MessageSetLedger(StagingDatabase& db, PostingHistory& history, PostingMemory* memory = nullptr);
+    ~MessageSetLedger();
 
     // Commits the record, with the outcome settled before it.
     void Open(const PendingMessageSet& set);
     // The add was accepted (its TxnID into the history) or not (refused, or
-    // not in the company file); committed with the next Open or Flush.
-    void Settle(const PendingMessageSet& set, bool accepted, const QString& txnId);
+    // not in the company file); committed with the next Open or Flush. The
+    // version the package answered goes into the link's memory with it.
+    void Settle(const PendingMessageSet& set, bool accepted, const QString& txnId,
+                const TxnVersion& version = {});
     // Commits the last outcome and removes the ended records.
     void Flush();
     // Every set not closed yet, oldest first.
     QList<PendingMessageSet> Pending();
 
 private:
-    struct Outcome {
-        PendingMessageSet set;
-        bool accepted;
-        QString txnId;
-    };
+    struct Outcome;
+    void WriteOutcome(firebird::FirebirdTransaction& transaction);
 
     StagingDatabase& db_;
     PostingHistory& history_;
-    std::optional<Outcome> settled_;
+    PostingMemory* memory_;
+    std::unique_ptr<Outcome> settled_;
 };
 
 // Makes the table when the database lacks it.

@@ -5,6 +5,7 @@
 #include "store/staging/CarriedTables.h"
 #include "store/staging/MessageSetLedger.h"
 #include "store/staging/PostingIndexes.h"
+#include "store/staging/PostingMemory.h"
 #include "store/staging/StagingDatabase.h"
 
 namespace tarvolaqb {
@@ -86,6 +87,7 @@ void RedefineDomainChecks(StagingDatabase& db) {
 QStringList UpgradeSchema(StagingDatabase& db) {
     UpgradeHistory(db);
     CreateMessageSetTable(db);
+    CreatePostingMemoryTable(db);
     UpgradeCarriedTables(db);
     AddCurrencyColumns(db);
     const QStringList refusals = CreateMissingPostingIndexes(db);

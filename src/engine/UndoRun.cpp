@@ -1,0 +1,151 @@
+#include "engine/UndoRun.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSet>
+
+#include "core/ModuleCatalogue.h"
+#include "engine/BatchFolder.h"
+#include "gateway/TxnDelete.h"
+
+namespace tarvolaqb {
+
+namespace {
+
+const QString kVendorsStay =
+    QStringLiteral("Vendors the batch added or changed stay in Reckon; only its bills, vendor credits and "
+                   "journal entries are undone.");
+
+// The company file's version of each posting's transaction, by TxnID in any
+// letter case: read in lists of ids per kind, as the existence check reads.
+QHash<QString, HeldTxn> ReadHeld(RequestChannel& channel, const QList<RememberedPosting>& postings) {
+    QHash<QString, QStringList> idsByKind;
+    for (const RememberedPosting& posting : postings) idsByKind[posting.txnKind].append(posting.txnId);
+    QHash<QString, HeldTxn> held;
+    for (auto it = idsByKind.cbegin(); it != idsByKind.cend(); ++it)
+        for (const HeldTxn& txn : FindHeldTxns(channel, it.key(), it.value(), true))
+            held.insert(txn.txnId.toCaseFolded(), txn);
+    return held;
+}
+
+}  // namespace
+
+UndoRequest UndoRequestFromArguments(const QStringList& arguments) {
+    UndoRequest request;
+    if (arguments.size() < 2 || arguments.size() > 3) return request;
+    if (arguments.at(0).compare(QLatin1String("UNDO"), Qt::CaseInsensitive) != 0) return request;
+    request.batchNumber = arguments.at(1).trimmed();
+    if (arguments.size() == 3) {
+        if (arguments.at(2).compare(QLatin1String("CHECK"), Qt::CaseInsensitive) != 0) return request;
+        request.check = true;
+    }
+    request.valid = !request.batchNumber.isEmpty();
+    return request;
+}
+
+UndoEntry UndoRun::EntryOf(const RememberedPosting& posting) const {
+    UndoEntry entry;
+    entry.table = posting.tableName;
+    entry.caption = ModuleCaption(posting.tableName);
+    if (entry.caption.isEmpty()) entry.caption = posting.tableName;
+    entry.key = posting.keyValue;
+    entry.txnKind = posting.txnKind;
+    entry.txnId = posting.txnId;
+    entry.txnDate = posting.txnDate;
+    entry.debitTotal = posting.debitTotal;
+    return entry;
+}
+
+void UndoRun::Undo(const UndoRequest& request) {
+    record_.batchNumber = request.batchNumber;
+    record_.check = request.check;
+    const QList<RememberedPosting> postings = memory_.PostingsOfBatch(request.batchNumber);
+    if (postings.isEmpty()) {
+        if (memory_.BatchRegistered(request.batchNumber))
+            record_.beforeMemory = true;
+        else
+            record_.unknownBatch = true;
+        return;
+    }
+    QList<RememberedPosting> pending;
+    QSet<QString> files;
+    for (const RememberedPosting& posting : postings) {
+        files.insert(posting.batchFile);
+        if (posting.IsUndone())
+            ++record_.undoneBefore;
+        else
+            pending.append(posting);
+    }
+    record_.batchFiles = QStringList(files.begin(), files.end());
+    record_.batchFiles.sort();
+    Settle(pending);
+    record_.notes.append(kVendorsStay);
+    if (!request.check) RenameArchivedBatches(postings);
+}
+
+void UndoRun::Settle(const QList<RememberedPosting>& pending) {
+    const QHash<QString, HeldTxn> held = ReadHeld(channel_, pending);
+    QString silence;  // why Reckon stopped answering; nothing more is sent after it
+    for (const RememberedPosting& posting : pending) {
+        UndoEntry entry = EntryOf(posting);
+        const auto found = held.constFind(posting.txnId.toCaseFolded());
+        if (found == held.cend()) {
+            entry.outcome = UndoOutcome::AlreadyGone;
+            if (!record_.check) memory_.MarkUndone(posting.messageSetId);
+        } else if (posting.editSequence.isEmpty()) {
+            entry.outcome = UndoOutcome::LeftUnversioned;
+        } else if (found->editSequence != posting.editSequence) {
+            entry.outcome = UndoOutcome::LeftChanged;
+            entry.message = QStringLiteral("changed in Reckon at %1 since it was posted").arg(found->timeModified);
+        } else if (record_.check) {
+            entry.outcome = UndoOutcome::WouldDelete;
+        } else if (!silence.isEmpty()) {
+            entry.outcome = UndoOutcome::LeftNoAnswer;
+            entry.message = silence;
+        } else {
+            // Remembered before it leaves: an undo that dies before the answer
+            // is settled by the next one, which finds the transaction gone.
+            memory_.MarkUndoStarted(posting.messageSetId);
+            const DeleteOutcome outcome = DeleteTransaction(channel_, posting.txnKind, posting.txnId);
+            entry.statusCode = outcome.statusCode;
+            if (outcome.deleted || outcome.notFound) {
+                memory_.MarkUndone(posting.messageSetId);
+                entry.outcome = outcome.deleted ? UndoOutcome::Deleted : UndoOutcome::AlreadyGone;
+            } else if (outcome.reached) {
+                entry.outcome = UndoOutcome::LeftRefused;
+                entry.message = outcome.message;
+            } else {
+                entry.outcome = UndoOutcome::LeftNoAnswer;
+                entry.message = outcome.message;
+                silence = outcome.message;
+            }
+        }
+        record_.entries.append(entry);
+    }
+}
+
+// The archived batch file takes another name, so that the same file exported
+// again is processed instead of being taken for a batch already done.
+void UndoRun::RenameArchivedBatches(const QList<RememberedPosting>& postings) {
+    const bool anyUndone = record_.undoneBefore > 0 || record_.Count(UndoOutcome::Deleted) > 0 ||
+                           record_.Count(UndoOutcome::AlreadyGone) > 0;
+    if (!anyUndone) return;
+    QSet<QString> files;
+    for (const RememberedPosting& posting : postings) files.insert(posting.batchFile);
+    const QString stamp = clock_().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (const QString& fileName : files) {
+        const QString archived = HistoryFolder(inPath_) + fileName;
+        if (fileName.isEmpty() || !QFile::exists(archived)) continue;
+        const QString renamed = archived + QStringLiteral(".undone-") + stamp;
+        QFile file(archived);
+        if (file.rename(renamed))
+            record_.notes.append(QStringLiteral("The archived batch file %1 is now %2: the batch may be exported again.")
+                                     .arg(fileName, renamed.section(QLatin1Char('/'), -1)));
+        else
+            record_.notes.append(QStringLiteral("The archived batch file %1 could not be renamed (%2): a batch file "
+                                                "of the same name would be taken for one already processed.")
+                                     .arg(fileName, file.errorString()));
+    }
+}
+
+}  // namespace tarvolaqb

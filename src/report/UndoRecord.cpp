@@ -1,0 +1,134 @@
+#include "report/UndoRecord.h"
+
+#include "report/RunRecord.h"
+
+namespace tarvolaqb {
+
+namespace {
+
+QString KindWords(const QString& kind) {
+    if (kind == QLatin1String("JournalEntry")) return QStringLiteral("Journal Entry");
+    if (kind == QLatin1String("VendorCredit")) return QStringLiteral("Vendor Credit");
+    return kind;
+}
+
+QString EntryLine(const UndoEntry& entry) {
+    QString line = entry.OutcomeText() + QStringLiteral(": ") + entry.caption + QLatin1Char(' ') + entry.key +
+                   QStringLiteral(" (") + KindWords(entry.txnKind) + QLatin1Char(' ') + entry.txnId +
+                   QStringLiteral(", ") + entry.txnDate + QStringLiteral(", debit ") +
+                   FormatMoney(entry.debitTotal) + QLatin1Char(')');
+    if (!entry.message.isEmpty()) line += QStringLiteral(": ") + entry.message;
+    return line;
+}
+
+QString ModuleLine(const UndoModuleTotals& module, bool check) {
+    return QStringLiteral("%1: %2 %3 (debit %4), %5 left (debit %6), %7 already gone")
+        .arg(module.caption)
+        .arg(module.deleted)
+        .arg(check ? QStringLiteral("would be deleted") : QStringLiteral("deleted"))
+        .arg(FormatMoney(module.debitDeleted))
+        .arg(module.left)
+        .arg(FormatMoney(module.debitLeft))
+        .arg(module.alreadyGone);
+}
+
+}  // namespace
+
+bool UndoEntry::Left() const {
+    return outcome == UndoOutcome::LeftChanged || outcome == UndoOutcome::LeftUnversioned ||
+           outcome == UndoOutcome::LeftRefused || outcome == UndoOutcome::LeftNoAnswer;
+}
+
+QString UndoEntry::OutcomeText() const {
+    switch (outcome) {
+        case UndoOutcome::Deleted:
+            return QStringLiteral("Deleted");
+        case UndoOutcome::WouldDelete:
+            return QStringLiteral("Would be deleted");
+        case UndoOutcome::AlreadyGone:
+            return QStringLiteral("Already gone");
+        case UndoOutcome::LeftChanged:
+            return QStringLiteral("Left, changed in Reckon since it was posted");
+        case UndoOutcome::LeftUnversioned:
+            return QStringLiteral("Left, its version in Reckon was not recorded when it was posted");
+        case UndoOutcome::LeftRefused:
+            return QStringLiteral("Left, refused by Reckon");
+        case UndoOutcome::LeftNoAnswer:
+            return QStringLiteral("Left, Reckon did not answer");
+    }
+    return {};
+}
+
+QList<UndoModuleTotals> UndoRecord::Modules() const {
+    QList<UndoModuleTotals> modules;
+    for (const UndoEntry& entry : entries) {
+        auto it = std::find_if(modules.begin(), modules.end(),
+                               [&](const UndoModuleTotals& module) { return module.table == entry.table; });
+        if (it == modules.end()) {
+            modules.append({entry.table, entry.caption});
+            it = modules.end() - 1;
+        }
+        if (entry.Left()) {
+            ++it->left;
+            it->debitLeft += entry.debitTotal;
+        } else if (entry.outcome == UndoOutcome::AlreadyGone) {
+            ++it->alreadyGone;
+        } else {
+            ++it->deleted;
+            it->debitDeleted += entry.debitTotal;
+        }
+    }
+    return modules;
+}
+
+int UndoRecord::Count(UndoOutcome outcome) const {
+    return static_cast<int>(std::count_if(entries.begin(), entries.end(),
+                                          [outcome](const UndoEntry& entry) { return entry.outcome == outcome; }));
+}
+
+int UndoRecord::LeftCount() const {
+    return static_cast<int>(
+        std::count_if(entries.begin(), entries.end(), [](const UndoEntry& entry) { return entry.Left(); }));
+}
+
+QString UndoRecord::OutcomeText() const {
+    if (stopped) return QStringLiteral("stopped");
+    if (unknownBatch) return QStringLiteral("unknown batch");
+    if (beforeMemory) return QStringLiteral("not undoable");
+    if (LeftCount() > 0) return QStringLiteral("completed with postings left");
+    return QStringLiteral("completed");
+}
+
+int UndoRecord::ExitStatus() const {
+    if (stopped || unknownBatch) return 1;
+    return beforeMemory || LeftCount() > 0 ? 3 : 0;
+}
+
+QString UndoSummary(const UndoRecord& record) {
+    const QString what = record.check ? QStringLiteral("Undo check of Batch No: ") : QStringLiteral("Undo of Batch No: ");
+    if (record.stopped) return what + record.batchNumber + QStringLiteral(" stopped: ") + record.stopReason;
+    if (record.unknownBatch)
+        return what + record.batchNumber + QStringLiteral(": the link knows no batch of this number.");
+    if (record.beforeMemory)
+        return what + record.batchNumber +
+               QStringLiteral(": not undoable: posted before this version of the link remembered its postings.");
+    return what + record.batchNumber + QLatin1Char(' ') + record.OutcomeText() +
+           QStringLiteral(": %1 %2, %3 left, %4 already gone")
+               .arg(record.check ? record.Count(UndoOutcome::WouldDelete) : record.Count(UndoOutcome::Deleted))
+               .arg(record.check ? QStringLiteral("would be deleted") : QStringLiteral("deleted"))
+               .arg(record.LeftCount())
+               .arg(record.Count(UndoOutcome::AlreadyGone));
+}
+
+QStringList UndoLogLines(const UndoRecord& record) {
+    QStringList lines;
+    for (const UndoEntry& entry : record.entries) lines.append(EntryLine(entry));
+    for (const UndoModuleTotals& module : record.Modules()) lines.append(ModuleLine(module, record.check));
+    if (record.undoneBefore > 0)
+        lines.append(QStringLiteral("Undone before: %1 postings").arg(record.undoneBefore));
+    lines.append(record.notes);
+    lines.append(UndoSummary(record));
+    return lines;
+}
+
+}  // namespace tarvolaqb

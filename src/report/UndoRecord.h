@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tarvolaqb {
+
+// What became of one posting of the batch being undone.
+enum class UndoOutcome {
+    Deleted,        // deleted from the company file by this undo
+    WouldDelete,    // CHECK: unchanged since it was posted, would be deleted
+    AlreadyGone,    // no longer in the company file (deleted in Reckon, or by an interrupted undo)
+    LeftChanged,    // changed in Reckon since it was posted: left alone
+    LeftUnversioned,  // its version was not recorded when it was posted: left alone
+    LeftRefused,    // Reckon refused the delete (closing date, in use, ...)
+    LeftNoAnswer,   // Reckon did not answer; the next undo settles it
+};
+
+struct UndoEntry {
+    QString table;
+    QString caption;
+    QString key;
+    QString txnKind;  // "Bill", "VendorCredit", "JournalEntry"
+    QString txnId;
+    QString txnDate;
+    double debitTotal = 0;
+    UndoOutcome outcome = UndoOutcome::Deleted;
+    QString message;     // Reckon's message, or the link's reason
+    QString statusCode;  // Reckon's status code where it answered one
+
+    bool Left() const;
+    // "deleted", "would be deleted", "already gone", "left: changed in Reckon", ...
+    QString OutcomeText() const;
+};
+
+// Per module: how many postings went, stayed, or were already gone.
+struct UndoModuleTotals {
+    QString table;
+    QString caption;
+    int deleted = 0;  // with CHECK: would be deleted
+    int left = 0;
+    int alreadyGone = 0;
+    double debitDeleted = 0;
+    double debitLeft = 0;
+};
+
+// Everything one undo (or its CHECK) did; its log lines, report and exit
+// status are all made from it.
+struct UndoRecord {
+    QString batchNumber;
+    bool check = false;
+    QDateTime started;
+    QDateTime ended;
+    QString companyFile;
+    QStringList batchFiles;
+    QList<UndoEntry> entries;
+    int undoneBefore = 0;      // postings an earlier undo already took out
+    bool unknownBatch = false;  // neither remembered nor registered
+    bool beforeMemory = false;  // registered, posted before the link remembered its postings
+    QStringList notes;          // vendors stay, the archive renamed, ...
+    bool stopped = false;
+    QString stopReason;
+
+    QList<UndoModuleTotals> Modules() const;
+    int Count(UndoOutcome outcome) const;
+    int LeftCount() const;
+    // "completed", "completed with postings left", "stopped", ...
+    QString OutcomeText() const;
+    // 0 everything undone (or, CHECK, undoable), 3 anything left, 1 unknown batch or stopped.
+    int ExitStatus() const;
+};
+
+// The undo's log lines: one per posting, the totals per module, the notes and a summary.
+QStringList UndoLogLines(const UndoRecord& record);
+// The last line of the log, as it sums up the undo.
+QString UndoSummary(const UndoRecord& record);
+
+}  // namespace tarvolaqb

@@ -1,0 +1,143 @@
+#include "report/UndoReport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
+
+#include "report/ReportPage.h"
+#include "report/RunRecord.h"
+
+namespace tarvolaqb {
+
+namespace {
+
+double Cents(double amount) {
+    return std::round(amount * 100.0) / 100.0;
+}
+
+QString OutcomeKey(UndoOutcome outcome) {
+    switch (outcome) {
+        case UndoOutcome::Deleted:
+            return QStringLiteral("deleted");
+        case UndoOutcome::WouldDelete:
+            return QStringLiteral("wouldDelete");
+        case UndoOutcome::AlreadyGone:
+            return QStringLiteral("alreadyGone");
+        case UndoOutcome::LeftChanged:
+            return QStringLiteral("leftChanged");
+        case UndoOutcome::LeftUnversioned:
+            return QStringLiteral("leftUnversioned");
+        case UndoOutcome::LeftRefused:
+            return QStringLiteral("leftRefused");
+        case UndoOutcome::LeftNoAnswer:
+            return QStringLiteral("leftNoAnswer");
+    }
+    return {};
+}
+
+QString OutcomeClass(const UndoRecord& record) {
+    if (record.ExitStatus() == 0) return QStringLiteral("succeeded");
+    return record.ExitStatus() == 1 ? QStringLiteral("stopped") : QStringLiteral("with-failures");
+}
+
+QString EntriesTable(const UndoRecord& record) {
+    if (record.entries.isEmpty()) return QStringLiteral("<p>No posting of the batch was left to undo.</p>");
+    QString html = QStringLiteral(
+        "<table><tr><th>Module</th><th>Key</th><th>Transaction</th><th>Date</th><th>Debit</th>"
+        "<th>Outcome</th><th>Message from Reckon</th></tr>");
+    for (const UndoEntry& entry : record.entries)
+        html += QStringLiteral("<tr>") + Cell(entry.caption) + Cell(entry.key) +
+                Cell(entry.txnKind + QLatin1Char(' ') + entry.txnId) + Cell(entry.txnDate) +
+                Cell(FormatMoney(entry.debitTotal), true) +
+                (entry.Left() ? QStringLiteral("<td class=\"flag\">") + E(entry.OutcomeText()) +
+                                    QStringLiteral("</td>")
+                              : Cell(entry.OutcomeText())) +
+                Cell(entry.message) + QStringLiteral("</tr>");
+    return html + QStringLiteral("</table>");
+}
+
+QString ModulesTable(const UndoRecord& record) {
+    QString html = QStringLiteral("<table><tr><th>Module</th><th>") +
+                   (record.check ? QStringLiteral("Would be deleted") : QStringLiteral("Deleted")) +
+                   QStringLiteral("</th><th>Debit</th><th>Left</th><th>Debit left</th><th>Already gone</th></tr>");
+    for (const UndoModuleTotals& module : record.Modules())
+        html += QStringLiteral("<tr>") + Cell(module.caption) + Cell(QString::number(module.deleted), true) +
+                Cell(FormatMoney(module.debitDeleted), true) + Cell(QString::number(module.left), true) +
+                Cell(FormatMoney(module.debitLeft), true) + Cell(QString::number(module.alreadyGone), true) +
+                QStringLiteral("</tr>");
+    return html + QStringLiteral("</table>");
+}
+
+}  // namespace
+
+QByteArray UndoReportJson(const UndoRecord& record) {
+    QJsonArray entries;
+    for (const UndoEntry& entry : record.entries)
+        entries.append(QJsonObject{{QStringLiteral("table"), entry.table},
+                                   {QStringLiteral("caption"), entry.caption},
+                                   {QStringLiteral("key"), entry.key},
+                                   {QStringLiteral("txnKind"), entry.txnKind},
+                                   {QStringLiteral("txnId"), entry.txnId},
+                                   {QStringLiteral("txnDate"), entry.txnDate},
+                                   {QStringLiteral("debit"), Cents(entry.debitTotal)},
+                                   {QStringLiteral("outcome"), OutcomeKey(entry.outcome)},
+                                   {QStringLiteral("left"), entry.Left()},
+                                   {QStringLiteral("message"), entry.message},
+                                   {QStringLiteral("statusCode"), entry.statusCode}});
+    QJsonArray modules;
+    for (const UndoModuleTotals& module : record.Modules())
+        modules.append(QJsonObject{{QStringLiteral("table"), module.table},
+                                   {QStringLiteral("caption"), module.caption},
+                                   {QStringLiteral("deleted"), module.deleted},
+                                   {QStringLiteral("left"), module.left},
+                                   {QStringLiteral("alreadyGone"), module.alreadyGone},
+                                   {QStringLiteral("debitDeleted"), Cents(module.debitDeleted)},
+                                   {QStringLiteral("debitLeft"), Cents(module.debitLeft)}});
+    const QJsonObject report{{QStringLiteral("undo"), true},
+                             {QStringLiteral("check"), record.check},
+                             {QStringLiteral("batchNumber"), record.batchNumber},
+                             {QStringLiteral("batchFiles"), QJsonArray::fromStringList(record.batchFiles)},
+                             {QStringLiteral("started"), record.started.toString(Qt::ISODate)},
+                             {QStringLiteral("ended"), record.ended.toString(Qt::ISODate)},
+                             {QStringLiteral("companyFile"), record.companyFile},
+                             {QStringLiteral("outcome"), record.OutcomeText()},
+                             {QStringLiteral("exitStatus"), record.ExitStatus()},
+                             {QStringLiteral("stopReason"), record.stopReason},
+                             {QStringLiteral("undoneBefore"), record.undoneBefore},
+                             {QStringLiteral("notes"), QJsonArray::fromStringList(record.notes)},
+                             {QStringLiteral("modules"), modules},
+                             {QStringLiteral("postings"), entries}};
+    return QJsonDocument(report).toJson(QJsonDocument::Indented);
+}
+
+QByteArray UndoReportHtml(const UndoRecord& record) {
+    const QString title = (record.check ? QStringLiteral("Tarvola - Reckon undo check, Batch No: ")
+                                        : QStringLiteral("Tarvola - Reckon undo, Batch No: ")) +
+                          record.batchNumber;
+    QString html =
+        QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>") +
+        E(title) + QStringLiteral("</title><style>") + QLatin1String(kReportStyle) +
+        QStringLiteral("</style></head><body><h1>") + E(title) + QStringLiteral("</h1><p class=\"outcome ") +
+        OutcomeClass(record) + QStringLiteral("\">") + E(UndoSummary(record)) + QStringLiteral("</p>");
+    html += QStringLiteral("<dl><dt>Started</dt><dd>") +
+            E(record.started.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))) +
+            QStringLiteral("</dd><dt>Ended</dt><dd>") +
+            E(record.ended.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))) +
+            QStringLiteral("</dd><dt>Company file</dt><dd>") + E(record.companyFile) +
+            QStringLiteral("</dd><dt>Batch files</dt><dd>") + E(record.batchFiles.join(QStringLiteral(", "))) +
+            QStringLiteral("</dd><dt>Exit status</dt><dd>") + QString::number(record.ExitStatus()) +
+            QStringLiteral("</dd></dl>");
+    html += List(record.notes);
+    if (!record.unknownBatch && !record.beforeMemory && !record.stopped)
+        html += QStringLiteral("<h2>Modules</h2>") + ModulesTable(record) + QStringLiteral("<h2>Postings</h2>") +
+                EntriesTable(record);
+    html += QStringLiteral("</body></html>\n");
+    return html.toUtf8();
+}
+
+QString WriteUndoReport(const UndoRecord& record, const QString& stem) {
+    return WriteReportFiles(stem, UndoReportJson(record), UndoReportHtml(record));
+}
+
+}  // namespace tarvolaqb

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "report/UndoRecord.h"
+
+namespace tarvolaqb {
+
+// The undo's report, as a run's: the facts as JSON for monitoring tools and
+// one self-contained HTML page for people.
+QByteArray UndoReportJson(const UndoRecord& record);
+QByteArray UndoReportHtml(const UndoRecord& record);
+
+// Writes stem + ".html" and stem + ".json", each replaced atomically. Returns
+// the HTML file's path; throws LinkError naming the file that cannot be written.
+QString WriteUndoReport(const UndoRecord& record, const QString& stem);
+
+}  // namespace tarvolaqb

@@ -1,0 +1,172 @@
+#include "store/staging/PostingMemory.h"
+
+#include <QMap>
+
+#include "core/RunHelpers.h"
+#include "store/staging/StagingDatabase.h"
+
+namespace tarvolaqb {
+
+// No key and no index made by the upgrade beyond the table itself: a batch's
+// rows are found by BATCHNO, read once per undo, and an index is what a
+// process killed on its first start can leave half made.
+QString PostingMemoryTableStatement() {
+    return QStringLiteral(
+        "CREATE TABLE LINKPOSTING (\n"
+        "MESSAGESETID  VARCHAR(23) NOT NULL,\n"
+        "BATCHNO       VARCHAR(50),\n"
+        "BATCHFILE     VARCHAR(255),\n"
+        "TABLENAME     VARCHAR(31),\n"
+        "KEYVALUE      VARCHAR(50),\n"
+        "TARVOLAID     DOUBLE PRECISION,\n"
+        "TXNKIND       VARCHAR(20),\n"
+        "TXNID         VARCHAR(50),\n"
+        "EDITSEQUENCE  VARCHAR(20),\n"
+        "TIMEMODIFIED  VARCHAR(30),\n"
+        "TXNDATE       VARCHAR(10),\n"
+        "DEBITTOTAL    NUMERIC(18,2),\n"
+        "CREDITTOTAL   NUMERIC(18,2),\n"
+        "POSTED        TIMESTAMP,\n"
+        "UNDOSTARTED   TIMESTAMP,\n"
+        "UNDONE        TIMESTAMP)");
+}
+
+void CreatePostingMemoryTable(StagingDatabase& db) {
+    if (!db.TableExists(PostingMemory::kTable)) db.Execute(PostingMemoryTableStatement());
+}
+
+namespace {
+
+const char* const kColumns =
+    "MESSAGESETID,BATCHNO,BATCHFILE,TABLENAME,KEYVALUE,TXNKIND,TXNID,EDITSEQUENCE,TIMEMODIFIED,TXNDATE,"
+    "DEBITTOTAL,CREDITTOTAL,POSTED,UNDOSTARTED,UNDONE";
+
+QString TextAt(const QVariantList& row, int column) {
+    return row.value(column).toString().trimmed();
+}
+
+RememberedPosting ToPosting(const QVariantList& row) {
+    RememberedPosting posting;
+    posting.messageSetId = TextAt(row, 0);
+    posting.batchNumber = TextAt(row, 1);
+    posting.batchFile = TextAt(row, 2);
+    posting.tableName = TextAt(row, 3);
+    posting.keyValue = TextAt(row, 4);
+    posting.txnKind = TextAt(row, 5);
+    posting.txnId = TextAt(row, 6);
+    posting.editSequence = TextAt(row, 7);
+    posting.timeModified = TextAt(row, 8);
+    posting.txnDate = TextAt(row, 9);
+    posting.debitTotal = row.value(10).toDouble();
+    posting.creditTotal = row.value(11).toDouble();
+    posting.posted = row.value(12).toDateTime();
+    posting.undoStarted = row.value(13).toDateTime();
+    posting.undone = row.value(14).toDateTime();
+    return posting;
+}
+
+}  // namespace
+
+void PostingMemory::SetBatch(const QString& fileName) {
+    batchFile_ = fileName;
+    batchNumber_ = BatchNumberFromFileName(fileName);
+}
+
+void PostingMemory::Open(firebird::FirebirdTransaction& transaction, const PendingMessageSet& set) {
+    transaction.Execute(
+        "Insert into LINKPOSTING (MESSAGESETID,BATCHNO,BATCHFILE,TABLENAME,KEYVALUE,TARVOLAID,TXNKIND,"
+        "TXNDATE,DEBITTOTAL,CREDITTOTAL) values(:MESSAGESETID,:BATCHNO,:BATCHFILE,:TABLENAME,:KEYVALUE,"
+        ":TARVOLAID,:TXNKIND,:TXNDATE,:DEBITTOTAL,:CREDITTOTAL)",
+        QVariantMap{{"MESSAGESETID", set.messageSetId},
+                    {"BATCHNO", batchNumber_},
+                    {"BATCHFILE", batchFile_},
+                    {"TABLENAME", set.tableName},
+                    {"KEYVALUE", set.keyValue},
+                    {"TARVOLAID", set.tarvolaId.isNull() ? QVariant() : QVariant(set.tarvolaId.toDouble())},
+                    {"TXNKIND", set.objectName},
+                    {"TXNDATE", set.txnDate},
+                    {"DEBITTOTAL", set.debitTotal},
+                    {"CREDITTOTAL", set.creditTotal}});
+}
+
+void PostingMemory::Settle(firebird::FirebirdTransaction& transaction, const QString& messageSetId,
+                           bool accepted, const QString& txnId, const TxnVersion& version) {
+    if (!accepted) {
+        transaction.Execute("delete from LINKPOSTING where MESSAGESETID=:MESSAGESETID",
+                            QVariantMap{{"MESSAGESETID", messageSetId}});
+        return;
+    }
+    const auto orNull = [](const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); };
+    transaction.Execute(
+        "update LINKPOSTING set TXNID=:TXNID, EDITSEQUENCE=:EDITSEQUENCE, TIMEMODIFIED=:TIMEMODIFIED, "
+        "POSTED=CURRENT_TIMESTAMP where MESSAGESETID=:MESSAGESETID",
+        QVariantMap{{"MESSAGESETID", messageSetId},
+                    {"TXNID", txnId},
+                    {"EDITSEQUENCE", orNull(version.editSequence)},
+                    {"TIMEMODIFIED", orNull(version.timeModified)}});
+}
+
+QList<RememberedPosting> PostingMemory::PostingsOfBatch(const QString& batchNumber) {
+    const SqlRows rows = db_.Select(
+        QStringLiteral("select %1 from LINKPOSTING where BATCHNO=:BATCHNO and TXNID is not null "
+                       "order by POSTED, MESSAGESETID")
+            .arg(QLatin1String(kColumns)),
+        {{"BATCHNO", batchNumber}});
+    QList<RememberedPosting> postings;
+    for (qsizetype i = 0; i < rows.size(); ++i) postings.append(ToPosting(rows.Row(i)));
+    return postings;
+}
+
+QList<RememberedBatch> PostingMemory::Batches() {
+    QMap<QString, RememberedBatch> batches;
+    const SqlRows remembered = db_.Select(
+        "select BATCHNO, max(BATCHFILE), min(POSTED), count(*), count(UNDONE), sum(DEBITTOTAL), "
+        "sum(CREDITTOTAL) from LINKPOSTING where TXNID is not null group by BATCHNO");
+    for (qsizetype i = 0; i < remembered.size(); ++i) {
+        const QVariantList& row = remembered.Row(i);
+        RememberedBatch batch{TextAt(row, 0),
+                              TextAt(row, 1),
+                              row.value(2).toDateTime(),
+                              row.value(3).toInt(),
+                              row.value(4).toInt(),
+                              row.value(5).toDouble(),
+                              row.value(6).toDouble(),
+                              false};
+        batches.insert(batch.batchNumber, batch);
+    }
+    const SqlRows registered = db_.Select("select BATCHFILENO, SYSDATECREATED from FINANCIALMASTER");
+    for (qsizetype i = 0; i < registered.size(); ++i) {
+        const QString file = TextAt(registered.Row(i), 0);
+        const QString number = BatchNumberFromFileName(file);
+        if (number.isEmpty() || batches.contains(number)) continue;
+        RememberedBatch batch;
+        batch.batchNumber = number;
+        batch.batchFile = file;
+        batch.posted = registered.Row(i).value(1).toDateTime();
+        batch.beforeMemory = true;
+        batches.insert(number, batch);
+    }
+    QList<RememberedBatch> newestFirst = batches.values();
+    std::sort(newestFirst.begin(), newestFirst.end(),
+              [](const RememberedBatch& a, const RememberedBatch& b) { return a.posted > b.posted; });
+    return newestFirst;
+}
+
+bool PostingMemory::BatchRegistered(const QString& batchNumber) {
+    const SqlRows registered = db_.Select("select BATCHFILENO from FINANCIALMASTER");
+    for (qsizetype i = 0; i < registered.size(); ++i)
+        if (BatchNumberFromFileName(TextAt(registered.Row(i), 0)) == batchNumber) return true;
+    return false;
+}
+
+void PostingMemory::MarkUndoStarted(const QString& messageSetId) {
+    db_.Execute("update LINKPOSTING set UNDOSTARTED=CURRENT_TIMESTAMP where MESSAGESETID=:MESSAGESETID",
+                {{"MESSAGESETID", messageSetId}});
+}
+
+void PostingMemory::MarkUndone(const QString& messageSetId) {
+    db_.Execute("update LINKPOSTING set UNDONE=CURRENT_TIMESTAMP where MESSAGESETID=:MESSAGESETID",
+                {{"MESSAGESETID", messageSetId}});
+}
+
+}  // namespace tarvolaqb

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include "store/staging/MessageSetLedger.h"
+
+namespace tarvolaqb {
+
+class StagingDatabase;
+namespace firebird {
+class FirebirdTransaction;
+}
+
+// One bill, vendor credit or journal entry the link made, as it remembers it.
+struct RememberedPosting {
+    QString messageSetId;
+    QString batchNumber;
+    QString batchFile;
+    QString tableName;
+    QString keyValue;
+    QString txnKind;  // "Bill", "VendorCredit" or "JournalEntry"
+    QString txnId;
+    QString editSequence;  // empty when the package's answer did not carry it
+    QString timeModified;
+    QString txnDate;  // YYYY-MM-DD
+    double debitTotal = 0;
+    double creditTotal = 0;
+    QDateTime posted;
+    QDateTime undoStarted;  // a delete was about to leave
+    QDateTime undone;       // the transaction is gone from the company file
+
+    bool IsUndone() const { return undone.isValid(); }
+};
+
+// A batch the link knows: from its own memory, or only from the batch
+// register when it was posted before the link remembered its postings.
+struct RememberedBatch {
+    QString batchNumber;
+    QString batchFile;
+    QDateTime posted;
+    int postings = 0;
+    int undone = 0;
+    double debitTotal = 0;
+    double creditTotal = 0;
+    bool beforeMemory = false;  // registered, but no posting remembered
+};
+
+// LINKPOSTING: what the link made of each posting of each batch, beside the
+// posting history (whose columns stay as they are). A row is written with
+// the posting's message set record before the add leaves (no TxnID yet) and
+// completed in the same transaction as the posting's history row, so error
+// recovery settles both together. Undo marks the row before a delete leaves
+// and when the transaction is gone.
+class PostingMemory {
+public:
+    static constexpr const char* kTable = "LINKPOSTING";
+
+    explicit PostingMemory(StagingDatabase& db) : db_(db) {}
+
+    // The batch whose postings are being sent (its file name).
+    void SetBatch(const QString& fileName);
+
+    // Inside the message set record's transaction, before the add leaves.
+    void Open(firebird::FirebirdTransaction& transaction, const PendingMessageSet& set);
+    // Inside the transaction of the add's outcome: an accepted add gets its
+    // TxnID and version, a refused one (or one not in the company file) goes.
+    void Settle(firebird::FirebirdTransaction& transaction, const QString& messageSetId, bool accepted,
+                const QString& txnId, const TxnVersion& version);
+
+    // Every posting of the batch that got a TxnID, in the order posted.
+    QList<RememberedPosting> PostingsOfBatch(const QString& batchNumber);
+    // Every batch the link remembers or registered, newest first.
+    QList<RememberedBatch> Batches();
+    // Whether the batch register holds a file of this batch number.
+    bool BatchRegistered(const QString& batchNumber);
+
+    // Committed at once: the delete is about to leave / the transaction is gone.
+    void MarkUndoStarted(const QString& messageSetId);
+    void MarkUndone(const QString& messageSetId);
+
+private:
+    StagingDatabase& db_;
+    QString batchFile_;
+    QString batchNumber_;
+};
+
+// Makes the table when the database lacks it.
+void CreatePostingMemoryTable(StagingDatabase& db);
+QString PostingMemoryTableStatement();
+
+}  // namespace tarvolaqb
