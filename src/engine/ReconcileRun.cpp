@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "core/ModuleCatalogue.h"
+#include "core/RunHelpers.h"
 #include "engine/ReconcileCompare.h"
+#include "store/staging/PostingMemory.h"
 #include "store/staging/PostingsInRange.h"
 
 namespace tarvolaqb {
@@ -30,7 +32,7 @@ QString CaptionOf(const QString& table) {
     return caption.isEmpty() ? table : caption;
 }
 
-PostedTxn FromMemory(const KnownPosting& known) {
+PostedTxn FromMemory(const RememberedPosting& known) {
     PostedTxn posted;
     posted.table = known.tableName;
     posted.caption = CaptionOf(known.tableName);
@@ -42,13 +44,14 @@ PostedTxn FromMemory(const KnownPosting& known) {
     posted.timeModified = known.timeModified;
     posted.txnDate = known.txnDate;
     posted.amounts = {known.debitTotal, known.creditTotal};
-    posted.undone = known.undone;
+    posted.undone = known.IsUndone();
     return posted;
 }
 
-QStringList IdsOf(const QList<KnownPosting>& postings) {
+template <typename Posting>
+QStringList IdsOf(const QList<Posting>& postings) {
     QStringList ids;
-    for (const KnownPosting& posting : postings) ids.append(posting.txnId);
+    for (const Posting& posting : postings) ids.append(posting.txnId);
     return ids;
 }
 
@@ -61,9 +64,10 @@ bool InRange(const QString& txnDate, const ReconcileRange& range) {
 // that one still in the company file is told.
 void ReconcileRemembered(StagingDatabase& db, RequestChannel& channel, const ReconcileRange& range,
                          ReconcileRecord& record) {
-    const QList<KnownPosting> known = RememberedPostingsBetween(db, range.from, range.to);
-    QHash<QString, QList<KnownPosting>> byKind;
-    for (const KnownPosting& posting : known) byKind[posting.txnKind].append(posting);
+    const QList<RememberedPosting> known =
+        PostingMemory(db).PostingsDatedBetween(FormatTxnDate(range.from), FormatTxnDate(range.to));
+    QHash<QString, QList<RememberedPosting>> byKind;
+    for (const RememberedPosting& posting : known) byKind[posting.txnKind].append(posting);
     QHash<QString, TxnLookup> lookups;
     for (auto kind = byKind.cbegin(); kind != byKind.cend(); ++kind) {
         TxnLookup lookup = LookUpTxns(channel, kind.key(), IdsOf(kind.value()));
@@ -71,7 +75,7 @@ void ReconcileRemembered(StagingDatabase& db, RequestChannel& channel, const Rec
         record.linesRefused = record.linesRefused || lookup.linesRefused;
         lookups.insert(kind.key(), std::move(lookup));
     }
-    for (const KnownPosting& posting : known) {
+    for (const RememberedPosting& posting : known) {
         const TxnLookup& lookup = lookups[posting.txnKind];
         record.postings.append(
             ComparePosting(FromMemory(posting), lookup.Checked(posting.txnId), lookup.Find(posting.txnId)));
@@ -84,9 +88,9 @@ void ReconcileRemembered(StagingDatabase& db, RequestChannel& channel, const Rec
 // it is listed apart, whatever the range.
 void ReconcileBeforeMemory(StagingDatabase& db, RequestChannel& channel, const ReconcileRange& range,
                            ReconcileRecord& record) {
-    QList<KnownPosting> remaining = PostingsBeforeMemory(db);
+    QList<HistoryPosting> remaining = PostingsBeforeMemory(db);
     remaining.erase(std::remove_if(remaining.begin(), remaining.end(),
-                                   [](const KnownPosting& posting) {
+                                   [](const HistoryPosting& posting) {
                                        const ModuleInfo* module = FindModule(posting.tableName);
                                        return !module || module->kind == PostingKind::Vendor;
                                    }),
@@ -97,14 +101,14 @@ void ReconcileBeforeMemory(StagingDatabase& db, RequestChannel& channel, const R
         const PostingKind wanted = kindName == QLatin1String("JournalEntry")
                                        ? PostingKind::JournalEntry
                                        : PostingKind::BillOrVendorCredit;
-        QList<KnownPosting> asked;
-        QList<KnownPosting> rest;
-        for (const KnownPosting& posting : remaining)
+        QList<HistoryPosting> asked;
+        QList<HistoryPosting> rest;
+        for (const HistoryPosting& posting : remaining)
             (FindModule(posting.tableName)->kind == wanted ? asked : rest).append(posting);
         if (asked.isEmpty()) continue;
         const TxnLookup lookup = LookUpTxns(channel, kindName, IdsOf(asked));
         record.queries += lookup.queries;
-        for (const KnownPosting& posting : asked) {
+        for (const HistoryPosting& posting : asked) {
             const AnsweredTxn* held = lookup.Find(posting.txnId);
             if (!lookup.Checked(posting.txnId)) {
                 ++record.beforeMemoryUnchecked;
@@ -126,7 +130,7 @@ void ReconcileBeforeMemory(StagingDatabase& db, RequestChannel& channel, const R
         }
         remaining = rest;
     }
-    for (const KnownPosting& posting : remaining)
+    for (const HistoryPosting& posting : remaining)
         record.beforeMemoryMissing.append(CaptionOf(posting.tableName) + QLatin1Char(' ') + posting.keyValue);
 }
 

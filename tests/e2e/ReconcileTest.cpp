@@ -9,6 +9,7 @@
 #include "LinkFolder.h"
 #include "ProgramRun.h"
 #include "core/ModuleCatalogue.h"
+#include "sandbox/CompanyFile.h"
 #include "store/firebird/FirebirdConnection.h"
 
 using namespace tarvolaqb;
@@ -113,6 +114,40 @@ TEST(Reconcile, NamesWhatWasDeletedOrEditedInTheCompanyFileAndChangesNothing) {
     EXPECT_EQ(FileBytes(folder.CompanyFile()), companyBefore) << "the company file is only read";
     EXPECT_EQ(folder.StagingHistory(), historyBefore);
     EXPECT_EQ(Remembered(folder), remembered);
+}
+
+// Postings made before the link remembered them: found by presence in the
+// company file and counted apart; one deleted since has no date and is
+// listed apart, not taken as a difference of the range.
+TEST(Reconcile, PostingsFromBeforeTheMemoryAreCheckedForPresenceAndCountedApart) {
+    LinkFolder folder;
+    for (const char* name : {"TVL_1001", "TVL_1002", "TVL_1003"}) folder.AddDemoBatch(QLatin1String(name));
+    folder.RunBackground();
+    const QStringList journal = FirstOfKind(Remembered(folder), QStringLiteral("JournalEntry"));
+    ASSERT_EQ(journal.size(), 11);
+    {
+        firebird::FirebirdConnection db;
+        db.Open(folder.Folder() + QStringLiteral("ACLINK.FDB"), QStringLiteral("SYSDBA"),
+                QStringLiteral("masterkey"));
+        db.Execute(QStringLiteral("delete from LINKPOSTING"));
+    }
+    {
+        sandbox::CompanyFile company(folder.CompanyFile());
+        company.Run(QStringLiteral("delete from posting where txn_id=?"), {journal[1]});
+        company.Run(QStringLiteral("delete from txn where txn_id=?"), {journal[1]});
+    }
+
+    const ProgramRun run = RunProgram(folder, kWholeRange);
+    EXPECT_EQ(run.exitCode, 0) << run.Joined().toStdString();
+    const QJsonObject report = run.ReportJson();
+    EXPECT_EQ(report.value(QStringLiteral("beforeMemory")).toInt(), 8);
+    EXPECT_EQ(report.value(QStringLiteral("differences")).toInt(), 0);
+    EXPECT_EQ(report.value(QStringLiteral("beforeMemoryNotFound")).toArray(),
+              QJsonArray{ModuleCaption(journal[2]) + QLatin1Char(' ') + journal[3]});
+    EXPECT_TRUE(run.Joined().contains(QStringLiteral("Not in the company file: %1 %2 (posted before the link "
+                                                     "remembered amounts; date unknown)")
+                                          .arg(ModuleCaption(journal[2]), journal[3])))
+        << run.Joined().toStdString();
 }
 
 // A date that cannot be read stops the check before anything is asked.
