@@ -100,6 +100,7 @@ public:
     // log could not be written, 3 when the run completed but a batch failed,
     // was left in Pending (unreadable, or held by its pre-flight problems) or
     // the Pending folder could not be read. CHECK: 3 when any problem was found.
+    // UNDO: 0 everything undone, 3 anything left, 1 an unknown batch or a stop.
     int ExitCode() const { return exitCode_; }
 
     // What the last run did, and the HTML report written for it (empty before

@@ -12,9 +12,9 @@ namespace tarvolaqb {
 
 namespace {
 
-const QString kVendorsStay =
-    QStringLiteral("Vendors the batch added or changed stay in Reckon; only its bills, vendor credits and "
-                   "journal entries are undone.");
+const QString kVendorsStay = QStringLiteral(
+    "Vendors the batch added or changed stay in Reckon; only its bills, vendor credits and "
+    "journal entries are undone.");
 
 // The company file's version of each posting's transaction, by TxnID in any
 // letter case: read in lists of ids per kind, as the existence check reads.
@@ -96,7 +96,8 @@ void UndoRun::Settle(const QList<RememberedPosting>& pending) {
             entry.outcome = UndoOutcome::LeftUnversioned;
         } else if (found->editSequence != posting.editSequence) {
             entry.outcome = UndoOutcome::LeftChanged;
-            entry.message = QStringLiteral("changed in Reckon at %1 since it was posted").arg(found->timeModified);
+            entry.message =
+                QStringLiteral("changed in Reckon at %1 since it was posted").arg(found->timeModified);
         } else if (record_.check) {
             entry.outcome = UndoOutcome::WouldDelete;
         } else if (!silence.isEmpty()) {
@@ -139,12 +140,14 @@ void UndoRun::RenameArchivedBatches(const QList<RememberedPosting>& postings) {
         const QString renamed = archived + QStringLiteral(".undone-") + stamp;
         QFile file(archived);
         if (file.rename(renamed))
-            record_.notes.append(QStringLiteral("The archived batch file %1 is now %2: the batch may be exported again.")
-                                     .arg(fileName, renamed.section(QLatin1Char('/'), -1)));
+            record_.notes.append(
+                QStringLiteral("The archived batch file %1 is now %2: the batch may be exported again.")
+                    .arg(fileName, renamed.section(QLatin1Char('/'), -1)));
         else
-            record_.notes.append(QStringLiteral("The archived batch file %1 could not be renamed (%2): a batch file "
-                                                "of the same name would be taken for one already processed.")
-                                     .arg(fileName, file.errorString()));
+            record_.notes.append(
+                QStringLiteral("The archived batch file %1 could not be renamed (%2): a batch file "
+                               "of the same name would be taken for one already processed.")
+                    .arg(fileName, file.errorString()));
     }
 }
 

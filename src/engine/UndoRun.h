@@ -33,7 +33,11 @@ public:
     using Clock = std::function<QDateTime()>;
 
     UndoRun(PostingMemory& memory, RequestChannel& channel, UndoRecord& record, QString inPath, Clock clock)
-        : memory_(memory), channel_(channel), record_(record), inPath_(std::move(inPath)), clock_(std::move(clock)) {}
+        : memory_(memory),
+          channel_(channel),
+          record_(record),
+          inPath_(std::move(inPath)),
+          clock_(std::move(clock)) {}
 
     void Undo(const UndoRequest& request);
 

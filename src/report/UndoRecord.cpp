@@ -82,8 +82,9 @@ QList<UndoModuleTotals> UndoRecord::Modules() const {
 }
 
 int UndoRecord::Count(UndoOutcome outcome) const {
-    return static_cast<int>(std::count_if(entries.begin(), entries.end(),
-                                          [outcome](const UndoEntry& entry) { return entry.outcome == outcome; }));
+    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [outcome](const UndoEntry& entry) {
+        return entry.outcome == outcome;
+    }));
 }
 
 int UndoRecord::LeftCount() const {
@@ -105,16 +106,19 @@ int UndoRecord::ExitStatus() const {
 }
 
 QString UndoSummary(const UndoRecord& record) {
-    const QString what = record.check ? QStringLiteral("Undo check of Batch No: ") : QStringLiteral("Undo of Batch No: ");
+    const QString what =
+        record.check ? QStringLiteral("Undo check of Batch No: ") : QStringLiteral("Undo of Batch No: ");
     if (record.stopped) return what + record.batchNumber + QStringLiteral(" stopped: ") + record.stopReason;
     if (record.unknownBatch)
         return what + record.batchNumber + QStringLiteral(": the link knows no batch of this number.");
     if (record.beforeMemory)
         return what + record.batchNumber +
-               QStringLiteral(": not undoable: posted before this version of the link remembered its postings.");
+               QStringLiteral(
+                   ": not undoable: posted before this version of the link remembered its postings.");
     return what + record.batchNumber + QLatin1Char(' ') + record.OutcomeText() +
            QStringLiteral(": %1 %2, %3 left, %4 already gone")
-               .arg(record.check ? record.Count(UndoOutcome::WouldDelete) : record.Count(UndoOutcome::Deleted))
+               .arg(record.check ? record.Count(UndoOutcome::WouldDelete)
+                                 : record.Count(UndoOutcome::Deleted))
                .arg(record.check ? QStringLiteral("would be deleted") : QStringLiteral("deleted"))
                .arg(record.LeftCount())
                .arg(record.Count(UndoOutcome::AlreadyGone));

@@ -9,13 +9,13 @@ namespace tarvolaqb {
 
 // What became of one posting of the batch being undone.
 enum class UndoOutcome {
-    Deleted,        // deleted from the company file by this undo
-    WouldDelete,    // CHECK: unchanged since it was posted, would be deleted
-    AlreadyGone,    // no longer in the company file (deleted in Reckon, or by an interrupted undo)
-    LeftChanged,    // changed in Reckon since it was posted: left alone
+    Deleted,          // deleted from the company file by this undo
+    WouldDelete,      // CHECK: unchanged since it was posted, would be deleted
+    AlreadyGone,      // no longer in the company file (deleted in Reckon, or by an interrupted undo)
+    LeftChanged,      // changed in Reckon since it was posted: left alone
     LeftUnversioned,  // its version was not recorded when it was posted: left alone
-    LeftRefused,    // Reckon refused the delete (closing date, in use, ...)
-    LeftNoAnswer,   // Reckon did not answer; the next undo settles it
+    LeftRefused,      // Reckon refused the delete (closing date, in use, ...)
+    LeftNoAnswer,     // Reckon did not answer; the next undo settles it
 };
 
 struct UndoEntry {
@@ -56,7 +56,7 @@ struct UndoRecord {
     QString companyFile;
     QStringList batchFiles;
     QList<UndoEntry> entries;
-    int undoneBefore = 0;      // postings an earlier undo already took out
+    int undoneBefore = 0;       // postings an earlier undo already took out
     bool unknownBatch = false;  // neither remembered nor registered
     bool beforeMemory = false;  // registered, posted before the link remembered its postings
     QStringList notes;          // vendors stay, the archive renamed, ...

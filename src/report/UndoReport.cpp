@@ -58,9 +58,10 @@ QString EntriesTable(const UndoRecord& record) {
 }
 
 QString ModulesTable(const UndoRecord& record) {
-    QString html = QStringLiteral("<table><tr><th>Module</th><th>") +
-                   (record.check ? QStringLiteral("Would be deleted") : QStringLiteral("Deleted")) +
-                   QStringLiteral("</th><th>Debit</th><th>Left</th><th>Debit left</th><th>Already gone</th></tr>");
+    QString html =
+        QStringLiteral("<table><tr><th>Module</th><th>") +
+        (record.check ? QStringLiteral("Would be deleted") : QStringLiteral("Deleted")) +
+        QStringLiteral("</th><th>Debit</th><th>Left</th><th>Debit left</th><th>Already gone</th></tr>");
     for (const UndoModuleTotals& module : record.Modules())
         html += QStringLiteral("<tr>") + Cell(module.caption) + Cell(QString::number(module.deleted), true) +
                 Cell(FormatMoney(module.debitDeleted), true) + Cell(QString::number(module.left), true) +
@@ -125,13 +126,14 @@ QByteArray UndoReportHtml(const UndoRecord& record) {
             QStringLiteral("</dd><dt>Ended</dt><dd>") +
             E(record.ended.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))) +
             QStringLiteral("</dd><dt>Company file</dt><dd>") + E(record.companyFile) +
-            QStringLiteral("</dd><dt>Batch files</dt><dd>") + E(record.batchFiles.join(QStringLiteral(", "))) +
+            QStringLiteral("</dd><dt>Batch files</dt><dd>") +
+            E(record.batchFiles.join(QStringLiteral(", "))) +
             QStringLiteral("</dd><dt>Exit status</dt><dd>") + QString::number(record.ExitStatus()) +
             QStringLiteral("</dd></dl>");
     html += List(record.notes);
     if (!record.unknownBatch && !record.beforeMemory && !record.stopped)
-        html += QStringLiteral("<h2>Modules</h2>") + ModulesTable(record) + QStringLiteral("<h2>Postings</h2>") +
-                EntriesTable(record);
+        html += QStringLiteral("<h2>Modules</h2>") + ModulesTable(record) +
+                QStringLiteral("<h2>Postings</h2>") + EntriesTable(record);
     html += QStringLiteral("</body></html>\n");
     return html.toUtf8();
 }

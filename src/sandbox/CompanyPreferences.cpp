@@ -29,7 +29,8 @@ pugi::xml_node MemoToEdit(pugi::xml_node body) {
 
 QDate ClosingDate(CompanyFile& file) {
     if (!HasPreferences(file)) return {};
-    QSqlQuery& query = file.Run(QStringLiteral("SELECT value FROM preference WHERE name = ?"), {kClosingDate});
+    QSqlQuery& query =
+        file.Run(QStringLiteral("SELECT value FROM preference WHERE name = ?"), {kClosingDate});
     const QDate date = query.next() ? QDate::fromString(query.value(0).toString(), Qt::ISODate) : QDate();
     file.FinishStatements();
     return date;

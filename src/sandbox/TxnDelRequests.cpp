@@ -29,8 +29,8 @@ Status HandleTxnDel(RequestContext& context, const pugi::xml_node& request, pugi
     const QString kind = ChildText(request, "TxnDelType");
     const QString txnId = ChildText(request, "TxnID");
     CompanyFile& file = context.file;
-    QSqlQuery& query =
-        file.Run(QStringLiteral("SELECT txn_date, ref_number FROM txn WHERE txn_id = ? AND kind = ?"), {txnId, kind});
+    QSqlQuery& query = file.Run(
+        QStringLiteral("SELECT txn_date, ref_number FROM txn WHERE txn_id = ? AND kind = ?"), {txnId, kind});
     if (!query.next()) return ObjectNotFound(txnId);
     const QDate txnDate = QDate::fromString(query.value(0).toString(), Qt::ISODate);
     const QString refNumber = query.value(1).toString();

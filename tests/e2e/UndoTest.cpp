@@ -31,19 +31,22 @@ void PostDemo(LinkFolder& folder) {
     ASSERT_EQ(folder.CountTransactions(QStringLiteral("JournalEntry")), 7);
 }
 
-ProgramRun Undo(const LinkFolder& folder, const QStringList& arguments, const QProcessEnvironment& extra = {}) {
+ProgramRun Undo(const LinkFolder& folder, const QStringList& arguments,
+                const QProcessEnvironment& extra = {}) {
     return RunProgram(folder, QStringList{QStringLiteral("UNDO")} + arguments, extra);
 }
 
 SqlRows Select(const LinkFolder& folder, const QString& sql) {
     firebird::FirebirdConnection db;
-    db.Open(folder.Folder() + QStringLiteral("ACLINK.FDB"), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    db.Open(folder.Folder() + QStringLiteral("ACLINK.FDB"), QStringLiteral("SYSDBA"),
+            QStringLiteral("masterkey"));
     return db.Select(sql);
 }
 
 // What the link remembers of each posting, as text.
 QStringList Remembered(const LinkFolder& folder) {
-    const SqlRows rows = Select(folder, QStringLiteral("select * from LINKPOSTING order by POSTED, MESSAGESETID"));
+    const SqlRows rows =
+        Select(folder, QStringLiteral("select * from LINKPOSTING order by POSTED, MESSAGESETID"));
     QStringList lines;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         QStringList values;
@@ -95,10 +98,12 @@ TEST(Undo, TakesTheBatchOutAndTheSameFileExportedAgainPostsOnce) {
     EXPECT_EQ(folder.VendorNames(), vendors);
     EXPECT_TRUE(folder.TrialBalanceNetsToZero());
 
-    EXPECT_EQ(Outcomes(undo), (QStringList{QStringLiteral("PI2001 deleted"), QStringLiteral("PI2002C deleted")}));
+    EXPECT_EQ(Outcomes(undo),
+              (QStringList{QStringLiteral("PI2001 deleted"), QStringLiteral("PI2002C deleted")}));
     EXPECT_EQ(undo.log.filter(QStringLiteral("Deleted: Purchase Invoices PI200")).size(), 2);
     EXPECT_EQ(undo.log.filter(QStringLiteral("Vendors the batch added or changed stay in Reckon")).size(), 1);
-    EXPECT_EQ(undo.log.last(), QStringLiteral("Undo of Batch No: 1001 completed: 2 deleted, 0 left, 0 already gone"));
+    EXPECT_EQ(undo.log.last(),
+              QStringLiteral("Undo of Batch No: 1001 completed: 2 deleted, 0 left, 0 already gone"));
     const QJsonObject report = undo.ReportJson();
     EXPECT_EQ(report[QStringLiteral("exitStatus")].toInt(), 0);
     const QJsonObject module = report[QStringLiteral("modules")].toArray().first().toObject();
@@ -140,10 +145,13 @@ TEST(Undo, LeavesWhatWasChangedInReckonOrIsBeforeTheClosingDate) {
     }
     const ProgramRun touched = Undo(folder, {QStringLiteral("1001")});
     EXPECT_EQ(touched.exitCode, 3) << touched.Joined().toStdString();
-    EXPECT_EQ(Outcomes(touched), (QStringList{QStringLiteral("PI2001 leftChanged"), QStringLiteral("PI2002C deleted")}));
-    EXPECT_EQ(touched.log.filter(QStringLiteral("Left, changed in Reckon since it was posted: Purchase Invoices PI2001"))
-                  .size(),
-              1);
+    EXPECT_EQ(Outcomes(touched),
+              (QStringList{QStringLiteral("PI2001 leftChanged"), QStringLiteral("PI2002C deleted")}));
+    EXPECT_EQ(
+        touched.log
+            .filter(QStringLiteral("Left, changed in Reckon since it was posted: Purchase Invoices PI2001"))
+            .size(),
+        1);
     EXPECT_EQ(folder.CountTransactions(QStringLiteral("Bill")), 1);
     EXPECT_EQ(folder.CountTransactions(QStringLiteral("VendorCredit")), 0);
 
@@ -158,10 +166,11 @@ TEST(Undo, LeavesWhatWasChangedInReckonOrIsBeforeTheClosingDate) {
     for (const QJsonValue& posting : postings) {
         EXPECT_EQ(posting[QStringLiteral("outcome")].toString(), QStringLiteral("leftRefused"));
         EXPECT_EQ(posting[QStringLiteral("statusCode")].toString(), QStringLiteral("3161"));
-        EXPECT_EQ(posting[QStringLiteral("message")].toString(),
-                  QStringLiteral("There was an error when deleting a General Journal transaction.  Reckon error "
-                                 "message: The transaction is dated on or before the closing date (31/12/2026) and "
-                                 "cannot be deleted."));
+        EXPECT_EQ(
+            posting[QStringLiteral("message")].toString(),
+            QStringLiteral("There was an error when deleting a General Journal transaction.  Reckon error "
+                           "message: The transaction is dated on or before the closing date (31/12/2026) and "
+                           "cannot be deleted."));
     }
     EXPECT_EQ(folder.CountTransactions(QStringLiteral("JournalEntry")), 7);
     // Refused postings are not undone: the archive keeps its name.
@@ -188,7 +197,8 @@ TEST(Undo, CheckChangesNothing) {
 
     {
         sandbox::CompanyFile company(folder.CompanyFile());
-        sandbox::TouchTransaction(company, TxnIdOf(folder, QStringLiteral("1003"), QStringLiteral("JournalEntry")));
+        sandbox::TouchTransaction(company,
+                                  TxnIdOf(folder, QStringLiteral("1003"), QStringLiteral("JournalEntry")));
     }
     const QStringList touched = Snapshot(folder);
     const ProgramRun check = Undo(folder, {QStringLiteral("1003"), QStringLiteral("CHECK")});
@@ -205,12 +215,14 @@ TEST(Undo, BatchesItCannotUndo) {
     PostDemo(folder);
     const ProgramRun unknown = Undo(folder, {QStringLiteral("4711")});
     EXPECT_EQ(unknown.exitCode, 1);
-    EXPECT_EQ(unknown.log.last(), QStringLiteral("Undo of Batch No: 4711: the link knows no batch of this number."));
+    EXPECT_EQ(unknown.log.last(),
+              QStringLiteral("Undo of Batch No: 4711: the link knows no batch of this number."));
     EXPECT_EQ(Undo(folder, {}).exitCode, 1);
 
     // As a database from before the link remembered its postings holds it.
     firebird::FirebirdConnection db;
-    db.Open(folder.Folder() + QStringLiteral("ACLINK.FDB"), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    db.Open(folder.Folder() + QStringLiteral("ACLINK.FDB"), QStringLiteral("SYSDBA"),
+            QStringLiteral("masterkey"));
     db.Execute(QStringLiteral("delete from LINKPOSTING where BATCHNO='1003'"));
     db.Close();
     const ProgramRun older = Undo(folder, {QStringLiteral("1003")});
@@ -244,7 +256,8 @@ TEST(Undo, AnUndoKilledAfterADeleteIsSettledByTheNext) {
         QProcessEnvironment faults;
         faults.insert(QStringLiteral("TARVOLAQB_SANDBOX_FAULTS"), QStringLiteral("%1:die").arg(deletes[n]));
         ASSERT_EQ(Undo(folder, {QStringLiteral("1001")}, faults).exitCode, sandbox::kDiedAfterCommitExitCode);
-        EXPECT_EQ(folder.CountTransactions(QStringLiteral("Bill")) + folder.CountTransactions(QStringLiteral("VendorCredit")),
+        EXPECT_EQ(folder.CountTransactions(QStringLiteral("Bill")) +
+                      folder.CountTransactions(QStringLiteral("VendorCredit")),
                   1 - n);
 
         const ProgramRun rerun = Undo(folder, {QStringLiteral("1001")});
@@ -257,8 +270,9 @@ TEST(Undo, AnUndoKilledAfterADeleteIsSettledByTheNext) {
         const QStringList outcomes = Outcomes(rerun);
         EXPECT_EQ(outcomes.size(), 2 - n);
         EXPECT_EQ(outcomes.filter(QStringLiteral("alreadyGone")).size(), 1);
-        EXPECT_EQ(Select(folder, QStringLiteral("select count(*) from LINKPOSTING where BATCHNO='1001' and UNDONE is "
-                                                "null"))
+        EXPECT_EQ(Select(folder,
+                         QStringLiteral("select count(*) from LINKPOSTING where BATCHNO='1001' and UNDONE is "
+                                        "null"))
                       .Row(0)
                       .value(0)
                       .toInt(),

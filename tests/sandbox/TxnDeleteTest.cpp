@@ -17,12 +17,13 @@ class TxnDeleteTest : public SandboxTest {
 protected:
     QString AddJournal(const char* date) {
         return AddAndRead(
-            QStringLiteral("<JournalEntryAddRq><JournalEntryAdd><TxnDate>%1</TxnDate><RefNumber>Tarvola</RefNumber>"
-                           "<JournalDebitLine><AccountRef><FullName>Freight Income</FullName></AccountRef>"
-                           "<Amount>10.00</Amount><Memo>Batch No: 7 </Memo></JournalDebitLine>"
-                           "<JournalCreditLine><AccountRef><FullName>Sales</FullName></AccountRef>"
-                           "<Amount>10.00</Amount><Memo>Batch No: 7 </Memo></JournalCreditLine>"
-                           "</JournalEntryAdd></JournalEntryAddRq>")
+            QStringLiteral(
+                "<JournalEntryAddRq><JournalEntryAdd><TxnDate>%1</TxnDate><RefNumber>Tarvola</RefNumber>"
+                "<JournalDebitLine><AccountRef><FullName>Freight Income</FullName></AccountRef>"
+                "<Amount>10.00</Amount><Memo>Batch No: 7 </Memo></JournalDebitLine>"
+                "<JournalCreditLine><AccountRef><FullName>Sales</FullName></AccountRef>"
+                "<Amount>10.00</Amount><Memo>Batch No: 7 </Memo></JournalCreditLine>"
+                "</JournalEntryAdd></JournalEntryAddRq>")
                 .arg(QLatin1String(date)),
             "JournalEntryRet", "TxnID");
     }
@@ -37,7 +38,8 @@ protected:
             "BillRet", "TxnID");
     }
     Answer Delete(const QString& type, const QString& txnId) {
-        return Send(QStringLiteral("<TxnDelRq requestID=\"4\"><TxnDelType>%1</TxnDelType><TxnID>%2</TxnID></TxnDelRq>")
+        return Send(QStringLiteral(
+                        "<TxnDelRq requestID=\"4\"><TxnDelType>%1</TxnDelType><TxnID>%2</TxnID></TxnDelRq>")
                         .arg(type, txnId));
     }
     int Count(const QString& kind) {
@@ -81,7 +83,8 @@ TEST_F(TxnDeleteTest, UnknownObjectIsAnsweredWith3120AndChangesNothing) {
     const struct {
         const char* type;
         QString id;
-    } cases[] = {{"JournalEntry", QStringLiteral("99-1765692000")}, {"Bill", journal}, {"VendorCredit", journal}};
+    } cases[] = {
+        {"JournalEntry", QStringLiteral("99-1765692000")}, {"Bill", journal}, {"VendorCredit", journal}};
     for (const auto& unknown : cases) {
         SCOPED_TRACE(unknown.type);
         const Answer answer = Delete(QLatin1String(unknown.type), unknown.id);
@@ -108,9 +111,10 @@ TEST_F(TxnDeleteTest, TransactionsOnOrBeforeTheClosingDateAreRefused) {
     }
     const Answer refused = Delete(QStringLiteral("JournalEntry"), onTheDay);
     EXPECT_EQ(refused.code, QStringLiteral("3161"));
-    EXPECT_EQ(refused.message, QStringLiteral("There was an error when deleting a General Journal transaction.  "
-                                              "Reckon error message: The transaction is dated on or before the "
-                                              "closing date (30/11/2026) and cannot be deleted."));
+    EXPECT_EQ(refused.message,
+              QStringLiteral("There was an error when deleting a General Journal transaction.  "
+                             "Reckon error message: The transaction is dated on or before the "
+                             "closing date (30/11/2026) and cannot be deleted."));
     EXPECT_EQ(Delete(QStringLiteral("Bill"), bill).code, QStringLiteral("3161"));
     EXPECT_EQ(Delete(QStringLiteral("JournalEntry"), after).code, QStringLiteral("0"));
     EXPECT_EQ(Count(QStringLiteral("JournalEntry")), 1);
@@ -129,13 +133,15 @@ TEST_F(TxnDeleteTest, RequestOutsideTheSchemaIsAParseError) {
     const QString journal = AddJournal("2026-12-03");
     for (const QString& body :
          {QStringLiteral("<TxnID>%1</TxnID><TxnDelType>JournalEntry</TxnDelType>"),
-          QStringLiteral("<TxnDelType>JournalEntry</TxnDelType><TxnID>%1</TxnID><EditSequence>1</EditSequence>"),
+          QStringLiteral(
+              "<TxnDelType>JournalEntry</TxnDelType><TxnID>%1</TxnID><EditSequence>1</EditSequence>"),
           QStringLiteral("<TxnDelType>Journal</TxnDelType><TxnID>%1</TxnID>"),
           QStringLiteral("<TxnDelType>JournalEntry</TxnDelType>")}) {
         SCOPED_TRACE(body.toStdString());
-        EXPECT_THROW(Raw(Envelope(QStringLiteral("<TxnDelRq>") + QString(body).replace(QStringLiteral("%1"), journal) +
-                                  QStringLiteral("</TxnDelRq>"))),
-                     std::exception);
+        EXPECT_THROW(
+            Raw(Envelope(QStringLiteral("<TxnDelRq>") + QString(body).replace(QStringLiteral("%1"), journal) +
+                         QStringLiteral("</TxnDelRq>"))),
+            std::exception);
     }
     EXPECT_EQ(Count(QStringLiteral("JournalEntry")), 1);
 }

@@ -14,9 +14,11 @@ class Memory : public ::testing::Test {
 protected:
     void SetUp() override { db.Connect(copy.Path(), "masterkey"); }
 
-    static PendingMessageSet Set(const QString& id, const QString& key, const QString& kind = "JournalEntry") {
-        return {id,        QStringLiteral("FINANCIALINVENTORY"), key,   1.0, kind, QStringLiteral("2026-12-04"),
-                QString(), QStringLiteral("digest-") + key,       12.5, 12.5};
+    static PendingMessageSet Set(const QString& id, const QString& key,
+                                 const QString& kind = "JournalEntry") {
+        return {
+            id,        QStringLiteral("FINANCIALINVENTORY"), key,  1.0, kind, QStringLiteral("2026-12-04"),
+            QString(), QStringLiteral("digest-") + key,      12.5, 12.5};
     }
     // Each remembered posting of the batch as "key txnId editSequence".
     QStringList Postings(const QString& batch) {

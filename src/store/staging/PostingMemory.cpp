@@ -14,7 +14,7 @@ QString PostingMemoryTableStatement() {
     return QStringLiteral(
         "CREATE TABLE LINKPOSTING (\n"
         "MESSAGESETID  VARCHAR(23) NOT NULL,\n"
-        "BATCHNO       VARCHAR(50),\n"
+        "BATCHNO       VARCHAR(255),\n"
         "BATCHFILE     VARCHAR(255),\n"
         "TABLENAME     VARCHAR(31),\n"
         "KEYVALUE      VARCHAR(50),\n"
@@ -107,11 +107,11 @@ void PostingMemory::Settle(firebird::FirebirdTransaction& transaction, const QSt
 }
 
 QList<RememberedPosting> PostingMemory::PostingsOfBatch(const QString& batchNumber) {
-    const SqlRows rows = db_.Select(
-        QStringLiteral("select %1 from LINKPOSTING where BATCHNO=:BATCHNO and TXNID is not null "
-                       "order by POSTED, MESSAGESETID")
-            .arg(QLatin1String(kColumns)),
-        {{"BATCHNO", batchNumber}});
+    const SqlRows rows =
+        db_.Select(QStringLiteral("select %1 from LINKPOSTING where BATCHNO=:BATCHNO and TXNID is not null "
+                                  "order by POSTED, MESSAGESETID")
+                       .arg(QLatin1String(kColumns)),
+                   {{"BATCHNO", batchNumber}});
     QList<RememberedPosting> postings;
     for (qsizetype i = 0; i < rows.size(); ++i) postings.append(ToPosting(rows.Row(i)));
     return postings;
@@ -135,14 +135,9 @@ QList<RememberedBatch> PostingMemory::Batches() {
         "sum(CREDITTOTAL) from LINKPOSTING where TXNID is not null group by BATCHNO");
     for (qsizetype i = 0; i < remembered.size(); ++i) {
         const QVariantList& row = remembered.Row(i);
-        RememberedBatch batch{TextAt(row, 0),
-                              TextAt(row, 1),
-                              row.value(2).toDateTime(),
-                              row.value(3).toInt(),
-                              row.value(4).toInt(),
-                              row.value(5).toDouble(),
-                              row.value(6).toDouble(),
-                              false};
+        RememberedBatch batch{
+            TextAt(row, 0),       TextAt(row, 1),          row.value(2).toDateTime(), row.value(3).toInt(),
+            row.value(4).toInt(), row.value(5).toDouble(), row.value(6).toDouble(),   false};
         batches.insert(batch.batchNumber, batch);
     }
     const SqlRows registered = db_.Select("select BATCHFILENO, SYSDATECREATED from FINANCIALMASTER");
