@@ -6,6 +6,10 @@
 //   tarvolaqb CHECK       the pre-flight check of every pending batch, nothing posted;
 //                         a log in Background_Logs, exit 0 when all is clean, 3 otherwise
 //   tarvolaqb SECRETS     moves the passwords of aclink.ini into the credential store
+//   tarvolaqb RECONCILE [FROM [TO]]
+//                         what the link posted in the range against what the company file holds;
+//                         a log and a report in Background_Logs, exit 0 when everything matches,
+//                         3 when anything differs, 1 when the check could not run
 //   tarvolaqb UNDO <batch number> [CHECK]
 //                         takes one posted batch back out of the company file (CHECK: only
 //                         says what it would do); a log and a report in Background_Logs; exit 0
@@ -14,6 +18,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "app/InteractiveUserInterface.h"
@@ -48,16 +53,16 @@ int RunInBackground(int argc, char** argv, RunMode mode) {
     return application.exec();
 }
 
-// Undo mode creates no window either.
-int RunUndo(int argc, char** argv, RunMode mode, const UndoRequest& request) {
+// Undo and reconcile create no window either: one piece of work, then exit.
+int RunWithoutWindow(int argc, char** argv, RunMode mode, const std::function<void(Link&)>& work) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tarvola Reckon Link"));
     Link link(QCoreApplication::applicationDirPath(), mode);
     link.UseCredentialStore();
     BackgroundUserInterface ui(*link.BackgroundLog());
     link.SetUserInterface(&ui);
-    QTimer::singleShot(0, &application, [&link, &request] {
-        link.SilentUndo(request);
+    QTimer::singleShot(0, &application, [&link, &work] {
+        work(link);
         link.FormClose();
         QCoreApplication::exit(link.ExitCode());
     });
@@ -82,8 +87,14 @@ int main(int argc, char** argv) {
     const QStringList arguments = ArgumentsAfterProgramName(argc, argv);
     if (IsSecretsCommand(arguments)) return RunSecretsCommand(argc, argv);
     const RunMode mode = RunModeFromArguments(arguments);
-    if (mode == RunMode::Undo || mode == RunMode::UndoCheck)
-        return RunUndo(argc, argv, mode, UndoRequestFromArguments(arguments));
+    if (mode == RunMode::Undo || mode == RunMode::UndoCheck) {
+        const UndoRequest request = UndoRequestFromArguments(arguments);
+        return RunWithoutWindow(argc, argv, mode, [&request](Link& link) { link.SilentUndo(request); });
+    }
+    if (mode == RunMode::Reconcile) {
+        const QStringList range = arguments.mid(1);
+        return RunWithoutWindow(argc, argv, mode, [&range](Link& link) { link.SilentReconcile(range); });
+    }
     if (mode == RunMode::Background || mode == RunMode::Check) return RunInBackground(argc, argv, mode);
     return RunInteractive(argc, argv, mode);
 }

@@ -49,11 +49,12 @@ Link::Link(const QString& programFolder, RunMode mode, Clock clock)
     fullDebug_ = mode == RunMode::FullDebug;
     requestLog_ = mode == RunMode::Log || fullDebug_;
     checkOnly_ = mode == RunMode::Check;
+    reconcileOnly_ = mode == RunMode::Reconcile;
     if (mode == RunMode::Undo) undo_ = UndoKind::Undo;
     if (mode == RunMode::UndoCheck) undo_ = UndoKind::Check;
-    if (mode == RunMode::Background || checkOnly_ || UndoMode()) backgroundLog_.emplace();
+    if (mode == RunMode::Background || checkOnly_ || UndoMode() || reconcileOnly_) backgroundLog_.emplace();
     // The dry runs leave every file as they found it.
-    settings_.SetTakeOverLookupFiles(!checkOnly_ && undo_ != UndoKind::Check);
+    settings_.SetTakeOverLookupFiles(!checkOnly_ && undo_ != UndoKind::Check && !reconcileOnly_);
 }
 
 Link::~Link() = default;
@@ -279,6 +280,7 @@ QString Link::BackgroundLogPath(const QDateTime& at) const {
     QString suffix = checkOnly_ ? QStringLiteral("_check.log") : QStringLiteral(".log");
     if (undo_ == UndoKind::Undo) suffix = QStringLiteral("_undo.log");
     if (undo_ == UndoKind::Check) suffix = QStringLiteral("_undo_check.log");
+    if (reconcileOnly_) suffix = QStringLiteral("_reconcile.log");
     return programFolder_ + QStringLiteral("Background_Logs/") +
            at.toString(QStringLiteral("ddMMyyyy_HHmm")) + suffix;
 }

@@ -11,10 +11,12 @@
 #include "core/PreflightFinding.h"
 #include "core/RequestProcessor.h"
 #include "core/UserInterface.h"
+#include "engine/ReconcileRun.h"
 #include "engine/RunMode.h"
 #include "engine/RunStore.h"
 #include "engine/UndoRun.h"
 #include "gateway/Gateway.h"
+#include "report/ReconcileRecord.h"
 #include "report/RunRecord.h"
 #include "report/UndoRecord.h"
 #include "settings/CompanyLists.h"
@@ -53,6 +55,15 @@ public:
     // The dry run of CHECK mode: stages and checks every pending batch,
     // changes nothing else. Returns whether everything was clean.
     bool CheckBatches();
+    // RECONCILE mode: start-up, then the reconciliation of the range the
+    // arguments after the mode word give; the log lines and exit status come
+    // from LastReconcile().
+    void SilentReconcile(const QStringList& arguments);
+    // Reads every posting of the range back from the company file and
+    // compares; changes nothing. Writes the report beside the logs.
+    const ReconcileRecord& ReconcilePostings(const ReconcileRange& range);
+    const ReconcileRecord& LastReconcile() const { return lastReconcile_; }
+    QString LastReconcileReportPath() const { return lastReconcileReportPath_; }
     // UNDO mode: start-up, then one batch taken back out of the company file
     // (or, UNDO ... CHECK, what would be); its log lines, report and exit
     // status come from LastUndo().
@@ -89,6 +100,7 @@ public:
     bool RequestLog() const { return requestLog_; }
     bool Background() const { return backgroundLog_.has_value(); }
     bool CheckOnly() const { return checkOnly_; }
+    bool ReconcileOnly() const { return reconcileOnly_; }
     bool UndoMode() const { return undo_ != UndoKind::None; }
     bool RunInProgress() const { return runInProgress_; }
     // Exit status for schedulers: 0 after a run in which every batch
@@ -115,7 +127,8 @@ public:
 
     QDateTime Now() const { return clock_(); }
     // Background_Logs/DDMMYYYY_HHMM.log for this moment (CHECK: DDMMYYYY_HHMM_check.log,
-    // UNDO: DDMMYYYY_HHMM_undo.log, UNDO ... CHECK: DDMMYYYY_HHMM_undo_check.log).
+    // UNDO: DDMMYYYY_HHMM_undo.log, UNDO ... CHECK: DDMMYYYY_HHMM_undo_check.log,
+    // RECONCILE: DDMMYYYY_HHMM_reconcile.log).
     QString BackgroundLogPath(const QDateTime& at) const;
 
 private:
@@ -123,6 +136,7 @@ private:
     std::function<QList<PreflightFinding>(const QStringList&)> PreflightOf(CompanyListSource& lists);
     void WriteLogsAtClose();
     void WriteRunReport();
+    void WriteReconcileReport();
     void RunUndo(const UndoRequest& request);
     void WriteUndoReport();
     void SendAlert();
@@ -141,6 +155,9 @@ private:
     QStringList moduleList_;
     bool runInProgress_ = false;
     bool checkOnly_ = false;
+    bool reconcileOnly_ = false;
+    ReconcileRecord lastReconcile_;
+    QString lastReconcileReportPath_;
     enum class UndoKind { None, Undo, Check } undo_ = UndoKind::None;
     UndoRecord lastUndo_;
     bool closed_ = false;

@@ -8,7 +8,8 @@ namespace tarvolaqb {
 // Check is the dry run: like Background, but it only stages and checks.
 // Undo takes one batch back out of the company file (UNDO <batch number>);
 // UndoCheck only says what it would do (UNDO <batch number> CHECK).
-enum class RunMode { Interactive, FullDebug, Log, Background, Check, Undo, UndoCheck };
+// Reconcile compares what the link posted with what the company file holds now.
+enum class RunMode { Interactive, FullDebug, Log, Background, Check, Undo, UndoCheck, Reconcile };
 
 // arguments: the command line without the program name.
 RunMode RunModeFromArguments(const QStringList& arguments);

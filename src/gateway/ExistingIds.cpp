@@ -6,10 +6,7 @@
 
 namespace tarvolaqb {
 
-namespace {
-
-// Each id once, in the order first met, without regard to letter case.
-QStringList Distinct(const QStringList& ids) {
+QStringList DistinctIds(const QStringList& ids) {
     QSet<QString> seen;
     QStringList distinct;
     for (const QString& id : ids) {
@@ -20,11 +17,9 @@ QStringList Distinct(const QStringList& ids) {
     return distinct;
 }
 
-}  // namespace
-
 QList<HeldTxn> FindHeldTxns(RequestChannel& channel, const QString& object, const QStringList& ids,
                             bool withVersion) {
-    const QStringList asked = Distinct(ids);
+    const QStringList asked = DistinctIds(ids);
     const QString query = QStringLiteral("Query");
     const QByteArray retName = (object + QStringLiteral("Ret")).toUtf8();
     QList<HeldTxn> found;

@@ -32,6 +32,9 @@ QList<HeldTxn> FindHeldTxns(RequestChannel& channel, const QString& object, cons
 // checked must never be taken for postings to send again.
 QStringList FindExistingTxnIds(RequestChannel& channel, const QString& object, const QStringList& ids);
 
+// Each id once, in the order first met, without regard to letter case; empty ids left out.
+QStringList DistinctIds(const QStringList& ids);
+
 // Whether an id is among the existing ids, in any letter case.
 bool ContainsId(const QStringList& ids, const QString& id);
 

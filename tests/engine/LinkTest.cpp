@@ -50,7 +50,14 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"logThenBackground", {"LOG", "BACKGROUND"}, RunMode::Log, false, true, false},
         ModeCase{"unknownWord", {"SOMETHING"}, RunMode::Interactive, false, false, false},
         ModeCase{"undo", {"undo", "1001"}, RunMode::Undo, true, false, false},
-        ModeCase{"undoCheck", {"UNDO", "1001", "check"}, RunMode::UndoCheck, true, false, false}),
+        ModeCase{"undoCheck", {"UNDO", "1001", "check"}, RunMode::UndoCheck, true, false, false},
+        ModeCase{"reconcile", {"Reconcile"}, RunMode::Reconcile, true, false, false},
+        ModeCase{"reconcileRange",
+                 {"RECONCILE", "2026-11-01", "2026-11-30"},
+                 RunMode::Reconcile,
+                 true,
+                 false,
+                 false}),
     [](const ::testing::TestParamInfo<ModeCase>& param) { return std::string(param.param.name); });
 
 TEST(UndoArguments, BatchNumberAndCheckOnly) {

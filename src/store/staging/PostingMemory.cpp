@@ -117,6 +117,17 @@ QList<RememberedPosting> PostingMemory::PostingsOfBatch(const QString& batchNumb
     return postings;
 }
 
+QList<RememberedPosting> PostingMemory::PostingsDatedBetween(const QString& from, const QString& to) {
+    const SqlRows rows = db_.Select(
+        QStringLiteral("select %1 from LINKPOSTING where TXNID is not null and TXNDATE between :FROMDATE and "
+                       ":TODATE order by TXNDATE, BATCHNO, POSTED, MESSAGESETID")
+            .arg(QLatin1String(kColumns)),
+        {{"FROMDATE", from}, {"TODATE", to}});
+    QList<RememberedPosting> postings;
+    for (qsizetype i = 0; i < rows.size(); ++i) postings.append(ToPosting(rows.Row(i)));
+    return postings;
+}
+
 QList<RememberedBatch> PostingMemory::Batches() {
     QMap<QString, RememberedBatch> batches;
     const SqlRows remembered = db_.Select(

@@ -71,6 +71,9 @@ public:
 
     // Every posting of the batch that got a TxnID, in the order posted.
     QList<RememberedPosting> PostingsOfBatch(const QString& batchNumber);
+    // Every posting that got a TxnID with a transaction date in [from, to]
+    // (YYYY-MM-DD), in date order.
+    QList<RememberedPosting> PostingsDatedBetween(const QString& from, const QString& to);
     // Every batch the link remembers or registered, newest first.
     QList<RememberedBatch> Batches();
     // Whether the batch register holds a file of this batch number.

@@ -1,0 +1,157 @@
+#include "report/ReconcileRecord.h"
+
+#include <QMap>
+
+namespace tarvolaqb {
+
+bool ReconciledPosting::IsDifference() const {
+    return status == ReconcileStatus::Deleted || status == ReconcileStatus::Edited ||
+           status == ReconcileStatus::AmountDiffers;
+}
+
+QString ReconciledPosting::StatusText() const {
+    switch (status) {
+        case ReconcileStatus::Matches:
+            return QStringLiteral("matches");
+        case ReconcileStatus::Undone:
+            return QStringLiteral("undone by the link");
+        case ReconcileStatus::Deleted:
+            return QStringLiteral("deleted in Reckon");
+        case ReconcileStatus::Edited:
+            return QStringLiteral("edited in Reckon");
+        case ReconcileStatus::AmountDiffers:
+            return QStringLiteral("amount differs");
+        case ReconcileStatus::CouldNotCheck:
+            return QStringLiteral("could not check");
+    }
+    return {};
+}
+
+QString ReconciledPosting::WhatToDo() const {
+    switch (status) {
+        case ReconcileStatus::Deleted:
+            return QStringLiteral(
+                "Find out who deleted it in Reckon. If it should stand, enter it again in Reckon (the link "
+                "will not post it twice); if not, reverse it in Tarvola.");
+        case ReconcileStatus::Edited:
+            return QStringLiteral(
+                "Open it in Reckon and see what changed. A payment applied to a bill also changes it: then "
+                "nothing is to be done. Otherwise make Tarvola agree, or change it back in Reckon.");
+        case ReconcileStatus::AmountDiffers:
+            return QStringLiteral(
+                "Its amounts were changed in Reckon. Put them back to what Tarvola sent, or post the "
+                "difference in Tarvola so both sets of books agree.");
+        case ReconcileStatus::CouldNotCheck:
+            return QStringLiteral("Reckon refused the query; check it by hand in Reckon.");
+        case ReconcileStatus::Matches:
+        case ReconcileStatus::Undone:
+            break;
+    }
+    return {};
+}
+
+QList<ReconcileGroup> ReconcileRecord::Groups() const {
+    QMap<QPair<QString, QString>, ReconcileGroup> groups;  // by module, then month
+    for (const ReconciledPosting& posting : postings) {
+        ReconcileGroup& group = groups[{posting.table, posting.Month()}];
+        group.table = posting.table;
+        group.caption = posting.caption;
+        group.month = posting.Month();
+        group.payables = group.payables || posting.Payable();
+        ++group.postings;
+        if (!posting.remembered) ++group.beforeMemory;
+        if (posting.status == ReconcileStatus::Matches) ++group.matching;
+        if (posting.status == ReconcileStatus::CouldNotCheck) ++group.couldNotCheck;
+        if (posting.IsDifference()) ++group.differences;
+        if (posting.status == ReconcileStatus::Undone) {
+            ++group.undone;
+            continue;
+        }
+        if (posting.remembered) group.posted += posting.posted;
+        if (posting.held && posting.heldAmounts) group.now += posting.now;
+        if (posting.held) group.payablesNow += posting.payablesNow;
+        if (posting.held) {
+            group.gstNow += posting.gstNow;
+            group.gstKnown = group.gstKnown && posting.gstKnown;
+        }
+    }
+    return groups.values();
+}
+
+int ReconcileRecord::Count(ReconcileStatus status) const {
+    int count = 0;
+    for (const ReconciledPosting& posting : postings)
+        if (posting.status == status) ++count;
+    return count;
+}
+
+int ReconcileRecord::Differences() const {
+    int count = 0;
+    for (const ReconciledPosting& posting : postings)
+        if (posting.IsDifference()) ++count;
+    return count;
+}
+
+int ReconcileRecord::BeforeMemory() const {
+    int count = 0;
+    for (const ReconciledPosting& posting : postings)
+        if (!posting.remembered) ++count;
+    return count;
+}
+
+int ReconcileRecord::ExitStatus() const {
+    if (stopped) return 1;
+    if (Differences() > 0) return 3;
+    return Count(ReconcileStatus::CouldNotCheck) > 0 ? 1 : 0;
+}
+
+QString ReconcileRecord::Summary() const {
+    if (stopped) return QStringLiteral("Reconciliation could not run: ") + stopReason;
+    const QString range = from.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" to ") +
+                          to.toString(QStringLiteral("yyyy-MM-dd"));
+    QString text = QStringLiteral(
+                       "Reconciliation %1: %2 postings, %3 match, %4 undone by the link, %5 deleted "
+                       "in Reckon, %6 edited in Reckon, %7 with amounts that differ, %8 could not be "
+                       "checked")
+                       .arg(range)
+                       .arg(postings.size())
+                       .arg(Count(ReconcileStatus::Matches))
+                       .arg(Count(ReconcileStatus::Undone))
+                       .arg(Count(ReconcileStatus::Deleted))
+                       .arg(Count(ReconcileStatus::Edited))
+                       .arg(Count(ReconcileStatus::AmountDiffers))
+                       .arg(Count(ReconcileStatus::CouldNotCheck));
+    if (BeforeMemory() > 0)
+        text += QStringLiteral("; %1 posted before the link remembered amounts (presence and edits only)")
+                    .arg(BeforeMemory());
+    return text;
+}
+
+QStringList ReconcileRecord::LogLines() const {
+    QStringList lines;
+    if (linesRefused)
+        lines << QStringLiteral(
+            "Reckon does not answer transaction lines here: amounts were compared by transaction total "
+            "only.");
+    for (const ReconciledPosting& posting : postings) {
+        if (!posting.IsDifference() && posting.status != ReconcileStatus::CouldNotCheck) continue;
+        QString line =
+            QStringLiteral("Difference: %1 %2 (batch %3): %4")
+                .arg(posting.caption, posting.key,
+                     posting.batchNumber.isEmpty() ? QStringLiteral("unknown") : posting.batchNumber,
+                     posting.StatusText());
+        if (posting.status == ReconcileStatus::CouldNotCheck)
+            line.replace(0, 10, QStringLiteral("Not checked"));
+        if (!posting.changes.isEmpty())
+            line += QStringLiteral(" (") + posting.changes.join(QStringLiteral("; ")) + QLatin1Char(')');
+        lines << line;
+    }
+    for (const QString& posting : beforeMemoryMissing)
+        lines << QStringLiteral(
+                     "Not in the company file: %1 (posted before the link remembered amounts; date unknown)")
+                     .arg(posting);
+    lines << Summary();
+    return lines;
+}
+
+}  // namespace tarvolaqb

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "report/ReconcileRecord.h"
+
+namespace tarvolaqb {
+
+// The reconciliation for monitoring tools: the record's facts as JSON.
+QByteArray ReconcileReportJson(const ReconcileRecord& record);
+// The reconciliation for people: one self-contained HTML page (no script,
+// nothing fetched) that prints well.
+QByteArray ReconcileReportHtml(const ReconcileRecord& record);
+
+// Writes stem + ".html" and stem + ".json", each replaced atomically. Returns
+// the HTML file's path; throws LinkError naming the file that cannot be written.
+QString WriteReconcileReport(const ReconcileRecord& record, const QString& stem);
+
+}  // namespace tarvolaqb

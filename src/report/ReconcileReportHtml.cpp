@@ -1,0 +1,122 @@
+#include "report/ReconcileReport.h"
+#include "report/ReportPage.h"
+
+namespace tarvolaqb {
+
+namespace {
+
+QString Money(double amount, bool differs = false) {
+    return (differs ? QStringLiteral("<td class=\"n flag\">") : QStringLiteral("<td class=\"n\">")) +
+           E(FormatMoney(amount)) + QStringLiteral("</td>");
+}
+
+bool Differ(double a, double b) {
+    return FormatMoney(a) != FormatMoney(b);
+}
+
+QString Verdict(const ReconcileRecord& record) {
+    if (record.stopped)
+        return QStringLiteral("<p class=\"outcome stopped\">The check could not run: %1</p>")
+            .arg(E(record.stopReason));
+    if (record.Differences() > 0)
+        return QStringLiteral("<p class=\"outcome failed\">%1 postings differ from what the link posted</p>")
+            .arg(record.Differences());
+    if (record.Count(ReconcileStatus::CouldNotCheck) > 0)
+        return QStringLiteral("<p class=\"outcome failed\">%1 postings could not be checked</p>")
+            .arg(record.Count(ReconcileStatus::CouldNotCheck));
+    return QStringLiteral("<p class=\"outcome succeeded\">The company file holds what the link posted</p>");
+}
+
+QString GroupsTable(const ReconcileRecord& record) {
+    QString html = QStringLiteral(
+        "<table><tr><th>Module</th><th>Month</th><th>Postings</th><th>Matching</th><th>Undone</th>"
+        "<th>Differences</th><th>Debit posted</th><th>Debit in Reckon</th><th>Credit posted</th>"
+        "<th>Credit in Reckon</th><th>Payables in Reckon</th><th>GST in "
+        "Reckon</th></tr>");
+    for (const ReconcileGroup& group : record.Groups()) {
+        html += QStringLiteral("<tr>") + Cell(group.caption) + Cell(group.month) +
+                Cell(QString::number(group.postings), true) + Cell(QString::number(group.matching), true) +
+                Cell(QString::number(group.undone), true) + Cell(QString::number(group.differences), true) +
+                Money(group.posted.debit) +
+                Money(group.now.debit, Differ(group.posted.debit, group.now.debit)) +
+                Money(group.posted.credit) +
+                Money(group.now.credit, Differ(group.posted.credit, group.now.credit));
+        html += group.payables ? Money(group.payablesNow) : Cell(QString());
+        html += (group.gstKnown ? Money(group.gstNow) : Cell(QStringLiteral("not answered"))) +
+                QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+QString PostingsTable(const ReconcileRecord& record) {
+    QString html = QStringLiteral(
+        "<table><tr><th>Module</th><th>Key</th><th>Batch</th><th>Date</th><th>TxnID</th><th>What Reckon "
+        "holds</th>"
+        "<th>What changed</th><th>What to do</th></tr>");
+    bool any = false;
+    for (const ReconciledPosting& posting : record.postings) {
+        if (posting.status == ReconcileStatus::Matches) continue;
+        any = true;
+        html +=
+            QStringLiteral("<tr>") + Cell(posting.caption) + Cell(posting.key) + Cell(posting.batchNumber) +
+            Cell(posting.txnDate) + Cell(posting.txnId) +
+            (posting.IsDifference()
+                 ? QStringLiteral("<td class=\"flag\">") + E(posting.StatusText()) + QStringLiteral("</td>")
+                 : Cell(posting.StatusText())) +
+            Cell(posting.changes.join(QStringLiteral("; "))) +
+            (posting.WhatToDo().isEmpty()
+                 ? Cell(QString())
+                 : QStringLiteral("<td class=\"hint\">") + E(posting.WhatToDo()) + QStringLiteral("</td>")) +
+            QStringLiteral("</tr>");
+    }
+    return any ? html + QStringLiteral("</table>") : QStringLiteral("<p>None: every posting matches.</p>");
+}
+
+}  // namespace
+
+QByteArray ReconcileReportHtml(const ReconcileRecord& record) {
+    QString html = QStringLiteral(
+                       "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
+                       "<title>Reconciliation %1 to %2</title><style>%3</style></head><body>")
+                       .arg(record.from.toString(Qt::ISODate), record.to.toString(Qt::ISODate),
+                            QString::fromLatin1(kReportStyle));
+    html +=
+        QStringLiteral("<h1>Does the company file still hold what the link posted?</h1>") + Verdict(record);
+    html += QStringLiteral(
+                "<dl><dt>Transaction dates</dt><dd>%1 to %2</dd><dt>Company file</dt><dd>%3</dd>"
+                "<dt>Checked</dt><dd>%4</dd><dt>Queries sent</dt><dd>%5</dd></dl>")
+                .arg(record.from.toString(Qt::ISODate), record.to.toString(Qt::ISODate),
+                     E(record.companyFile), record.ended.toString(QStringLiteral("yyyy-MM-dd HH:mm")))
+                .arg(record.queries);
+    html += QStringLiteral(
+        "<p>Each posting the link remembers is read back from the company file by its "
+        "transaction id and compared with what the link sent. Debits and credits are each transaction's own "
+        "lines as the link sent them; payables (what is owed now, GST included) add a bill and take off a "
+        "supplier credit; GST is what the lines now carry "
+        "to the tax accounts. Postings the link itself undid are listed as undone.</p>");
+    if (record.linesRefused)
+        html += QStringLiteral(
+            "<p>This edition of Reckon does not answer transaction lines: "
+            "transactions were compared by their totals and versions only.</p>");
+    html += QStringLiteral("<h2>Per module and month</h2>") + GroupsTable(record);
+    html += QStringLiteral("<h2>Postings that do not match</h2>") + PostingsTable(record);
+    if (record.BeforeMemory() > 0 || !record.beforeMemoryMissing.isEmpty() ||
+        record.beforeMemoryUnchecked > 0) {
+        html += QStringLiteral(
+                    "<h2>Posted before the link remembered amounts</h2><p>%1 found in the range "
+                    "(checked for presence and edits only); %2 could not be checked.</p>")
+                    .arg(record.BeforeMemory())
+                    .arg(record.beforeMemoryUnchecked);
+        if (!record.beforeMemoryMissing.isEmpty()) {
+            html += QStringLiteral("<p>No longer in the company file (their date is not known):</p>") +
+                    List(record.beforeMemoryMissing);
+        }
+    }
+    return (html + QStringLiteral("</body></html>\n")).toUtf8();
+}
+
+QString WriteReconcileReport(const ReconcileRecord& record, const QString& stem) {
+    return WriteReportFiles(stem, ReconcileReportJson(record), ReconcileReportHtml(record));
+}
+
+}  // namespace tarvolaqb

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include "engine/ReconcileCompare.h"
+#include "engine/ReconcileRun.h"
+
+using namespace tarvolaqb;
+
+namespace {
+
+PostedTxn Bill() {
+    PostedTxn posted;
+    posted.table = QStringLiteral("FINANCIALINVOICES");
+    posted.caption = QStringLiteral("Supplier Invoices");
+    posted.key = QStringLiteral("PI1004");
+    posted.batchNumber = QStringLiteral("1001");
+    posted.txnKind = QStringLiteral("Bill");
+    posted.txnId = QStringLiteral("1A-1");
+    posted.editSequence = QStringLiteral("100");
+    posted.timeModified = QStringLiteral("2026-11-03T10:00:00+10:00");
+    posted.txnDate = QStringLiteral("2026-11-03");
+    posted.amounts = {110, 110};
+    return posted;
+}
+
+AnsweredTxn Held() {
+    AnsweredTxn held;
+    held.txnId = QStringLiteral("1a-1");
+    held.editSequence = QStringLiteral("100");
+    held.timeModified = QStringLiteral("2026-11-03T10:00:00+10:00");
+    held.txnDate = QStringLiteral("2026-11-03");
+    held.amountsGiven = true;
+    held.debit = held.credit = 110;
+    held.linesGiven = true;
+    held.gst = 10;
+    held.payablesGiven = true;
+    held.payables = 121;
+    return held;
+}
+
+}  // namespace
+
+// Every way a posting can stand against the company file, and what is said
+// to have changed.
+TEST(ComparePosting, TellsWhatBecameOfThePosting) {
+    struct Case {
+        const char* what;
+        std::function<void(PostedTxn&, AnsweredTxn&)> change;
+        bool checked;
+        bool held;
+        ReconcileStatus status;
+        QStringList changes;
+    };
+    const auto none = [](PostedTxn&, AnsweredTxn&) {};
+    const Case cases[] = {
+        {"unchanged", none, true, true, ReconcileStatus::Matches, {}},
+        {"a cent of binary noise",
+         [](PostedTxn& p, AnsweredTxn&) { p.amounts.debit = 110.0000001; },
+         true,
+         true,
+         ReconcileStatus::Matches,
+         {}},
+        {"gone", none, true, false, ReconcileStatus::Deleted, {}},
+        {"query refused: never missing", none, false, false, ReconcileStatus::CouldNotCheck, {}},
+        {"undone by the link and gone",
+         [](PostedTxn& p, AnsweredTxn&) { p.undone = true; },
+         true,
+         false,
+         ReconcileStatus::Undone,
+         {}},
+        {"undone by the link, still there",
+         [](PostedTxn& p, AnsweredTxn&) { p.undone = true; },
+         true,
+         true,
+         ReconcileStatus::Undone,
+         {"still in the company file"}},
+        {"edited: version moved",
+         [](PostedTxn&, AnsweredTxn& h) {
+             h.editSequence = QStringLiteral("105");
+             h.timeModified = QStringLiteral("2026-11-20T09:00:00+10:00");
+         },
+         true,
+         true,
+         ReconcileStatus::Edited,
+         {"EditSequence 100 -> 105", "TimeModified 2026-11-03T10:00:00+10:00 -> 2026-11-20T09:00:00+10:00"}},
+        {"edited: date moved",
+         [](PostedTxn&, AnsweredTxn& h) {
+             h.editSequence = QStringLiteral("101");
+             h.txnDate = QStringLiteral("2026-12-01");
+         },
+         true,
+         true,
+         ReconcileStatus::Edited,
+         {"EditSequence 100 -> 101", "date 2026-11-03 -> 2026-12-01"}},
+        {"amount changed",
+         [](PostedTxn&, AnsweredTxn& h) {
+             h.editSequence = QStringLiteral("101");
+             h.debit = h.credit = 99;
+         },
+         true,
+         true,
+         ReconcileStatus::AmountDiffers,
+         {"EditSequence 100 -> 101", "debit total 110.00 -> 99.00", "credit total 110.00 -> 99.00"}},
+        {"no version remembered: amounts still compared",
+         [](PostedTxn& p, AnsweredTxn& h) {
+             p.editSequence.clear();
+             p.timeModified.clear();
+             h.editSequence = QStringLiteral("7");
+         },
+         true,
+         true,
+         ReconcileStatus::Matches,
+         {}},
+        {"totals not answered: version alone",
+         [](PostedTxn&, AnsweredTxn& h) {
+             h.amountsGiven = false;
+             h.debit = h.credit = 0;
+         },
+         true,
+         true,
+         ReconcileStatus::Matches,
+         {}},
+        {"posted before amounts were remembered: presence and version only",
+         [](PostedTxn& p, AnsweredTxn& h) {
+             p.remembered = false;
+             p.editSequence.clear();
+             p.timeModified.clear();
+             p.amounts = {};
+             h.debit = h.credit = 5;
+         },
+         true,
+         true,
+         ReconcileStatus::Matches,
+         {}},
+    };
+    for (const Case& c : cases) {
+        PostedTxn posted = Bill();
+        AnsweredTxn held = Held();
+        c.change(posted, held);
+        const ReconciledPosting result = ComparePosting(posted, c.checked, c.held ? &held : nullptr);
+        EXPECT_EQ(result.status, c.status) << c.what;
+        EXPECT_EQ(result.changes, c.changes) << c.what;
+        EXPECT_EQ(result.IsDifference(), c.status == ReconcileStatus::Deleted ||
+                                             c.status == ReconcileStatus::Edited ||
+                                             c.status == ReconcileStatus::AmountDiffers)
+            << c.what;
+    }
+}
+
+// Per module and month: what was posted (undone postings left out), what the
+// company file holds, payables signed as an accountant reads them.
+TEST(ReconcileRecord, GroupsSignPayablesAndDecideTheExitStatus) {
+    ReconcileRecord record;
+    AnsweredTxn held = Held();
+    record.postings.append(ComparePosting(Bill(), true, &held));
+    PostedTxn credit = Bill();
+    credit.txnKind = QStringLiteral("VendorCredit");
+    credit.key = QStringLiteral("PI1005C");
+    credit.txnId = QStringLiteral("1A-2");
+    credit.amounts = {22, 22};
+    AnsweredTxn heldCredit = Held();
+    heldCredit.txnId = credit.txnId;
+    heldCredit.debit = heldCredit.credit = 22;
+    heldCredit.gst = -2;
+    heldCredit.payables = -24.2;
+    record.postings.append(ComparePosting(credit, true, &heldCredit));
+    PostedTxn undone = Bill();
+    undone.txnId = QStringLiteral("1A-3");
+    undone.undone = true;
+    record.postings.append(ComparePosting(undone, true, nullptr));
+    EXPECT_EQ(record.ExitStatus(), 0);
+
+    const QList<ReconcileGroup> groups = record.Groups();
+    ASSERT_EQ(groups.size(), 1);
+    const ReconcileGroup& group = groups.first();
+    EXPECT_EQ(group.month, QStringLiteral("2026-11"));
+    EXPECT_EQ(group.postings, 3);
+    EXPECT_EQ(group.matching, 2);
+    EXPECT_EQ(group.undone, 1);
+    EXPECT_DOUBLE_EQ(group.payablesNow, 96.8) << "a supplier credit reduces the payables";
+    EXPECT_DOUBLE_EQ(group.gstNow, 8);
+    EXPECT_DOUBLE_EQ(group.posted.debit, 132);
+
+    record.postings.append(ComparePosting(Bill(), false, nullptr));
+    EXPECT_EQ(record.ExitStatus(), 1) << "a posting that could not be checked is not a match";
+    PostedTxn journal = Bill();
+    journal.txnKind = QStringLiteral("JournalEntry");
+    journal.table = QStringLiteral("FINANCIALSALES");
+    journal.caption = QStringLiteral("Sales");
+    journal.key = QStringLiteral("SI2001");
+    record.postings.append(ComparePosting(journal, true, nullptr));
+    EXPECT_EQ(record.ExitStatus(), 3);
+    EXPECT_TRUE(record.LogLines().contains(
+        QStringLiteral("Difference: Sales SI2001 (batch 1001): deleted in Reckon")));
+    record.stopped = true;
+    EXPECT_EQ(record.ExitStatus(), 1);
+}
+
+TEST(ReconcileRange, ReadsShortOrIsoDatesAndDefaultsToThisAndLastMonth) {
+    const QDate today(2026, 1, 14);
+    const QLocale australia(QLocale::English, QLocale::Australia);
+    struct Case {
+        QStringList arguments;
+        QDate from;
+        QDate to;
+    };
+    const Case cases[] = {
+        {{}, QDate(2025, 12, 1), QDate(2026, 1, 31)},
+        {{QStringLiteral("2025-11-01")}, QDate(2025, 11, 1), QDate(2026, 1, 31)},
+        {{QStringLiteral("1/11/25")}, QDate(2025, 11, 1), QDate(2026, 1, 31)},
+        {{QStringLiteral("1/11/2025"), QStringLiteral("30/11/2025")},
+         QDate(2025, 11, 1),
+         QDate(2025, 11, 30)},
+        {{QStringLiteral("2025-11-01"), QStringLiteral("2025-11-01")},
+         QDate(2025, 11, 1),
+         QDate(2025, 11, 1)},
+    };
+    for (const Case& c : cases) {
+        QString problem;
+        const auto range = ReconcileRangeFromArguments(c.arguments, today, australia, problem);
+        ASSERT_TRUE(range) << c.arguments.join(' ').toStdString() << problem.toStdString();
+        EXPECT_EQ(range->from, c.from) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(range->to, c.to) << c.arguments.join(' ').toStdString();
+    }
+    for (const QStringList& bad : {QStringList{QStringLiteral("31/02/2025")},
+                                   QStringList{QStringLiteral("2025-12-01"), QStringLiteral("2025-11-01")}}) {
+        QString problem;
+        EXPECT_FALSE(ReconcileRangeFromArguments(bad, today, australia, problem))
+            << bad.join(' ').toStdString();
+        EXPECT_FALSE(problem.isEmpty());
+    }
+}
