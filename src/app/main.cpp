@@ -9,9 +9,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
+#include <cstdio>
 #include <memory>
 
 #include "app/InteractiveUserInterface.h"
+#include "app/StartupChecks.h"
 #include "app/TfrmAccLink.h"
 #include "core/BackgroundUserInterface.h"
 #include "engine/Link.h"
@@ -42,6 +44,11 @@ int RunInBackground(int argc, char** argv, RunMode mode) {
 }
 
 int RunInteractive(int argc, char** argv, RunMode mode) {
+    // Without a display the toolkit would abort; say why and what runs without one.
+    if (const QString problem = NoDisplayProblem(ArgumentsAfterProgramName(argc, argv)); !problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());
+        return 1;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvola Reckon Link"));
     Link link(QApplication::applicationDirPath(), mode);
@@ -49,6 +56,9 @@ int RunInteractive(int argc, char** argv, RunMode mode) {
     InteractiveUserInterface ui(window);
     link.SetUserInterface(&ui);
     window.show();
+    // After the start-up sequence: the staging database's library sets
+    // signal handlers of its own when it opens.
+    CloseOnTerminationSignals(window);
     return application.exec();
 }
 
