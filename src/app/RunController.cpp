@@ -39,12 +39,13 @@ void RunController::ShowRunFinished(const RunRecord& record, const QString& repo
     if (record.stopCause == RunStopCause::Error) return;
     const QString report = page_.ReportPath();
     QMessageBox box(record.stopped ? QMessageBox::Warning : QMessageBox::Information,
-                    QApplication::applicationName(), CompletionText(record, !report.isEmpty()), QMessageBox::Ok,
-                    &window_);
+                    QApplication::applicationName(), CompletionText(record, !report.isEmpty()),
+                    QMessageBox::Ok, &window_);
     box.setObjectName(QStringLiteral("CompletionBox"));
     box.setTextFormat(Qt::PlainText);
-    QPushButton* open =
-        report.isEmpty() ? nullptr : box.addButton(QStringLiteral("Open run report"), QMessageBox::ActionRole);
+    QPushButton* open = report.isEmpty()
+                            ? nullptr
+                            : box.addButton(QStringLiteral("Open run report"), QMessageBox::ActionRole);
     box.exec();
     if (open && box.clickedButton() == open && page_.openFile) page_.openFile(report);
 }
@@ -52,7 +53,8 @@ void RunController::ShowRunFinished(const RunRecord& record, const QString& repo
 void RunController::ShowEarlierRunOutcome() {
     if (!page_.ReportPath().isEmpty()) return;
     RunRecord earlier;
-    const QString report = LatestRunReport(link_.ProgramFolder() + QStringLiteral("Background_Logs"), &earlier);
+    const QString report =
+        LatestRunReport(link_.ProgramFolder() + QStringLiteral("Background_Logs"), &earlier);
     if (!report.isEmpty()) page_.ShowRunOutcome(earlier, report, true);
 }
 

@@ -1,5 +1,6 @@
 #include "app/StartupChecks.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #ifdef Q_OS_UNIX
@@ -48,13 +49,19 @@ void WriteSignal(int number) {
 }  // namespace
 
 void CloseOnTerminationSignals(QWidget& window) {
-    if (signalPipe[0] < 0 && ::pipe(signalPipe) != 0) return;
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &window);
-    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
-        char byte = 0;
-        [[maybe_unused]] const ssize_t read = ::read(signalPipe[0], &byte, 1);
-        window.close();
-    });
+    if (signalPipe[0] < 0) {
+        if (::pipe(signalPipe) != 0) return;
+        auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &window);
+        QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+            char byte = 0;
+            [[maybe_unused]] const ssize_t read = ::read(signalPipe[0], &byte, 1);
+            // A box waiting for an answer is dismissed first, so nothing keeps the window open.
+            while (QWidget* modal = QApplication::activeModalWidget()) {
+                if (modal == &window || !modal->close()) break;
+            }
+            window.close();
+        });
+    }
     struct sigaction action = {};
     action.sa_handler = WriteSignal;
     sigemptyset(&action.sa_mask);

@@ -16,8 +16,10 @@ QString NoDisplayProblem(const QStringList& arguments);
 
 // Asks the window to close, as its Close button does, when the session ends
 // (SIGTERM, SIGHUP) or the user interrupts it (SIGINT). The signal only
-// writes to a pipe; the close happens on the event loop. Nothing on systems
-// without these signals.
+// writes to a pipe; the close happens on the event loop, after any box that
+// waits for an answer is dismissed. Called again, it sets the handlers again
+// (a library may have replaced them). Nothing on systems without these
+// signals.
 void CloseOnTerminationSignals(QWidget& window);
 
 }  // namespace tarvolaqb

@@ -55,10 +55,13 @@ int RunInteractive(int argc, char** argv, RunMode mode) {
     TfrmAccLink window(link);
     InteractiveUserInterface ui(window);
     link.SetUserInterface(&ui);
+    CloseOnTerminationSignals(window);
     window.show();
-    // After the start-up sequence: the staging database's library sets
+    // Again after the start-up sequence: the staging database's library sets
     // signal handlers of its own when it opens.
     CloseOnTerminationSignals(window);
+    // Closed by a signal while start-up waited for an answer.
+    if (!window.isVisible()) return 0;
     return application.exec();
 }
 
