@@ -16,17 +16,21 @@ QString CopyProgramInto(const QTemporaryDir& dir) {
     return target;
 }
 
+QProcessEnvironment WithoutDisplay() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return environment;
+}
+
 }  // namespace
 
 TEST(Program, BackgroundRunEndsByItselfWithoutDisplayOrInput) {
     QTemporaryDir dir;
     const QString program = CopyProgramInto(dir);
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(WithoutDisplay());
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(program, {QStringLiteral("background")});
     ASSERT_TRUE(process.waitForFinished(60000)) << "the background run did not end by itself";
@@ -38,18 +42,6 @@ TEST(Program, BackgroundRunEndsByItselfWithoutDisplayOrInput) {
         << logs.first().toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("xmllog.txt"))));
 }
-
-namespace {
-
-QProcessEnvironment WithoutDisplay() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    return environment;
-}
-
-}  // namespace
 
 // A mistyped mode in a scheduled task starts the window, which has no
 // display there: it says so, names the modes that need none, and exits 1
