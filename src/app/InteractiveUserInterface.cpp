@@ -8,7 +8,6 @@
 #include "app/TfrmAccLink.h"
 #include "app/TfrmPreflight.h"
 #include "app/TfrmWorking.h"
-#include "engine/RunMessages.h"
 
 namespace tarvolaqb {
 
@@ -39,23 +38,13 @@ InteractiveUserInterface::~InteractiveUserInterface() {
 
 void InteractiveUserInterface::ShowMessage(const UserMessage& message) {
     const NormalCursor normal;
-    // The run's completion says whether batches failed, as the grid saw them.
-    if (message.kind == MessageKind::Information && message.text == RunMessages::kProcessingCompleted) {
-        window_.ShowRunCompleted();
-        return;
-    }
-    const QString title = QApplication::applicationName();
-    switch (message.kind) {
-        case MessageKind::Information:
-            QMessageBox::information(&window_, title, message.text);
-            break;
-        case MessageKind::Warning:
-            QMessageBox::warning(&window_, title, message.text);
-            break;
-        case MessageKind::Error:
-            QMessageBox::critical(&window_, title, message.text);
-            break;
-    }
+    static const QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning,
+                                              QMessageBox::Critical};
+    QMessageBox box(icons[static_cast<int>(message.kind)], QApplication::applicationName(), message.text,
+                    QMessageBox::Ok, &window_);
+    // Texts carry names from batch files and the package: never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 bool InteractiveUserInterface::AskYesNo(const QString& question, const QString& backgroundLine) {
@@ -65,6 +54,7 @@ bool InteractiveUserInterface::AskYesNo(const QString& question, const QString& 
     const QMessageBox::Icon icon = backgroundLine.isEmpty() ? QMessageBox::Question : QMessageBox::Critical;
     QMessageBox box(icon, QApplication::applicationName(), question, QMessageBox::Yes | QMessageBox::No,
                     &window_);
+    box.setTextFormat(Qt::PlainText);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -114,6 +104,21 @@ void InteractiveUserInterface::SetProgressCell(int row, ProgressColumn column, c
 
 void InteractiveUserInterface::SetProgressBar(int maximum, int position) {
     window_.SetProgressBar(maximum, position);
+}
+
+void InteractiveUserInterface::PostingRecorded(int row, const PostingNote& note) {
+    window_.Progress().NotePosting(row, note);
+    window_.RepaintProgress();
+}
+
+void InteractiveUserInterface::BatchEnded(const BatchOutcome& outcome) {
+    window_.Progress().SetBatchOutcome(outcome);
+    window_.RepaintProgress();
+}
+
+void InteractiveUserInterface::RunFinished(const RunRecord& record, const QString& reportPath) {
+    const NormalCursor normal;
+    window_.ShowRunFinished(record, reportPath);
 }
 
 void InteractiveUserInterface::ShowPendingCount(const QString& labelText, bool processEnabled) {

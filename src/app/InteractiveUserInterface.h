@@ -28,6 +28,9 @@ public:
     void AddBatchRows(const QString& batchNo, const QStringList& moduleCaptions) override;
     void SetProgressCell(int row, ProgressColumn column, const QVariant& value) override;
     void SetProgressBar(int maximum, int position) override;
+    void PostingRecorded(int row, const PostingNote& note) override;
+    void BatchEnded(const BatchOutcome& outcome) override;
+    void RunFinished(const RunRecord& record, const QString& reportPath) override;
     void ShowPendingCount(const QString& labelText, bool processEnabled) override;
     void ProcessEvents() override;
     void ShowConfigurationPage() override;

@@ -18,6 +18,8 @@
 
 #include "app/ProgressGridModel.h"
 #include "app/RunOutcomeText.h"
+#include "report/FixHints.h"
+#include "report/RunRecord.h"
 #include "settings/PendingFiles.h"
 #include "settings/ui/MappingGrid.h"
 
@@ -67,8 +69,7 @@ ProcessPage::ProcessPage(ProgressGridModel& progress, QWidget* parent)
     lblRunOutcome_->hide();
     btnRunReport_->hide();
     connect(btnRunReport_, &QPushButton::clicked, this, [this] {
-        const QString report = runReportPath ? runReportPath() : QString();
-        if (!report.isEmpty() && openFile) openFile(report);
+        if (!reportPath_.isEmpty() && openFile) openFile(reportPath_);
     });
     auto* outcome = new QHBoxLayout;
     outcome->addWidget(lblRunOutcome_, 1);
@@ -83,9 +84,8 @@ ProcessPage::ProcessPage(ProgressGridModel& progress, QWidget* parent)
     DBViewProgress_->verticalHeader()->hide();
     DBViewProgress_->horizontalHeader()->setStretchLastSection(true);
     SizeColumns();
-    // Kept as columns so the run can still write them.
+    // Kept as a column so the run can still write it.
     DBViewProgress_->setColumnHidden(static_cast<int>(ProgressColumn::Progress), true);
-    DBViewProgress_->setColumnHidden(static_cast<int>(ProgressColumn::LastError), true);
 
     // The Error List's pop-up button (or a double click on the cell) shows the module's whole list.
     const int errorList = static_cast<int>(ProgressColumn::ErrorList);
@@ -119,9 +119,9 @@ void ProcessPage::SizeColumns() {
     fit(ProgressColumn::ErrorCount, QStringLiteral("Count"));
     fit(ProgressColumn::Complete, QStringLiteral("Processed"));
     fit(ProgressColumn::BatchNo, QStringLiteral("Batch No"));
-    for (ProgressColumn hidden : {ProgressColumn::Progress, ProgressColumn::LastError})
-        DBViewProgress_->setColumnWidth(static_cast<int>(hidden),
-                                        ProgressGridModel::InitialWidth(static_cast<int>(hidden)));
+    DBViewProgress_->setColumnWidth(
+        static_cast<int>(ProgressColumn::Progress),
+        ProgressGridModel::InitialWidth(static_cast<int>(ProgressColumn::Progress)));
 }
 
 void ProcessPage::ShowLastRun(const QDateTime& lastRun) {
@@ -142,30 +142,51 @@ void ProcessPage::RepaintGrid() {
     DBViewProgress_->viewport()->repaint();
 }
 
-void ProcessPage::ShowRunOutcome(const QString& sProcessedFolder) {
-    const RunOutcomeText text = DescribeRunOutcome(progress_, sProcessedFolder);
+void ProcessPage::ShowRunOutcome(const RunRecord& record, const QString& sReportPath, bool earlierRun) {
+    RunOutcomeText text = DescribeRunOutcome(record);
+    if (earlierRun && !text.summary.isEmpty() && record.ended.isValid())
+        text.summary = QStringLiteral("The last run, ended %1: ")
+                           .arg(QLocale().toString(record.ended, QLocale::ShortFormat)) +
+                       text.summary;
     lblRunOutcome_->setText(text.summary);
     lblRunOutcome_->setStyleSheet(text.failed ? QStringLiteral("color: #b00020; font-weight: bold;")
                                               : QString());
     lblRunOutcome_->setVisible(!text.summary.isEmpty());
-    const QString report = runReportPath ? runReportPath() : QString();
-    btnRunReport_->setVisible(!report.isEmpty() && QFile::exists(report));
+    reportPath_ = QFile::exists(sReportPath) ? sReportPath : QString();
+    btnRunReport_->setVisible(!reportPath_.isEmpty());
 }
 
 void ProcessPage::HideRunOutcome() {
     lblRunOutcome_->hide();
     btnRunReport_->hide();
+    reportPath_.clear();
 }
+
+namespace {
+
+// What the run noted to do about a rejected message of the module.
+QString HintOf(const BatchOutcome* outcome, const QString& caption, const QString& message) {
+    if (!outcome) return {};
+    for (const RejectedEntry& posting : outcome->rejectedPostings)
+        if (posting.caption == caption && posting.message == message && posting.hint != message.trimmed())
+            return posting.hint;
+    return {};
+}
+
+}  // namespace
 
 QString ProcessPage::ErrorListText(int row) const {
     const QString reason = progress_.EmptyModuleReason(row);
     if (!reason.isEmpty()) return reason;
+    const QList<PostingNote> notes = progress_.Notes(row);
+    // The pre-flight row lists its findings as they are.
+    if (notes.isEmpty()) return progress_.Cell(row, ProgressColumn::ErrorList).toString().trimmed();
+    const BatchOutcome* outcome = progress_.Outcome(progress_.Cell(row, ProgressColumn::BatchNo).toString());
+    const QString caption = progress_.Cell(row, ProgressColumn::TableName).toString();
     QStringList lines;
-    for (const QString& error : progress_.Cell(row, ProgressColumn::ErrorList)
-                                    .toString()
-                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QString hint = fixHint ? fixHint(error) : QString();
-        lines.append(hint.isEmpty() ? error : error + QStringLiteral("\n    ") + hint);
+    for (const PostingNote& note : notes) {
+        const QString hint = note.rejected ? HintOf(outcome, caption, note.message) : AlreadyPostedHint();
+        lines.append(hint.isEmpty() ? note.message : note.message + QStringLiteral("\n    ") + hint);
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -178,6 +199,8 @@ void ProcessPage::ShowErrorList(int row) {
                                    progress_.Cell(row, ProgressColumn::BatchNo).toString());
     QMessageBox box(progress_.RejectedCount(row) > 0 ? QMessageBox::Warning : QMessageBox::Information, title,
                     text, QMessageBox::Ok, this);
+    // Messages come from the package and the batch files: never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setObjectName(QStringLiteral("ErrorListBox"));
     box.exec();
 }

@@ -12,6 +12,7 @@ class QTableView;
 
 namespace tarvolaqb {
 class ProgressGridModel;
+struct RunRecord;
 
 // The Process page: "Last Run", the pending-file label, the progress bar, the
 // outcome of the last run and the progress grid with one row per module of
@@ -26,18 +27,19 @@ public:
     void SetPendingText(const QString& text);
     void SetProgressBar(int maximum, int position);
     void RepaintGrid();
-    // After a run: which batches failed and where their rejected rows went
-    // (the Processed folder); the run report's button when there is a report.
-    void ShowRunOutcome(const QString& sProcessedFolder);
+    // After a run: how it ended, as its record says, and the button for its
+    // report (sReportPath; none when empty). An earlier run (read back after
+    // a restart) is introduced with the time it ended.
+    void ShowRunOutcome(const RunRecord& record, const QString& sReportPath, bool earlierRun = false);
     void HideRunOutcome();
-    // The module's whole error list, one error a line, each with its hint when there is one.
+    // The report of the run shown (empty: none).
+    const QString& ReportPath() const { return reportPath_; }
+    // The module's whole error list, one error a line, each with what to do
+    // when the run knows it.
     QString ErrorListText(int row) const;
     void ShowErrorList(int row);
 
-    // What to do about an error (empty: no hint); set once hints exist.
-    std::function<QString(const QString& error)> fixHint;
-    // The last run's report file (empty: none), and how a file is opened.
-    std::function<QString()> runReportPath;
+    // How a file is opened.
     std::function<void(const QString& sPath)> openFile;
 
     QTableView* Grid() const { return DBViewProgress_; }
@@ -54,6 +56,7 @@ private:
     QLabel* lblRunOutcome_;
     QPushButton* btnRunReport_;
     QTableView* DBViewProgress_;
+    QString reportPath_;
 };
 
 }  // namespace tarvolaqb

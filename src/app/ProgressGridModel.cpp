@@ -3,9 +3,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QLocale>
-
-#include "engine/PostingFlows.h"
-#include "engine/PreflightStep.h"
+#include <algorithm>
 
 namespace tarvolaqb {
 namespace {
@@ -20,16 +18,15 @@ constexpr std::array<ColumnInfo, kProgressColumnCount> kColumns = {{
     {"Progress", 153},
     {"Records Processed", 105},
     {"Error Count", 63},
-    {"Last Error", 258},
     {"Processed", 61},
     {"Batch No", 57},
     {"Error List", 176},
 }};
 
-const QString kLastErrorPrefix = QStringLiteral("Last Error: ");
 const QColor kRejectedText(176, 0, 32);
 const QColor kHarmlessText(96, 96, 96);
 const QColor kFailedBatchBackground(253, 231, 233);
+const QColor kPendingBatchBackground(255, 243, 205);
 
 }  // namespace
 
@@ -58,9 +55,12 @@ QVariant ProgressGridModel::data(const QModelIndex& index, int role) const {
             return ToolTip(row, index.row(), column);
         case Qt::ForegroundRole:
             return Foreground(row, column);
-        case Qt::BackgroundRole:
-            if (BatchFailed(batchNo)) return QBrush(kFailedBatchBackground);
-            return {};
+        case Qt::BackgroundRole: {
+            if (!BatchMarked(batchNo)) return {};
+            const BatchOutcome* outcome = Outcome(batchNo);
+            return QBrush(outcome && outcome->status == BatchStatus::LeftInPending ? kPendingBatchBackground
+                                                                                   : kFailedBatchBackground);
+        }
         default:
             return {};
     }
@@ -89,8 +89,7 @@ QVariant ProgressGridModel::ToolTip(const Row& row, int index, ProgressColumn co
             if (row.rejected > 0) return tr("%n rejected", nullptr, row.rejected);
             return {};
         case ProgressColumn::BatchNo:
-            if (BatchFailed(value.toString()))
-                return QStringLiteral("Batch No %1 failed").arg(value.toString());
+            if (BatchMarked(value.toString())) return BatchText(value.toString());
             return value;
         case ProgressColumn::ErrorList:
             if (const QString reason = EmptyModuleReason(index); !reason.isEmpty()) return reason;
@@ -109,7 +108,7 @@ QVariant ProgressGridModel::Foreground(const Row& row, ProgressColumn column) co
             if (row.existing > 0 || column == ProgressColumn::ErrorList) return QBrush(kHarmlessText);
             return {};
         case ProgressColumn::BatchNo:
-            if (BatchFailed(row.cells[static_cast<int>(column)].toString())) return QBrush(kRejectedText);
+            if (BatchMarked(row.cells[static_cast<int>(column)].toString())) return QBrush(kRejectedText);
             return {};
         default:
             return {};
@@ -130,13 +129,11 @@ int ProgressGridModel::InitialWidth(int column) {
 void ProgressGridModel::Clear() {
     beginResetModel();
     rows_.clear();
-    batches_.clear();
+    outcomes_.clear();
     endResetModel();
 }
 
 void ProgressGridModel::AddBatchRows(const QString& batchNo, const QStringList& moduleCaptions) {
-    // A batch's pre-flight row and its module rows come in two calls.
-    if (!batches_.contains(batchNo)) batches_.append(batchNo);
     if (moduleCaptions.isEmpty()) return;
     beginInsertRows({}, rows_.size(), rows_.size() + moduleCaptions.size() - 1);
     for (const QString& caption : moduleCaptions) {
@@ -150,26 +147,35 @@ void ProgressGridModel::AddBatchRows(const QString& batchNo, const QStringList& 
 
 void ProgressGridModel::SetCell(int row, ProgressColumn column, const QVariant& value) {
     if (row < 0 || row >= rows_.size()) return;
-    Row& target = rows_[row];
-    target.cells[static_cast<int>(column)] = value;
-    // The run writes the Last Error once per recorded error. A rejection
-    // marks its module and every row of its batch.
-    if (column == ProgressColumn::LastError) {
-        const QString error = value.toString().mid(kLastErrorPrefix.size());
-        // The pre-flight row's errors are findings: nothing of the batch was refused for them.
-        if (target.cells[static_cast<int>(ProgressColumn::TableName)] ==
-            PreflightMessages::kProgressCaption) {
-            Q_EMIT dataChanged(index(row, 0), index(row, kProgressColumnCount - 1));
-            return;
-        }
-        if (error.compare(kRecordExists, Qt::CaseInsensitive) == 0)
-            ++target.existing;
-        else
-            ++target.rejected;
-        Q_EMIT dataChanged(index(0, 0), index(rows_.size() - 1, kProgressColumnCount - 1));
-        return;
-    }
+    rows_[row].cells[static_cast<int>(column)] = value;
     Q_EMIT dataChanged(index(row, 0), index(row, kProgressColumnCount - 1));
+}
+
+// A rejection marks its module and every row of its batch.
+void ProgressGridModel::NotePosting(int row, const PostingNote& note) {
+    if (row < 0 || row >= rows_.size()) return;
+    Row& target = rows_[row];
+    ++(note.rejected ? target.rejected : target.existing);
+    const bool known =
+        std::any_of(target.notes.cbegin(), target.notes.cend(), [&note](const PostingNote& seen) {
+            return seen.message.compare(note.message, Qt::CaseInsensitive) == 0;
+        });
+    if (!known) target.notes.append(note);
+    Q_EMIT dataChanged(index(0, 0), index(rows_.size() - 1, kProgressColumnCount - 1));
+}
+
+void ProgressGridModel::SetBatchOutcome(const BatchOutcome& outcome) {
+    outcomes_.insert(outcome.batchNumber, outcome);
+    if (!rows_.isEmpty()) Q_EMIT dataChanged(index(0, 0), index(rows_.size() - 1, kProgressColumnCount - 1));
+}
+
+const BatchOutcome* ProgressGridModel::Outcome(const QString& batchNo) const {
+    const auto found = outcomes_.constFind(batchNo);
+    return found == outcomes_.cend() ? nullptr : &*found;
+}
+
+QList<PostingNote> ProgressGridModel::Notes(int row) const {
+    return row >= 0 && row < rows_.size() ? rows_[row].notes : QList<PostingNote>();
 }
 
 QVariant ProgressGridModel::Cell(int row, ProgressColumn column) const {
@@ -181,25 +187,25 @@ int ProgressGridModel::RejectedCount(int row) const {
     return row >= 0 && row < rows_.size() ? rows_[row].rejected : 0;
 }
 
-bool ProgressGridModel::BatchFailed(const QString& batchNo) const {
+bool ProgressGridModel::BatchMarked(const QString& batchNo) const {
+    if (const BatchOutcome* outcome = Outcome(batchNo)) return outcome->status != BatchStatus::Succeeded;
     for (const Row& row : rows_)
         if (row.rejected > 0 && row.cells[static_cast<int>(ProgressColumn::BatchNo)].toString() == batchNo)
             return true;
     return false;
 }
 
-QStringList ProgressGridModel::FailedBatches() const {
-    QStringList failed;
-    for (const QString& batchNo : batches_)
-        if (!failed.contains(batchNo) && BatchFailed(batchNo)) failed.append(batchNo);
-    return failed;
+QString ProgressGridModel::BatchText(const QString& batchNo) const {
+    const BatchOutcome* outcome = Outcome(batchNo);
+    return QStringLiteral("Batch No %1 %2")
+        .arg(batchNo, outcome ? outcome->StatusText() : QStringLiteral("has rejections"));
 }
 
 QString ProgressGridModel::EmptyModuleReason(int row) const {
     if (row < 0 || row >= rows_.size()) return {};
     const Row& r = rows_[row];
-    if (r.cells[static_cast<int>(ProgressColumn::TableName)] == PreflightMessages::kProgressCaption)
-        return {};
+    // The pre-flight row lists findings, never records.
+    if (r.cells[static_cast<int>(ProgressColumn::ErrorCount)].isValid()) return {};
     const bool finished = r.cells[static_cast<int>(ProgressColumn::Complete)].toBool();
     if (!finished || r.cells[static_cast<int>(ProgressColumn::RecordsProcessed)].toInt() != 0) return {};
     if (r.rejected > 0 || r.existing > 0 || !cutover_.isValid()) return {};

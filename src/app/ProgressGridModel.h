@@ -2,20 +2,23 @@
 
 #include <QAbstractTableModel>
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QVariant>
 #include <array>
 
 #include "core/UserInterface.h"
+#include "report/RunRecord.h"
 
 namespace tarvolaqb {
 
 // The rows of the progress grid: one per module of every batch of the run.
-// Besides the cells the run writes, each row counts its postings already in
-// Reckon and its rejected postings (from the Last Error the run writes for
-// each), so the grid can mark a module with rejections and a failed batch,
-// and show "Record exists in Reckon" as the harmless note it is.
+// Besides the cells the run writes, each row keeps the notes of its recorded
+// postings (rejected, or already in Reckon), and each batch its outcome once
+// it has ended, so the grid can mark a module with rejections and a batch
+// that failed or stayed in Pending, and show "Record exists in Reckon" as
+// the harmless note it is.
 class ProgressGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -30,13 +33,18 @@ public:
     void AddBatchRows(const QString& batchNo, const QStringList& moduleCaptions);
     void SetCell(int row, ProgressColumn column, const QVariant& value);
     QVariant Cell(int row, ProgressColumn column) const;
+    // A recorded posting of the module on that row.
+    void NotePosting(int row, const PostingNote& note);
+    // A batch has ended: its rows show its outcome from now on.
+    void SetBatchOutcome(const BatchOutcome& outcome);
 
     // The cutover of the run, named where a module posted nothing because of it.
     void SetCutover(const QDate& cutover) { cutover_ = cutover; }
     int RejectedCount(int row) const;
-    // The batches of the run in order (those without modules included), and those with a rejection.
-    const QStringList& Batches() const { return batches_; }
-    QStringList FailedBatches() const;
+    // The row's notes, one per distinct message, in the order first met.
+    QList<PostingNote> Notes(int row) const;
+    // The ended batch's outcome; null while it is under way.
+    const BatchOutcome* Outcome(const QString& batchNo) const;
     // Why a finished module shows no records, or empty.
     QString EmptyModuleReason(int row) const;
 
@@ -47,14 +55,18 @@ private:
         std::array<QVariant, kProgressColumnCount> cells;
         int rejected = 0;
         int existing = 0;
+        QList<PostingNote> notes;
     };
-    bool BatchFailed(const QString& batchNo) const;
+    // The batch failed or stayed in Pending (once it has ended; while it
+    // runs: a module has a rejection).
+    bool BatchMarked(const QString& batchNo) const;
+    QString BatchText(const QString& batchNo) const;
     QVariant Foreground(const Row& row, ProgressColumn column) const;
     QVariant Display(const Row& row, int index, ProgressColumn column) const;
     QVariant ToolTip(const Row& row, int index, ProgressColumn column) const;
 
     QList<Row> rows_;
-    QStringList batches_;
+    QHash<QString, BatchOutcome> outcomes_;
     QDate cutover_;
 };
 

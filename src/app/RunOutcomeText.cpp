@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QStringList>
 
-#include "app/ProgressGridModel.h"
 #include "engine/RunMessages.h"
+#include "report/RunRecord.h"
 
 namespace tarvolaqb {
 namespace {
@@ -13,51 +13,84 @@ QString Batches(qsizetype count) {
     return count == 1 ? QStringLiteral("batch") : QStringLiteral("batches");
 }
 
-// "Inventory: 2 rejected, Payments: 1 rejected" for the modules of a batch.
-QString RejectedModules(const ProgressGridModel& progress, const QString& batchNo) {
-    QStringList modules;
-    for (int row = 0; row < progress.rowCount(); ++row) {
-        if (progress.Cell(row, ProgressColumn::BatchNo).toString() != batchNo) continue;
-        if (const int rejected = progress.RejectedCount(row); rejected > 0)
-            modules.append(QStringLiteral("%1: %2 rejected")
-                               .arg(progress.Cell(row, ProgressColumn::TableName).toString())
-                               .arg(rejected));
-    }
-    return modules.join(QStringLiteral(", "));
+QString Files(qsizetype count) {
+    return count == 1 ? QStringLiteral("batch file") : QStringLiteral("batch files");
+}
+
+QList<const BatchOutcome*> WithStatus(const RunRecord& record, BatchStatus status) {
+    QList<const BatchOutcome*> batches;
+    for (const BatchOutcome& batch : record.batches)
+        if (batch.status == status) batches.append(&batch);
+    return batches;
+}
+
+// "1 of 3 batches failed", "2 of 3 batches left in Pending".
+QString CountOf(qsizetype count, qsizetype total, const QString& what) {
+    return QStringLiteral("%1 of %2 %3 %4").arg(count).arg(total).arg(Batches(total), what);
 }
 
 }  // namespace
 
-RunOutcomeText DescribeRunOutcome(const ProgressGridModel& progress, const QString& sProcessedFolder) {
-    const qsizetype total = progress.Batches().size();
-    if (total == 0) return {};
-    const QStringList failed = progress.FailedBatches();
-    if (failed.isEmpty())
-        return {total == 1 ? QStringLiteral("Batch No %1 succeeded.").arg(progress.Batches().first())
+RunOutcomeText DescribeRunOutcome(const RunRecord& record) {
+    const qsizetype total = record.batches.size();
+    if (record.AllSucceeded()) {
+        if (total == 0) return {};
+        return {total == 1 ? QStringLiteral("Batch No %1 succeeded.").arg(record.batches.first().batchNumber)
                            : QStringLiteral("All %1 batches succeeded.").arg(total),
                 false};
-    QStringList parts;
-    for (const QString& batchNo : failed)
-        parts.append(QStringLiteral("Batch No %1 (%2)").arg(batchNo, RejectedModules(progress, batchNo)));
-    QString summary = QStringLiteral("%1 of %2 %3 failed: %4. ")
-                          .arg(failed.size())
-                          .arg(total)
-                          .arg(Batches(total), parts.join(QStringLiteral("; ")));
-    summary += QStringLiteral("The rejected rows went back to Tarvola in the result files in %1")
-                   .arg(QDir::toNativeSeparators(sProcessedFolder));
-    return {summary, true};
+    }
+    QStringList sentences;
+    if (record.stopped) sentences.append(QStringLiteral("The run stopped: %1.").arg(record.stopReason));
+    const QList<const BatchOutcome*> failed = WithStatus(record, BatchStatus::Failed);
+    if (!failed.isEmpty()) {
+        QStringList parts;
+        bool resultFiles = false;
+        for (const BatchOutcome* batch : failed) {
+            parts.append(
+                QStringLiteral("Batch No %1 (%2)").arg(batch->batchNumber, batch->RejectedModules()));
+            resultFiles = resultFiles || !batch->resultFile.isEmpty();
+        }
+        sentences.append(CountOf(failed.size(), total, QStringLiteral("failed")) + QStringLiteral(": ") +
+                         parts.join(QStringLiteral("; ")) + QLatin1Char('.'));
+        if (resultFiles)
+            sentences.append(
+                QStringLiteral("The rejected rows went back to Tarvola in the result files in %1")
+                    .arg(QDir::toNativeSeparators(record.processedFolder)));
+    }
+    const QList<const BatchOutcome*> pending = WithStatus(record, BatchStatus::LeftInPending);
+    if (!pending.isEmpty()) {
+        QStringList parts;
+        for (const BatchOutcome* batch : pending)
+            parts.append(
+                batch->problems.isEmpty()
+                    ? QStringLiteral("Batch No %1").arg(batch->batchNumber)
+                    : QStringLiteral("Batch No %1 (%2)").arg(batch->batchNumber, batch->problems.first()));
+        sentences.append(CountOf(pending.size(), total, QStringLiteral("left in Pending")) +
+                         QStringLiteral(": ") + parts.join(QStringLiteral("; ")) + QLatin1Char('.'));
+    }
+    for (const QString& problem : record.problems) sentences.append(problem);
+    if (!record.notTaken.isEmpty())
+        sentences.append(QStringLiteral("Not taken: %1.").arg(record.notTaken.join(QStringLiteral(", "))));
+    return {sentences.join(QLatin1Char(' ')), true};
 }
 
-QString CompletionText(const ProgressGridModel& progress, bool bReportAvailable) {
-    const QStringList failed = progress.FailedBatches();
-    if (failed.isEmpty()) return RunMessages::kProcessingCompleted;
-    const qsizetype total = progress.Batches().size();
-    return QStringLiteral("%1: %2 of %3 %4 failed, see the %5")
-        .arg(RunMessages::kProcessingCompleted)
-        .arg(failed.size())
-        .arg(total)
-        .arg(Batches(total),
-             bReportAvailable ? QStringLiteral("run report") : QStringLiteral("Process page"));
+QString CompletionText(const RunRecord& record, bool bReportAvailable) {
+    if (record.AllSucceeded()) return RunMessages::kProcessingCompleted;
+    const qsizetype total = record.batches.size();
+    QStringList parts;
+    if (const qsizetype failed = record.Count(BatchStatus::Failed); failed > 0)
+        parts.append(CountOf(failed, total, QStringLiteral("failed")));
+    if (const qsizetype pending = record.Count(BatchStatus::LeftInPending); pending > 0)
+        parts.append(CountOf(pending, total, QStringLiteral("left in Pending")));
+    if (!record.notTaken.isEmpty())
+        parts.append(
+            QStringLiteral("%1 %2 not taken").arg(record.notTaken.size()).arg(Files(record.notTaken.size())));
+    parts.append(record.problems);
+    const QString head = record.stopped ? QStringLiteral("Processing stopped (%1)").arg(record.stopReason)
+                                        : RunMessages::kProcessingCompleted;
+    parts.append(QStringLiteral("see the ") +
+                 (bReportAvailable ? QStringLiteral("run report") : QStringLiteral("Process page")));
+    return head + QStringLiteral(": ") + parts.join(QStringLiteral(", "));
 }
 
 }  // namespace tarvolaqb

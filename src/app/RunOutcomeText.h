@@ -3,20 +3,22 @@
 #include <QString>
 
 namespace tarvolaqb {
-class ProgressGridModel;
+struct RunRecord;
 
 // What the Process page says above the grid once a run has ended.
 struct RunOutcomeText {
-    QString summary;  // empty when no batch was processed
+    QString summary;  // empty when the run took no batch and nothing went wrong
     bool failed = false;
 };
 
-// Which batches failed, with their modules' rejections, and where the
-// rejected rows went (the result files in the Processed folder).
-RunOutcomeText DescribeRunOutcome(const ProgressGridModel& progress, const QString& sProcessedFolder);
+// Which batches failed (with their modules' rejections) or stayed in Pending
+// (and why), where the rejected rows went (the result files written), and a
+// stop with the batch files it left untaken: all read from the run record.
+RunOutcomeText DescribeRunOutcome(const RunRecord& record);
 
-// The completion box: "Processing Completed", saying how many batches failed
-// and where to look when any did.
-QString CompletionText(const ProgressGridModel& progress, bool bReportAvailable);
+// The completion box: "Processing Completed" when every batch succeeded;
+// otherwise how many batches failed, stayed in Pending or were not taken,
+// and where to look.
+QString CompletionText(const RunRecord& record, bool bReportAvailable);
 
 }  // namespace tarvolaqb

@@ -5,19 +5,17 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "engine/Link.h"
-
 namespace tarvolaqb {
 
-bool OpenRunReport(const Link& link) {
-    const QString path = link.LastRunReportPath();
+bool OpenRunReport(const QString& path) {
     return !path.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-QAction* AddOpenRunReportAction(QWidget& window, const Link& link) {
+QAction* AddOpenRunReportAction(QWidget& window, std::function<QString()> path) {
     auto* action = new QAction(QStringLiteral("Open run report"), &window);
     action->setObjectName(QStringLiteral("acOpenRunReport"));
-    QObject::connect(action, &QAction::triggered, &window, [&link] { OpenRunReport(link); });
+    QObject::connect(action, &QAction::triggered, &window,
+                     [path = std::move(path)] { OpenRunReport(path()); });
     window.addAction(action);
     return action;
 }

@@ -3,11 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -20,12 +18,11 @@
 #include "app/PendingFolderWatch.h"
 #include "app/ProcessPage.h"
 #include "app/ReckonLists.h"
-#include "app/RunOutcomeText.h"
+#include "app/RunController.h"
 #include "app/RunReportAction.h"
 #include "core/LinkError.h"
 #include "engine/Link.h"
 #include "gateway/CompanyListQueries.h"
-#include "report/FixHints.h"
 #include "settings/MappingCheck.h"
 #include "settings/ui/MappingView.h"
 #include "settings/ui/PickLists.h"
@@ -59,6 +56,7 @@ TfrmAccLink::TfrmAccLink(Link& link, QWidget* parent) : QWidget(parent), link_(l
     tsMapping_ = new MappingView(settings.Mappings(), *picks_, link_.FullDebug(), pcMaster_);
     tsSetup_ = new SetupPage(settings.Setup(), pcMaster_);
     tsDebug_ = new DebugPage(pcMaster_);
+    runs_ = std::make_unique<RunController>(*this, link_, *tsProcess_);
     pcMaster_->addTab(tsProcess_, QStringLiteral("Process"));
     pcMaster_->addTab(tsMapping_, QStringLiteral("Mapping"));
     pcMaster_->addTab(tsSetup_, QStringLiteral("Configuration Settings"));
@@ -132,13 +130,7 @@ void TfrmAccLink::BuildActions() {
         addAction(action);
         actions_[static_cast<size_t>(which)] = action;
     }
-    AddOpenRunReportAction(*this, link_);
-    SetRunReportPath([this] { return link_.LastRunReportPath(); });
-    // The Error List's pop-up adds what to do under each message the hint table knows.
-    tsProcess_->fixHint = [](const QString& error) {
-        const QString hint = FixHintForMessage(error);
-        return hint == error.trimmed() ? QString() : hint;
-    };
+    AddOpenRunReportAction(*this, [this] { return tsProcess_->ReportPath(); });
 }
 
 void TfrmAccLink::ConnectButtons() {
@@ -196,27 +188,13 @@ void TfrmAccLink::RefreshPendingCount() {
 }
 
 void TfrmAccLink::ClearProgress() {
-    runStarted_ = true;
     progress_.Clear();
     progress_.SetCutover(link_.Settings().Values().Cutover);
     tsProcess_->HideRunOutcome();
 }
 
-void TfrmAccLink::ShowRunCompleted() {
-    tsProcess_->ShowRunOutcome(link_.Settings().Values().OutPath);
-    const QString report = tsProcess_->runReportPath ? tsProcess_->runReportPath() : QString();
-    const bool hasReport = !report.isEmpty() && QFile::exists(report);
-    QMessageBox box(QMessageBox::Information, QApplication::applicationName(),
-                    CompletionText(progress_, hasReport), QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("CompletionBox"));
-    QPushButton* open =
-        hasReport ? box.addButton(QStringLiteral("Open run report"), QMessageBox::ActionRole) : nullptr;
-    box.exec();
-    if (open && box.clickedButton() == open && tsProcess_->openFile) tsProcess_->openFile(report);
-}
-
-void TfrmAccLink::SetRunReportPath(std::function<QString()> path) {
-    tsProcess_->runReportPath = std::move(path);
+void TfrmAccLink::ShowRunFinished(const RunRecord& record, const QString& reportPath) {
+    runs_->ShowRunFinished(record, reportPath);
 }
 
 void TfrmAccLink::RefreshRecordButtons() {
@@ -260,7 +238,10 @@ void TfrmAccLink::Guarded(const std::function<void()>& step) {
     } catch (const std::exception& error) {
         // A stop without a message has been reported already.
         const QString text = ErrorText(error);
-        if (!text.isEmpty()) QMessageBox::critical(this, QApplication::applicationName(), text);
+        if (text.isEmpty()) return;
+        QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
     }
 }
 
@@ -339,6 +320,7 @@ void TfrmAccLink::FormShow() {
     tsDebug_->SetLists(link_.Accounting() ? &link_.Accounting()->Lists() : nullptr);
     pendingWatch_->Watch(link_.Settings().Values().InPath);
     RefreshFromSettings();
+    runs_->ShowEarlierRunOutcome();
 }
 
 void TfrmAccLink::RefreshFromSettings() {
@@ -347,24 +329,7 @@ void TfrmAccLink::RefreshFromSettings() {
 }
 
 void TfrmAccLink::btnProcessClick() {
-    if (lockedForRun_ || link_.RunInProgress()) return;
-    runStarted_ = false;
-    {
-        // The window stays locked, under the wait cursor, for as long as the run works, however it ends.
-        LockForRun(true);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto unlock = qScopeGuard([this] {
-            QApplication::restoreOverrideCursor();
-            LockForRun(false);
-        });
-        Guarded([this] {
-            // A staging database that did not open is reported as missing
-            // (or opened now), not as unmapped tax codes.
-            if (!link_.Store()) link_.ApplySettings();
-            if (link_.Store()) link_.ProcessBatches();
-        });
-    }
-    if (runStarted_) tsProcess_->ShowRunOutcome(link_.Settings().Values().OutPath);
+    if (!runs_->Process()) return;
     RefreshFromSettings();
     // A close asked for while the run worked takes effect now that it has ended.
     if (closeDeferred_) close();

@@ -19,6 +19,7 @@ class MappingPickLists;
 class MappingView;
 class PendingFolderWatch;
 class ProcessPage;
+class RunController;
 class SetupPage;
 class WebUpdates;
 
@@ -34,10 +35,8 @@ public:
     ProgressGridModel& Progress() { return progress_; }
     // A run's start: the grid emptied, the last outcome hidden.
     void ClearProgress();
-    // The run's completion box, saying whether batches failed and offering the run report.
-    void ShowRunCompleted();
-    // The last run's report file (empty: none); the run report plugs in here.
-    void SetRunReportPath(std::function<QString()> path);
+    // A run has ended and its report is written: the run controller shows it.
+    void ShowRunFinished(const RunRecord& record, const QString& reportPath);
     void RepaintProgress();
     void SetProgressBar(int maximum, int position);
     void ShowPendingCount(const QString& labelText, bool processEnabled);
@@ -90,6 +89,7 @@ private:
     Link& link_;
     ProgressGridModel progress_;
     std::unique_ptr<MappingPickLists> picks_;
+    std::unique_ptr<RunController> runs_;
     WebUpdates* webUpdates_ = nullptr;  // made at start-up, once the face exists
     QTabWidget* pcMaster_ = nullptr;
     ProcessPage* tsProcess_ = nullptr;
@@ -98,7 +98,6 @@ private:
     DebugPage* tsDebug_ = nullptr;
     ButtonPanel* buttons_ = nullptr;
     PendingFolderWatch* pendingWatch_ = nullptr;
-    bool runStarted_ = false;            // the current run got past its checks and cleared the grid
     std::array<QAction*, 4> actions_{};  // acAdd, acSave, acCancel, acDelete
     bool lockedForRun_ = false;
     bool mappingPageAfterRun_ = false;

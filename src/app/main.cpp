@@ -18,11 +18,13 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
 #include "app/InteractiveUserInterface.h"
 #include "app/SecretsCommand.h"
+#include "app/StartupChecks.h"
 #include "app/TfrmAccLink.h"
 #include "core/BackgroundUserInterface.h"
 #include "engine/Link.h"
@@ -70,6 +72,11 @@ int RunWithoutWindow(int argc, char** argv, RunMode mode, const std::function<vo
 }
 
 int RunInteractive(int argc, char** argv, RunMode mode) {
+    // Without a display the toolkit would abort; say why and what runs without one.
+    if (const QString problem = NoDisplayProblem(ArgumentsAfterProgramName(argc, argv)); !problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());
+        return 1;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvola Reckon Link"));
     Link link(QApplication::applicationDirPath(), mode);
@@ -77,7 +84,13 @@ int RunInteractive(int argc, char** argv, RunMode mode) {
     TfrmAccLink window(link);
     InteractiveUserInterface ui(window);
     link.SetUserInterface(&ui);
+    CloseOnTerminationSignals(window);
     window.show();
+    // Again after the start-up sequence: the staging database's library sets
+    // signal handlers of its own when it opens.
+    CloseOnTerminationSignals(window);
+    // Closed by a signal while start-up waited for an answer.
+    if (!window.isVisible()) return 0;
     return application.exec();
 }
 

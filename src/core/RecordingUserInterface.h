@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPair>
 
 #include "core/UserInterface.h"
 
@@ -39,6 +40,12 @@ public:
     void SetCustomerWarningVisible(bool visible) override { customerWarningVisible = visible; }
     PreflightAnswer AskPreflight(const QString& batchNo, const QList<PreflightFinding>& findings) override;
     void ShowMappingPage() override { ++mappingPageShown; }
+    void BatchStarted(const QString& batchNo) override { batchesStarted.append(batchNo); }
+    void PostingRecorded(int row, const PostingNote& note) override { postingNotes.append({row, note}); }
+    void BatchEnded(const BatchOutcome& /*outcome*/) override { ++batchesEnded; }
+    void RunFinished(const RunRecord& /*record*/, const QString& reportPath) override {
+        finishedReports.append(reportPath);
+    }
 
     // The message texts (box form) in order, for compact assertions.
     QStringList MessageTexts() const;
@@ -68,6 +75,10 @@ public:
     QStringList preflightBatches;             // the batch of each AskPreflight
     QList<QList<PreflightFinding>> preflightFindings;
     int mappingPageShown = 0;
+    QStringList batchesStarted;
+    QList<QPair<int, PostingNote>> postingNotes;  // grid row, note
+    int batchesEnded = 0;
+    QStringList finishedReports;  // the report path of each finished run
 
 private:
     bool background_;

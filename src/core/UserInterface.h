@@ -8,6 +8,9 @@
 
 namespace tarvolaqb {
 
+struct BatchOutcome;
+struct RunRecord;
+
 enum class MessageKind { Information, Warning, Error };
 
 // One user-facing message in both of its forms: the box the interactive face
@@ -18,18 +21,26 @@ struct UserMessage {
     QString backgroundLine;  // the background log line; empty: the box text is logged
 };
 
-// Columns of the progress grid, in display order.
+// Columns of the progress grid, in display order. What a recorded error
+// was (a rejection, or a posting already in the company file) reaches the
+// grid as a PostingNote, not as a text column.
 enum class ProgressColumn {
     TableName = 0,
     Progress = 1,
     RecordsProcessed = 2,
     ErrorCount = 3,
-    LastError = 4,
-    Complete = 5,
-    BatchNo = 6,
-    ErrorList = 7,
+    Complete = 4,
+    BatchNo = 5,
+    ErrorList = 6,
 };
-constexpr int kProgressColumnCount = 8;
+constexpr int kProgressColumnCount = 7;
+
+// A posting of a module that was not simply posted, as the run recorded it.
+struct PostingNote {
+    QString message;
+    QString statusCode;    // the package's status code; empty when it did not answer
+    bool rejected = true;  // false: the company file holds it already, nothing to do
+};
 
 // The user interface port. The core never opens a box, a dialog or a widget:
 // everything the user sees or answers goes through here. The interactive face
@@ -70,6 +81,15 @@ public:
     virtual void AddBatchRows(const QString& batchNo, const QStringList& moduleCaptions) = 0;
     virtual void SetProgressCell(int row, ProgressColumn column, const QVariant& value) = 0;
     virtual void SetProgressBar(int maximum, int position) = 0;
+
+    // The facts of a run as they happen, for faces that show them: a batch
+    // taken from the Pending folder, a posting recorded on a module's grid
+    // row, a batch finished with its outcome, and the run finished with its
+    // record and its report (written already; empty when it could not be).
+    virtual void BatchStarted(const QString& /*batchNo*/) {}
+    virtual void PostingRecorded(int /*row*/, const PostingNote& /*note*/) {}
+    virtual void BatchEnded(const BatchOutcome& /*outcome*/) {}
+    virtual void RunFinished(const RunRecord& /*record*/, const QString& /*reportPath*/) {}
 
     // The pending-file label and whether the Process button may be pressed.
     virtual void ShowPendingCount(const QString& labelText, bool processEnabled) = 0;

@@ -58,8 +58,7 @@ void BatchRun::ReportProblem(const QString& text) {
 
 bool BatchRun::PreRunChecks() {
     const auto stop = [this](const QString& message) {
-        record_->stopped = true;
-        record_->stopReason = message;
+        record_->Stop(RunStopCause::PreRunCheck, message);
         ui_.Inform(message, QStringLiteral("Error: ") + message);
         return false;
     };
@@ -86,8 +85,9 @@ bool BatchRun::ProcessBatches() {
         if (!store_ || !flows_) throw LinkError(QStringLiteral("The accounting link database is not open."));
         flows_->ResolveInterruptedPostings();
         ui_.ClearProgress();
+        // The completion box is the run's owner's to show, once the run
+        // report it offers has been written.
         ProcessPendingFolder(WithTrailingSeparator(hooks_.inPath()));
-        if (!ui_.IsBackground()) ui_.Inform(RunMessages::kProcessingCompleted);
         if (log_ && log_->size() == 1) AddLogLine(RunMessages::kNothingProcessed);
         record_->ended = clock_();
         AddLogLine(RunMessages::RunEndLine(record_->ended));
@@ -104,8 +104,20 @@ void BatchRun::ProcessPendingFolder(const QString& inPath) {
         return;
     }
     int rowBase = 0;
-    for (const QString& fileName : PendingBatchFiles(inPath))
-        if (!ProcessBatch(fileName, rowBase)) break;
+    const QStringList files = PendingBatchFiles(inPath);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        bool goOn = false;
+        try {
+            goOn = ProcessBatch(files[i], rowBase);
+        } catch (...) {
+            record_->notTaken.append(files.mid(i + 1));
+            throw;
+        }
+        if (!goOn) {
+            record_->notTaken.append(files.mid(i + 1));
+            return;
+        }
+    }
 }
 
 bool BatchRun::OpenBatch(const QString& path, const QString& batchNumber, BatchOutcome& outcome) {
@@ -138,6 +150,7 @@ bool BatchRun::Preflight(const QString& batchNumber, const QStringList& modules,
     AddLogLine(held);
     if (verdict == PreflightVerdict::LeaveAndStop) {
         stop = true;
+        record_->Stop(RunStopCause::OpenMapping, RunMessages::StoppedForMapping(batchNumber));
         ui_.ShowMappingPage();
     }
     return false;
@@ -156,6 +169,7 @@ bool BatchRun::ProcessBatch(const QString& fileName, int& rowBase) {
     outcome.batchNumber = batchNumber;
     outcome.fileName = fileName;
     AddLogLine(RunMessages::BatchStartLine(batchNumber));
+    ui_.BatchStarted(batchNumber);
     try {
         if (!OpenBatch(inPath + fileName, batchNumber, outcome)) {
             FinishBatch(outcome);
@@ -192,6 +206,7 @@ bool BatchRun::ProcessBatch(const QString& fileName, int& rowBase) {
         // The run stops; the report still shows how far this batch got.
         LeaveInPending(outcome, QStringLiteral("The run stopped while this batch was processed."));
         record_->batches.append(outcome);
+        ui_.BatchEnded(outcome);
         throw;
     }
     FinishBatch(outcome);
@@ -201,6 +216,7 @@ bool BatchRun::ProcessBatch(const QString& fileName, int& rowBase) {
 void BatchRun::FinishBatch(BatchOutcome& outcome) {
     record_->batches.append(outcome);
     for (const QString& line : OutcomeLines::BatchLines(outcome)) AddLogLine(line);
+    ui_.BatchEnded(outcome);
 }
 
 // The result file keeps the prefix_number name the ERP expects; the batch

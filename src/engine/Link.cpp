@@ -17,6 +17,7 @@
 #include "report/AlertMail.h"
 #include "report/OutcomeLines.h"
 #include "report/RunReport.h"
+#include "store/staging/StagingDatabase.h"
 
 namespace tarvolaqb {
 
@@ -44,6 +45,7 @@ Link::Link(const QString& programFolder, RunMode mode, Clock clock)
     : programFolder_(QDir::fromNativeSeparators(programFolder)),
       clock_(std::move(clock)),
       settings_(programFolder, nullptr),
+      staging_(std::make_unique<StagingDatabase>()),
       secrets_(programFolder) {
     if (!programFolder_.endsWith(QLatin1Char('/'))) programFolder_ += QLatin1Char('/');
     fullDebug_ = mode == RunMode::FullDebug;
@@ -85,11 +87,11 @@ void Link::ConnectApplySteps() {
     ApplySteps steps;
     steps.closeDatabase = [this] {
         runStore_.reset();
-        staging_.Disconnect();
+        staging_->Disconnect();
     };
     steps.openDatabase = [this](const QString& databaseFile, const QString& password) {
-        staging_.Connect(databaseFile, secrets_.Resolve(Secret::DatabasePassword, password));
-        runStore_ = std::make_unique<StagingRunStore>(staging_, *ui_);
+        staging_->Connect(databaseFile, secrets_.Resolve(Secret::DatabasePassword, password));
+        runStore_ = std::make_unique<StagingRunStore>(*staging_, *ui_);
         ReportUpgradeNotes();
     };
     steps.openCompanySession = [this](const QString& companyFile, bool remote) {
@@ -102,7 +104,7 @@ void Link::ConnectApplySteps() {
 // What the schema upgrade left out is told once per program run, not at every
 // reopening of the database.
 void Link::ReportUpgradeNotes() {
-    for (const QString& note : staging_.UpgradeNotes()) {
+    for (const QString& note : staging_->UpgradeNotes()) {
         if (reportedUpgradeNotes_.contains(note)) continue;
         reportedUpgradeNotes_.insert(note);
         ui_->Warn(note, QStringLiteral("Warning: ") + note);
@@ -146,8 +148,7 @@ void Link::SilentTimerTimer() {
         if (!text.isEmpty() && backgroundLog_) backgroundLog_->append(text);
         if (!ran) {
             lastRun_ = RunRecord();
-            lastRun_.stopped = true;
-            lastRun_.stopReason = text;
+            lastRun_.Stop(RunStopCause::Error, text);
         }
     }
     if (checkOnly_) {
@@ -164,6 +165,7 @@ void Link::SilentTimerTimer() {
 void Link::SendAlert() {
     if (!backgroundLog_) return;
     AlertSettings alert = AlertSettings::Load(programFolder_);
+    backgroundLog_->append(alert.problems);
     if (!alert.Wanted(exitCode_)) return;
     alert.password = secrets_.Resolve(Secret::AlertPassword, alert.password);
     const QString problem = SendAlertMail(alert, lastRun_, exitCode_, lastRunReportPath_);
@@ -207,18 +209,21 @@ bool Link::ProcessBatches() {
     try {
         completed = run.ProcessBatches();
     } catch (const std::exception& error) {
-        lastRun_.stopped = true;
-        lastRun_.stopReason = ErrorText(error);
-        if (lastRun_.stopReason.isEmpty())
-            lastRun_.stopReason = QStringLiteral("a batch table could not be read");
+        const QString text = ErrorText(error);
+        lastRun_.Stop(RunStopCause::Error,
+                      text.isEmpty() ? QStringLiteral("a batch table could not be read") : text);
         WriteRunReport();
+        ui_->RunFinished(lastRun_, lastRunReportPath_);
         throw;
     }
+    // The report exists before anyone is told about the run.
     WriteRunReport();
+    ui_->RunFinished(lastRun_, lastRunReportPath_);
     return completed;
 }
 
-// Background_Logs/DDMMYYYY_HHMM.html and .json, beside the background logs.
+// Background_Logs/DDMMYYYY_HHMM.html and .json, beside the background logs
+// (with a suffix when a run of the same minute has one already).
 void Link::WriteRunReport() {
     if (!lastRun_.ended.isValid()) lastRun_.ended = Now();
     lastRunReportPath_.clear();

@@ -22,9 +22,10 @@
 #include "settings/CompanyLists.h"
 #include "settings/Secrets.h"
 #include "settings/SettingsStore.h"
-#include "store/staging/StagingDatabase.h"
 
 namespace tarvolaqb {
+
+class StagingDatabase;
 
 // The process-wide state of the link and its life cycle: window creation,
 // start-up, the background run and shutdown. Both faces drive it: the main
@@ -167,7 +168,7 @@ private:
     std::unique_ptr<RequestProcessor> processor_;
     SettingsStore settings_;
     CompanySession::Pause sessionPause_;
-    StagingDatabase staging_;
+    std::unique_ptr<StagingDatabase> staging_;  // the database library stays out of this header
     std::unique_ptr<Gateway> gateway_;
     std::unique_ptr<RunStore> runStore_;
     QSet<QString> reportedUpgradeNotes_;  // settings applied again reopen the database

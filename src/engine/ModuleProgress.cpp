@@ -1,5 +1,7 @@
 #include "engine/ModuleProgress.h"
 
+#include <algorithm>
+
 namespace tarvolaqb {
 
 void ModuleProgress::SetMaximum(int maximum) {
@@ -16,11 +18,11 @@ void ModuleProgress::MoveBar() {
     ui_.SetProgressBar(maximum_, recordsProcessed_);
 }
 
-void ModuleProgress::ShowError(const QString& message) {
+void ModuleProgress::ShowError(const PostingNote& note) {
     ++errorCount_;
     ui_.SetProgressCell(row_, ProgressColumn::ErrorCount, errorCount_);
-    ui_.SetProgressCell(row_, ProgressColumn::LastError, QStringLiteral("Last Error: ") + message);
-    if (!errorList_.contains(message, Qt::CaseInsensitive)) errorList_.append(message);
+    ui_.PostingRecorded(row_, note);
+    if (!errorList_.contains(note.message, Qt::CaseInsensitive)) errorList_.append(note.message);
     QString text;
     for (const QString& entry : errorList_) text += entry + QLatin1Char('\n');
     ui_.SetProgressCell(row_, ProgressColumn::ErrorList, text);
@@ -28,6 +30,10 @@ void ModuleProgress::ShowError(const QString& message) {
 }
 
 void ModuleProgress::Finish() {
+    // A finished module fills the bar, also when records before the cutover
+    // were not counted or there were none.
+    const int full = std::max(maximum_, 1);
+    ui_.SetProgressBar(full, full);
     ui_.ProcessEvents();
     ui_.SetProgressCell(row_, ProgressColumn::Complete, true);
     ui_.SetProgressCell(row_, ProgressColumn::RecordsProcessed, recordsProcessed_);

@@ -23,9 +23,10 @@ public:
     void CountRecord();
     void UncountRecord() { --recordsProcessed_; }
     void MoveBar();
-    // An error on the grid: count, last error, distinct list; the event loop turns.
-    void ShowError(const QString& message);
-    // The module is done: "Processed" ticked and the count shown.
+    // An error on the grid: count, the note of what it was, distinct list;
+    // the event loop turns.
+    void ShowError(const PostingNote& note);
+    // The module is done: "Processed" ticked, the count shown, the bar full.
     void Finish();
 
 private:

@@ -230,7 +230,7 @@ void PostingFlows::TallyJournalRows(const QString& table, const PostingKey& post
 
 void PostingFlows::RecordError(const QString& table, const PostingKey& posting, const QString& message,
                                bool rejection, ModuleProgress& progress, BatchState& batch) {
-    progress.ShowError(message);
+    progress.ShowError({message, rejection ? tally_.StatusCode() : QString(), rejection});
     if (rejection) batch.failed = true;
     if (rejection)
         tally_.Rejected(message);

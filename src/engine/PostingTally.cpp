@@ -50,6 +50,7 @@ void PostingTally::Begin(const QString& key) {
     erp_ = {};
     request_ = {};
     statusCode_.clear();
+    modify_ = false;
 }
 
 void PostingTally::AddJournalRow(const StagedRow& row, bool debit) {
@@ -69,13 +70,16 @@ void PostingTally::AddInvoiceLine(double amount, bool isCredit) {
 
 void PostingTally::Sent(RequestChannel& channel) {
     request_ = RequestTotals(channel.XMLDoc());
+    const QString request = QString::fromUtf8(channel.XMLDoc().Find({"QBXMLMsgsRq"}).first_child().name());
+    modify_ = request.endsWith(QLatin1String("ModRq"));
     statusCode_ =
         channel.LastRequestReachedProcessor() ? ResponseStatusCode(channel.XMLResponse()) : QString();
 }
 
 void PostingTally::Posted() {
     if (ModuleOutcome* module = Module()) {
-        ++module->posted;
+        // A supplier sent again only brings the company file's vendor up to date.
+        ++(modify_ ? module->modified : module->posted);
         module->erp += erp_;
         module->reckon += request_;
     }

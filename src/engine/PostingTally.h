@@ -48,6 +48,7 @@ private:
     Amounts erp_;
     Amounts request_;
     QString statusCode_;
+    bool modify_ = false;  // the request sent changed a record the company file holds
 };
 
 // The debit and credit totals of the add request in the document: journal

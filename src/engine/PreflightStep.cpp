@@ -45,9 +45,6 @@ void ReportFindings(UserInterface& ui, QStringList* log, const QString& batchNum
     }
     ui.AddBatchRows(batchNumber, {PreflightMessages::kProgressCaption});
     ui.SetProgressCell(rowBase, ProgressColumn::ErrorCount, static_cast<int>(findings.size()));
-    if (!findings.isEmpty())
-        ui.SetProgressCell(rowBase, ProgressColumn::LastError,
-                           QStringLiteral("Last Error: ") + findings.last().what);
     ui.SetProgressCell(rowBase, ProgressColumn::ErrorList, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     ui.SetProgressCell(rowBase, ProgressColumn::Complete, true);
     ++rowBase;

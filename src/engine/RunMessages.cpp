@@ -39,4 +39,9 @@ QString PendingFolderNotRead(const QString& path, const QString& reason) {
     return QStringLiteral("The Pending folder %1 could not be read: %2").arg(path, reason);
 }
 
+QString StoppedForMapping(const QString& batchNumber) {
+    return QStringLiteral("Open Mapping was chosen for Batch No %1; no further batch was taken")
+        .arg(batchNumber);
+}
+
 }  // namespace tarvolaqb::RunMessages

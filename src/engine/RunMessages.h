@@ -28,6 +28,8 @@ QString AlreadyProcessed(const QString& batchNumber);
 QString ResultFileNotWritten(const QString& path, const QString& reason);
 QString NotMovedToHistory(const QString& path, const QString& reason);
 QString PendingFolderNotRead(const QString& path, const QString& reason);
+// The run's stop when the user leaves a batch to mend its mappings.
+QString StoppedForMapping(const QString& batchNumber);
 
 }  // namespace RunMessages
 

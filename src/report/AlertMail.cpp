@@ -5,35 +5,116 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
+#include <algorithm>
 #include <memory>
 
 #include "report/OutcomeLines.h"
 
 namespace tarvolaqb {
 
+namespace {
+
+const QStringList kAlertKeys{
+    QStringLiteral("Host"), QStringLiteral("Port"),     QStringLiteral("Tls"),
+    QStringLiteral("User"), QStringLiteral("Password"), QStringLiteral("From"),
+    QStringLiteral("To"),   QStringLiteral("When"),     QStringLiteral("TimeoutSeconds")};
+
+QString Problem(const QString& text) {
+    return QStringLiteral("The [Alert] group of aclink.ini ") + text;
+}
+
+// The To line as written: the settings reader takes an unquoted "a, b" for a
+// list and a ";" for the start of a comment, so the line is read as text.
+QString RawToValue(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    bool inAlert = false;
+    static const QRegularExpression toLine(QStringLiteral("^\\s*To\\s*=(.*)$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1Char('[')))
+            inAlert = trimmed.compare(QLatin1String("[Alert]"), Qt::CaseInsensitive) == 0;
+        else if (const QRegularExpressionMatch match = toLine.match(line); inAlert && match.hasMatch())
+            return match.captured(1);
+    }
+    return {};
+}
+
+// Addresses separated by commas or semicolons, each quoted or not; a part
+// that is no address starts a comment.
+QStringList Addresses(const QString& value) {
+    QStringList addresses;
+    for (QString part : value.split(QRegularExpression(QStringLiteral("[,;]")))) {
+        part = part.trimmed();
+        while (part.size() >= 1 && (part.startsWith(QLatin1Char('"')) || part.startsWith(QLatin1Char('\''))))
+            part.remove(0, 1);
+        while (part.endsWith(QLatin1Char('"')) || part.endsWith(QLatin1Char('\''))) part.chop(1);
+        part = part.trimmed();
+        if (part.isEmpty()) continue;
+        if (!part.contains(QLatin1Char('@'))) break;
+        addresses.append(part);
+    }
+    return addresses;
+}
+
+}  // namespace
+
 AlertSettings AlertSettings::Load(const QString& programFolder) {
-    const QSettings file(QDir(programFolder).filePath(QStringLiteral("aclink.ini")), QSettings::IniFormat);
+    const QString path = QDir(programFolder).filePath(QStringLiteral("aclink.ini"));
+    QSettings file(path, QSettings::IniFormat);
+    file.beginGroup(QStringLiteral("Alert"));
+    const QStringList written = file.childKeys();
     const auto value = [&file](const char* key) {
-        return file.value(QStringLiteral("Alert/") + QLatin1String(key)).toString().trimmed();
+        const QVariant raw = file.value(QLatin1String(key));
+        // An unquoted value with a comma comes back as a list.
+        if (raw.typeId() == QMetaType::QStringList)
+            return raw.toStringList().join(QStringLiteral(", ")).trimmed();
+        return raw.toString().trimmed();
     };
     AlertSettings settings;
+    if (written.isEmpty()) return settings;
     settings.host = value("Host");
     const QString tls = value("Tls").toLower();
     if (tls == QLatin1String("none")) settings.tls = Tls::None;
     if (tls == QLatin1String("implicit")) settings.tls = Tls::Implicit;
+    if (!tls.isEmpty() && tls != QLatin1String("none") && tls != QLatin1String("implicit") &&
+        tls != QLatin1String("starttls"))
+        settings.problems.append(Problem(
+            QStringLiteral("has Tls=%1; none, starttls or implicit is meant: starttls is used").arg(tls)));
     settings.port = settings.tls == Tls::Implicit ? 465 : 25;
     bool ok = false;
     const int port = value("Port").toInt(&ok);
     if (ok && port > 0 && port < 65536) settings.port = port;
     settings.user = value("User");
-    settings.password = file.value(QStringLiteral("Alert/Password")).toString();
+    settings.password = file.value(QStringLiteral("Password")).toString();
     settings.from = value("From");
-    for (const QString& address : value("To").split(QLatin1Char(','), Qt::SkipEmptyParts))
-        if (!address.trimmed().isEmpty()) settings.to.append(address.trimmed());
+    const QString rawTo = RawToValue(path);
+    settings.to = Addresses(rawTo.isEmpty() ? value("To") : rawTo);
     settings.always = value("When").compare(QLatin1String("always"), Qt::CaseInsensitive) == 0;
     const int timeout = value("TimeoutSeconds").toInt(&ok);
-    if (ok && timeout > 0) settings.timeoutSeconds = timeout;
+    if (ok && timeout > 0) settings.timeoutSeconds = std::min(timeout, kMaxAlertTimeoutSeconds);
+    if (ok && timeout > kMaxAlertTimeoutSeconds)
+        settings.problems.append(Problem(QStringLiteral("has TimeoutSeconds=%1; at most %2 is used")
+                                             .arg(timeout)
+                                             .arg(kMaxAlertTimeoutSeconds)));
+
+    QStringList missing;
+    if (settings.host.isEmpty()) missing.append(QStringLiteral("Host"));
+    if (settings.from.isEmpty()) missing.append(QStringLiteral("From"));
+    if (settings.to.isEmpty()) missing.append(QStringLiteral("To"));
+    if (!missing.isEmpty())
+        settings.problems.append(
+            Problem(QStringLiteral("has no %1: no alert is sent").arg(missing.join(QStringLiteral(", ")))));
+    QStringList unknown;
+    for (const QString& key : written)
+        if (!kAlertKeys.contains(key)) unknown.append(key);
+    if (!unknown.isEmpty())
+        settings.problems.append(
+            Problem(QStringLiteral("has unknown keys: %1 (known: %2)")
+                        .arg(unknown.join(QStringLiteral(", ")), kAlertKeys.join(QStringLiteral(", ")))));
     return settings;
 }
 
@@ -84,10 +165,42 @@ QString CurlProblem(const char* reason) {
     return QStringLiteral("The alert e-mail could not be sent: ") + QString::fromUtf8(reason);
 }
 
+bool HasControlCharacter(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+}
+
+bool IsThisMachine(const QString& host) {
+    const QString name = host.trimmed().toLower();
+    return name == QLatin1String("localhost") || name.startsWith(QLatin1String("127.")) ||
+           name == QLatin1String("::1") || name == QLatin1String("[::1]");
+}
+
+// Why the message must not go as the settings and the record have it; empty when it may.
+QString Refusal(const AlertSettings& settings, const QString& subject) {
+    const auto refused = [](const QString& why) {
+        return QStringLiteral("The alert e-mail was not sent: ") + why;
+    };
+    if (HasControlCharacter(settings.from)) return refused(QStringLiteral("From holds a control character"));
+    for (const QString& address : settings.to)
+        if (HasControlCharacter(address)) return refused(QStringLiteral("To holds a control character"));
+    if (HasControlCharacter(subject))
+        return refused(QStringLiteral("the subject (the company file's name) holds a control character"));
+    if (HasControlCharacter(settings.host)) return refused(QStringLiteral("Host holds a control character"));
+    if (settings.tls == AlertSettings::Tls::None && !settings.user.isEmpty() && !IsThisMachine(settings.host))
+        return refused(QStringLiteral("a login over Tls=none would send the password unencrypted to %1; "
+                                      "set Tls=starttls or Tls=implicit (Tls=none is for a server on this "
+                                      "machine)")
+                           .arg(settings.host));
+    return {};
+}
+
 }  // namespace
 
 QString SendAlertMail(const AlertSettings& settings, const RunRecord& record, int exitStatus,
                       const QString& reportPath) {
+    const QString subject = AlertSubject(record, exitStatus);
+    if (const QString refusal = Refusal(settings, subject); !refusal.isEmpty()) return refusal;
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!initialised) return CurlProblem("the mail library did not start");
     std::unique_ptr<CURL, CurlCleanup> curl(curl_easy_init());
@@ -122,9 +235,9 @@ QString SendAlertMail(const AlertSettings& settings, const RunRecord& record, in
     curl_easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
 
     std::unique_ptr<curl_slist, CurlCleanup> headers;
-    const QList<QByteArray> headerLines{
-        QByteArray("From: ") + from, QByteArray("To: ") + toHeader.join(QStringLiteral(", ")).toUtf8(),
-        QByteArray("Subject: ") + HeaderText(AlertSubject(record, exitStatus))};
+    const QList<QByteArray> headerLines{QByteArray("From: ") + from,
+                                        QByteArray("To: ") + toHeader.join(QStringLiteral(", ")).toUtf8(),
+                                        QByteArray("Subject: ") + HeaderText(subject)};
     for (const QByteArray& header : headerLines)
         headers.reset(curl_slist_append(headers.release(), header.constData()));
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());

@@ -56,11 +56,10 @@ bool CodeMatches(const HintRule& rule, const QString& statusCode) {
 
 }  // namespace
 
-// The first entry that answers; codeKnown false passes over the status codes.
-QString MatchHint(const QString& statusCode, bool codeKnown, const QString& message,
-                  const HintContext& context) {
+// The first entry that answers.
+QString MatchHint(const QString& statusCode, const QString& message, const HintContext& context) {
     for (const HintRule& rule : Rules()) {
-        if (codeKnown && !CodeMatches(rule, statusCode)) continue;
+        if (!CodeMatches(rule, statusCode)) continue;
         const QRegularExpressionMatch match = rule.pattern.match(message);
         if (!match.hasMatch()) continue;
         QHash<QString, QString> values;
@@ -82,11 +81,16 @@ QString MatchHint(const QString& statusCode, bool codeKnown, const QString& mess
 }
 
 QString FixHint(const QString& statusCode, const QString& message, const HintContext& context) {
-    return MatchHint(statusCode, true, message, context);
+    return MatchHint(statusCode, message, context);
 }
 
-QString FixHintForMessage(const QString& message, const HintContext& context) {
-    return MatchHint(QString(), false, message, context);
+QString AlreadyPostedHint() {
+    static const QString hint = [] {
+        const QByteArray bytes(reinterpret_cast<const char*>(kFixHintsJson),
+                               static_cast<qsizetype>(kFixHintsJsonSize));
+        return QJsonDocument::fromJson(bytes).object().value(QStringLiteral("alreadyPosted")).toString();
+    }();
+    return hint;
 }
 
 }  // namespace tarvolaqb

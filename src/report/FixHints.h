@@ -17,8 +17,7 @@ struct HintContext {
 // the message filled in. Falls back to the package's own text.
 QString FixHint(const QString& statusCode, const QString& message, const HintContext& context = {});
 
-// The same for a message whose status code is not at hand (the Process page
-// keeps only the message): every entry's pattern is tried whatever its codes.
-QString FixHintForMessage(const QString& message, const HintContext& context = {});
+// For a posting found already in the company file: nothing needs doing.
+QString AlreadyPostedHint();
 
 }  // namespace tarvolaqb

@@ -64,13 +64,16 @@ QString Summary(const RunRecord& record) {
         rejected += batch.Rejected();
         rows += batch.RowsRejected();
     }
-    line += QStringLiteral(": %1 batches: %2 succeeded, %3 failed, %4 left in Pending; ")
+    line += QStringLiteral(": %1 %2: %3 succeeded, %4 failed, %5 left in Pending; ")
                 .arg(record.batches.size())
+                .arg(record.batches.size() == 1 ? QStringLiteral("batch") : QStringLiteral("batches"))
                 .arg(record.Count(BatchStatus::Succeeded))
                 .arg(record.Count(BatchStatus::Failed))
                 .arg(record.Count(BatchStatus::LeftInPending)) +
             Counts(posted, alreadyThere, rejected, rows);
     for (const QString& problem : record.problems) line += QStringLiteral("; ") + problem;
+    if (!record.notTaken.isEmpty())
+        line += QStringLiteral("; not taken: ") + record.notTaken.join(QStringLiteral(", "));
     return line;
 }
 

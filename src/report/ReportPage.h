@@ -14,7 +14,8 @@ QString Cell(const QString& text, bool number = false);
 QString List(const QStringList& items);
 // Replaces the file atomically; throws LinkError naming the file.
 void WriteReportFile(const QString& path, const QByteArray& bytes);
-// Writes stem + ".json" and stem + ".html"; returns the HTML file's path.
+// Writes stem + ".json" and stem + ".html" (stem_2, stem_3, ... when a report
+// already has that name, so none is replaced); returns the HTML file's path.
 QString WriteReportFiles(const QString& stem, const QByteArray& json, const QByteArray& html);
 
 }  // namespace tarvolaqb

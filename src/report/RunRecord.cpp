@@ -1,7 +1,9 @@
 #include "report/RunRecord.h"
 
 #include <QLocale>
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace tarvolaqb {
 
@@ -73,6 +75,20 @@ QString BatchOutcome::StatusText() const {
     return {};
 }
 
+QString BatchOutcome::RejectedModules() const {
+    QStringList parts;
+    for (const ModuleOutcome& module : modules)
+        if (module.rejected > 0)
+            parts.append(QStringLiteral("%1: %2 rejected").arg(module.caption).arg(module.rejected));
+    return parts.join(QStringLiteral(", "));
+}
+
+void RunRecord::Stop(RunStopCause cause, const QString& reason) {
+    stopped = true;
+    stopCause = cause;
+    stopReason = reason;
+}
+
 int RunRecord::Count(BatchStatus status) const {
     int count = 0;
     for (const BatchOutcome& batch : batches)
@@ -81,7 +97,8 @@ int RunRecord::Count(BatchStatus status) const {
 }
 
 bool RunRecord::AllSucceeded() const {
-    return !stopped && problems.isEmpty() && Count(BatchStatus::Succeeded) == batches.size();
+    return !stopped && problems.isEmpty() && notTaken.isEmpty() &&
+           Count(BatchStatus::Succeeded) == batches.size();
 }
 
 QString RunRecord::OutcomeText() const {
@@ -92,6 +109,30 @@ QString RunRecord::OutcomeText() const {
 int RunRecord::ExitStatus() const {
     if (stopped) return 1;
     return AllSucceeded() ? 0 : 3;
+}
+
+namespace {
+
+const std::array<std::pair<RunStopCause, const char*>, 5> kStopCauses{{
+    {RunStopCause::None, ""},
+    {RunStopCause::PreRunCheck, "pre-run check"},
+    {RunStopCause::OpenMapping, "open mapping"},
+    {RunStopCause::ConnectionLost, "connection lost"},
+    {RunStopCause::Error, "error"},
+}};
+
+}  // namespace
+
+QString StopCauseText(RunStopCause cause) {
+    for (const auto& [value, text] : kStopCauses)
+        if (value == cause) return QString::fromLatin1(text);
+    return {};
+}
+
+RunStopCause StopCauseFromText(const QString& text) {
+    for (const auto& [value, name] : kStopCauses)
+        if (text == QLatin1String(name)) return value;
+    return RunStopCause::Error;
 }
 
 QString FormatMoney(double amount) {

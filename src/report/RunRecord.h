@@ -28,6 +28,7 @@ struct ModuleOutcome {
     QString table;
     QString caption;
     int posted = 0;         // sent and accepted by the package
+    int modified = 0;       // suppliers the company file held already, brought up to date
     int alreadyThere = 0;   // found in the company file, not sent again
     int rejected = 0;       // refused by the package, or not sent for a fault of the posting
     int beforeCutover = 0;  // every row dated before the cutover: nothing sent
@@ -56,6 +57,15 @@ struct RejectedEntry {
 
 enum class BatchStatus { Succeeded, Failed, LeftInPending };
 
+// Why a run ended before it had taken every pending batch.
+enum class RunStopCause {
+    None,
+    PreRunCheck,     // a mapping or the link customer is missing: nothing was taken
+    OpenMapping,     // the user left a batch to mend its mappings; later batches were not taken
+    ConnectionLost,  // the company file could no longer be reached
+    Error,           // an error of the link or of a batch table
+};
+
 struct BatchOutcome {
     QString batchNumber;
     QString fileName;
@@ -74,6 +84,8 @@ struct BatchOutcome {
     int BeforeCutover() const;
     int RowsRejected() const;
     QString StatusText() const;  // "succeeded", "failed", "left in Pending"
+    // How many postings of a module were refused, by caption ("Inventory: 2 rejected, ...").
+    QString RejectedModules() const;
 };
 
 // Everything one run did, gathered once while it runs; the log lines, the
@@ -91,8 +103,14 @@ struct RunRecord {
     QStringList problems;
     // Findings of checks made before or around the run, shown in the report.
     QStringList findings;
-    bool stopped = false;  // a pre-run check or an error ended the run early
+    bool stopped = false;  // the run ended early (stopCause says why)
+    RunStopCause stopCause = RunStopCause::None;
     QString stopReason;
+    // The pending batch files the run did not reach because it stopped.
+    QStringList notTaken;
+
+    // Marks the run stopped early, for that cause and in those words.
+    void Stop(RunStopCause cause, const QString& reason);
 
     int Count(BatchStatus status) const;
     // Every batch succeeded and nothing was left unread or unreported.
@@ -103,6 +121,11 @@ struct RunRecord {
     // failed batch, a batch left in Pending or a folder that could not be read.
     int ExitStatus() const;
 };
+
+// The cause as monitoring tools read it: "", "pre-run check", "open mapping",
+// "connection lost", "error".
+QString StopCauseText(RunStopCause cause);
+RunStopCause StopCauseFromText(const QString& text);
 
 // An amount as accountants read it: thousands separated, two decimals.
 QString FormatMoney(double amount);

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QSaveFile>
 
 #include "core/LinkError.h"
@@ -67,14 +68,15 @@ QString RunClass(const RunRecord& record) {
 
 QString ModulesTable(const BatchOutcome& batch) {
     QString html = QStringLiteral(
-        "<table><tr><th>Module</th><th>Posted</th><th>Already in the company file</th><th>Rejected</th>"
+        "<table><tr><th>Module</th><th>Posted</th><th>Modified</th><th>Already in the company file</th>"
+        "<th>Rejected</th>"
         "<th>Before the cutover</th><th>Rows rejected</th><th>Control totals</th></tr>");
     for (const ModuleOutcome& module : batch.modules) {
-        html += QStringLiteral("<tr>") + Cell(module.caption) + Cell(QString::number(module.posted), true) +
-                Cell(QString::number(module.alreadyThere), true) +
-                Cell(QString::number(module.rejected), true) +
-                Cell(QString::number(module.beforeCutover), true) +
-                Cell(QString::number(module.rowsRejected), true);
+        html +=
+            QStringLiteral("<tr>") + Cell(module.caption) + Cell(QString::number(module.posted), true) +
+            Cell(QString::number(module.modified), true) + Cell(QString::number(module.alreadyThere), true) +
+            Cell(QString::number(module.rejected), true) + Cell(QString::number(module.beforeCutover), true) +
+            Cell(QString::number(module.rowsRejected), true);
         html += module.TotalsDiffer()
                     ? QStringLiteral("<td class=\"flag\">") + E(OutcomeLines::ControlTotals(module)) +
                           QStringLiteral("<br>Difference not explained by rejected rows") +
@@ -133,15 +135,25 @@ QByteArray RunReportHtml(const RunRecord& record) {
             QStringLiteral("</dd></dl>");
     if (!record.problems.isEmpty()) html += QStringLiteral("<h2>Problems</h2>") + List(record.problems);
     if (!record.findings.isEmpty()) html += QStringLiteral("<h2>Findings</h2>") + List(record.findings);
+    if (!record.notTaken.isEmpty())
+        html += QStringLiteral("<h2>Not taken: the run stopped before these batch files</h2>") +
+                List(record.notTaken);
     if (record.batches.isEmpty()) html += QStringLiteral("<p>No accounting batch files were processed.</p>");
     for (const BatchOutcome& batch : record.batches) html += BatchSection(batch);
     html += QStringLiteral("</body></html>\n");
     return html.toUtf8();
 }
 
+// A report is never replaced: a stem already taken (two runs in one minute)
+// gets a suffix.
 QString WriteReportFiles(const QString& stem, const QByteArray& json, const QByteArray& html) {
-    WriteReportFile(stem + QStringLiteral(".json"), json);
-    const QString htmlPath = stem + QStringLiteral(".html");
+    QString free = stem;
+    for (int suffix = 2;
+         QFile::exists(free + QStringLiteral(".json")) || QFile::exists(free + QStringLiteral(".html"));
+         ++suffix)
+        free = stem + QStringLiteral("_%1").arg(suffix);
+    WriteReportFile(free + QStringLiteral(".json"), json);
+    const QString htmlPath = free + QStringLiteral(".html");
     WriteReportFile(htmlPath, html);
     return htmlPath;
 }

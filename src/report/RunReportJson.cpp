@@ -1,6 +1,10 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <cmath>
 
 #include "report/RunReport.h"
@@ -22,6 +26,7 @@ QJsonObject ModuleJson(const ModuleOutcome& module) {
     return {{QStringLiteral("table"), module.table},
             {QStringLiteral("caption"), module.caption},
             {QStringLiteral("posted"), module.posted},
+            {QStringLiteral("modified"), module.modified},
             {QStringLiteral("alreadyThere"), module.alreadyThere},
             {QStringLiteral("rejected"), module.rejected},
             {QStringLiteral("beforeCutover"), module.beforeCutover},
@@ -77,7 +82,9 @@ QByteArray RunReportJson(const RunRecord& record) {
                              {QStringLiteral("ended"), record.ended.toString(Qt::ISODate)},
                              {QStringLiteral("outcome"), record.OutcomeText()},
                              {QStringLiteral("exitStatus"), record.ExitStatus()},
+                             {QStringLiteral("stopCause"), StopCauseText(record.stopCause)},
                              {QStringLiteral("stopReason"), record.stopReason},
+                             {QStringLiteral("notTaken"), QJsonArray::fromStringList(record.notTaken)},
                              {QStringLiteral("companyFile"), record.companyFile},
                              {QStringLiteral("cutover"), record.cutover.toString(Qt::ISODate)},
                              {QStringLiteral("pendingFolder"), record.pendingFolder},
@@ -86,6 +93,84 @@ QByteArray RunReportJson(const RunRecord& record) {
                              {QStringLiteral("findings"), QJsonArray::fromStringList(record.findings)},
                              {QStringLiteral("batches"), batches}};
     return QJsonDocument(report).toJson(QJsonDocument::Indented);
+}
+
+}  // namespace tarvolaqb
+
+namespace tarvolaqb {
+
+namespace {
+
+QStringList Strings(const QJsonValue& value) {
+    QStringList list;
+    for (const QJsonValue& item : value.toArray()) list.append(item.toString());
+    return list;
+}
+
+BatchStatus StatusFromText(const QString& text) {
+    if (text == QLatin1String("succeeded")) return BatchStatus::Succeeded;
+    if (text == QLatin1String("failed")) return BatchStatus::Failed;
+    return BatchStatus::LeftInPending;
+}
+
+BatchOutcome BatchFromJson(const QJsonObject& object) {
+    BatchOutcome batch;
+    batch.batchNumber = object.value(QStringLiteral("batchNumber")).toString();
+    batch.fileName = object.value(QStringLiteral("fileName")).toString();
+    batch.status = StatusFromText(object.value(QStringLiteral("status")).toString());
+    batch.problems = Strings(object.value(QStringLiteral("problems")));
+    batch.resultFile = object.value(QStringLiteral("resultFile")).toString();
+    for (const QJsonValue& value : object.value(QStringLiteral("modules")).toArray()) {
+        const QJsonObject entry = value.toObject();
+        ModuleOutcome& module = batch.Module(entry.value(QStringLiteral("table")).toString(),
+                                             entry.value(QStringLiteral("caption")).toString());
+        module.posted = entry.value(QStringLiteral("posted")).toInt();
+        module.modified = entry.value(QStringLiteral("modified")).toInt();
+        module.alreadyThere = entry.value(QStringLiteral("alreadyThere")).toInt();
+        module.rejected = entry.value(QStringLiteral("rejected")).toInt();
+        module.beforeCutover = entry.value(QStringLiteral("beforeCutover")).toInt();
+        module.rowsRejected = entry.value(QStringLiteral("rowsRejected")).toInt();
+    }
+    return batch;
+}
+
+}  // namespace
+
+RunRecord RunRecordFromJson(const QByteArray& json) {
+    const QJsonObject report = QJsonDocument::fromJson(json).object();
+    RunRecord record;
+    record.started = QDateTime::fromString(report.value(QStringLiteral("started")).toString(), Qt::ISODate);
+    record.ended = QDateTime::fromString(report.value(QStringLiteral("ended")).toString(), Qt::ISODate);
+    if (report.value(QStringLiteral("outcome")).toString() == QLatin1String("stopped"))
+        record.Stop(StopCauseFromText(report.value(QStringLiteral("stopCause")).toString()),
+                    report.value(QStringLiteral("stopReason")).toString());
+    record.notTaken = Strings(report.value(QStringLiteral("notTaken")));
+    record.companyFile = report.value(QStringLiteral("companyFile")).toString();
+    record.pendingFolder = report.value(QStringLiteral("pendingFolder")).toString();
+    record.processedFolder = report.value(QStringLiteral("processedFolder")).toString();
+    record.problems = Strings(report.value(QStringLiteral("problems")));
+    record.findings = Strings(report.value(QStringLiteral("findings")));
+    for (const QJsonValue& value : report.value(QStringLiteral("batches")).toArray())
+        record.batches.append(BatchFromJson(value.toObject()));
+    return record;
+}
+
+QString LatestRunReport(const QString& folder, RunRecord* record) {
+    const QFileInfoList reports =
+        QDir(folder).entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Time);
+    // Undo and reconciliation reports lie beside the run reports: only a run's own count.
+    static const QRegularExpression runReportName(QStringLiteral("^\\d{8}_\\d{4}(_check)?(_\\d+)?$"));
+    for (const QFileInfo& json : reports) {
+        if (!runReportName.match(json.completeBaseName()).hasMatch()) continue;
+        const QString html =
+            json.path() + QLatin1Char('/') + json.completeBaseName() + QStringLiteral(".html");
+        if (!QFile::exists(html)) continue;
+        QFile file(json.filePath());
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        if (record) *record = RunRecordFromJson(file.readAll());
+        return html;
+    }
+    return {};
 }
 
 }  // namespace tarvolaqb

@@ -14,6 +14,7 @@
 #include "app/ButtonPanel.h"
 #include "app/ProcessPage.h"
 #include "app/ProgressGridModel.h"
+#include "report/FixHints.h"
 #include "settings/ui/MappingGrid.h"
 
 using namespace tarvolaqb;
@@ -49,14 +50,12 @@ TEST(ProcessPage, AFailedBatchIsMarkedOnTheGridAndInTheCompletionBox) {
     for (bool withReport : {false, true}) {
         SCOPED_TRACE(withReport ? "with a run report" : "without a run report");
         CompanyWindow w(kDemoBatches);
-        const QString report = w.folder.Folder() + QStringLiteral("report.html");
-        if (withReport) {
-            QFile file(report);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            w.window.SetRunReportPath([report] { return report; });
-        } else {
-            // As when the report could not be written.
-            w.window.SetRunReportPath([] { return QString(); });
+        if (!withReport) {
+            // A file where the reports' folder belongs: the report cannot be written.
+            const QString logs = w.folder.Folder() + QStringLiteral("Background_Logs");
+            QDir(logs).removeRecursively();
+            QFile blocker(logs);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
         }
         QStringList opened;
         w.window.Process()->openFile = [&opened](const QString& path) { opened.append(path); };
@@ -82,6 +81,10 @@ TEST(ProcessPage, AFailedBatchIsMarkedOnTheGridAndInTheCompletionBox) {
                       QStringLiteral("Batch No 1002 failed"));
         }
         const int inventory = failed.value(QStringLiteral("Inventory"));
+        // The pop-up's hint is the one the run chose from the package's status code and the mappings.
+        EXPECT_TRUE(
+            w.window.Process()->ErrorListText(inventory).contains(QStringLiteral("Map cost centre 9990")))
+            << w.window.Process()->ErrorListText(inventory).toStdString();
         EXPECT_EQ(CellData(w.window, inventory, ProgressColumn::Complete, Qt::CheckStateRole),
                   QVariant(Qt::PartiallyChecked));
         EXPECT_EQ(CellData(w.window, inventory, ProgressColumn::Complete, Qt::ToolTipRole).toString(),
@@ -104,7 +107,7 @@ TEST(ProcessPage, AFailedBatchIsMarkedOnTheGridAndInTheCompletionBox) {
         EXPECT_EQ(reportButton->isVisible(), withReport);
         if (withReport) {
             reportButton->click();
-            EXPECT_EQ(opened, QStringList{report});
+            EXPECT_EQ(opened, QStringList{w.link.LastRunReportPath()});
         }
     }
 }
@@ -163,9 +166,15 @@ TEST(ProcessPage, RecordsAlreadyInReckonAndBeforeTheCutoverAreExplained) {
         EXPECT_EQ(CellData(w.window, row, ProgressColumn::Complete, Qt::CheckStateRole),
                   QVariant(Qt::Checked));
         EXPECT_FALSE(CellData(w.window, row, ProgressColumn::BatchNo, Qt::BackgroundRole).isValid());
+        // The pop-up says nothing needs doing, never to correct and resend.
+        const QString list = w.window.Process()->ErrorListText(row);
+        EXPECT_TRUE(list.contains(AlreadyPostedHint())) << list.toStdString();
+        EXPECT_FALSE(list.contains(QStringLiteral("send"))) << list.toStdString();
     }
     EXPECT_GT(existing, 0);
-    EXPECT_TRUE(progress.FailedBatches().isEmpty());
+    const BatchOutcome* outcome = progress.Outcome(QStringLiteral("1001"));
+    ASSERT_NE(outcome, nullptr);
+    EXPECT_EQ(outcome->status, BatchStatus::Succeeded);
 
     // The same batch under a cutover after all of its dates.
     ProgressGridModel model;
@@ -223,6 +232,8 @@ TEST(ProcessPage, AnUnreadableBatchAsksInAnErrorBox) {
     EXPECT_TRUE(w.boxes.texts[0].endsWith(QStringLiteral("do you wish to delete this batch file")));
     EXPECT_EQ(w.boxes.icons[0], QMessageBox::Critical);
     EXPECT_EQ(w.boxes.buttons[0], QStringLiteral("No|Yes"));
-    EXPECT_EQ(w.boxes.texts[1], QStringLiteral("Processing Completed"));
-    EXPECT_EQ(w.boxes.icons[1], QMessageBox::Information);
+    // The batch stays in Pending (or was deleted): no success.
+    EXPECT_EQ(w.boxes.texts.last(),
+              QStringLiteral("Processing Completed: 1 of 1 batch left in Pending, see the run report"));
+    EXPECT_EQ(w.boxes.icons.last(), QMessageBox::Information);
 }

@@ -31,9 +31,10 @@ TEST(ProgressGrid, RowsOfTwoBatches) {
     face.AddBatchRows(QStringLiteral("1002"), {"Deposits", "Payments"});
     // Module 2 of the second batch meets the same error twice, then ends.
     face.SetProgressCell(4, ProgressColumn::ErrorCount, 1);
-    face.SetProgressCell(4, ProgressColumn::LastError, QStringLiteral("Last Error: Account missing"));
+    face.PostingRecorded(4, {QStringLiteral("Account missing"), QStringLiteral("3140"), true});
     face.SetProgressCell(4, ProgressColumn::ErrorList, QStringLiteral("Account missing"));
     face.SetProgressCell(4, ProgressColumn::ErrorCount, 2);
+    face.PostingRecorded(4, {QStringLiteral("Account missing"), QStringLiteral("3140"), true});
     face.SetProgressCell(4, ProgressColumn::RecordsProcessed, 6);
     face.SetProgressCell(4, ProgressColumn::Complete, true);
     face.SetProgressCell(0, ProgressColumn::RecordsProcessed, 3);
@@ -66,11 +67,10 @@ TEST(ProgressGrid, RowsOfTwoBatches) {
                   QVariant(r.processed))
             << r.index;
     }
-    // The two hidden columns are kept and still written.
+    // The Progress column is kept hidden; what each error was comes as a note, the same text once.
     EXPECT_TRUE(grid->isColumnHidden(static_cast<int>(ProgressColumn::Progress)));
-    EXPECT_TRUE(grid->isColumnHidden(static_cast<int>(ProgressColumn::LastError)));
-    EXPECT_EQ(f.window->Progress().Cell(4, ProgressColumn::LastError).toString(),
-              QStringLiteral("Last Error: Account missing"));
+    EXPECT_EQ(f.window->Progress().Notes(4).size(), 1);
+    EXPECT_EQ(f.window->Progress().RejectedCount(4), 2);
     EXPECT_EQ(model.headerData(static_cast<int>(ProgressColumn::Complete), Qt::Horizontal).toString(),
               QStringLiteral("Processed"));
 

@@ -33,10 +33,17 @@ struct MessageBoxAnswerer {
                 texts.append(box->text());
                 icons.append(box->icon());
                 QStringList captions;
-                for (QAbstractButton* button : box->buttons()) captions.append(button->text().remove('&'));
+                QAbstractButton* chosen = nullptr;
+                for (QAbstractButton* button : box->buttons()) {
+                    captions.append(button->text().remove('&'));
+                    if (!click.isEmpty() && captions.last() == click) chosen = button;
+                }
                 captions.sort();
                 buttons.append(captions.join('|'));
-                box->accept();
+                if (chosen)
+                    chosen->click();
+                else
+                    box->accept();
             }
         });
         timer.start();
@@ -46,6 +53,7 @@ struct MessageBoxAnswerer {
     QList<QMessageBox::Icon> icons;
     QStringList buttons;  // each box's button captions, sorted, joined by "|"
     bool answerPreflight = true;
+    QString click;  // a button caption clicked where a box has it, instead of the default
 };
 
 // A window over an installed program folder with the demo company open and

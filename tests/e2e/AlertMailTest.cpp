@@ -93,3 +93,42 @@ TEST(AlertMail, ASuccessfulRunSendsOnlyWhenAskedAlways) {
     EXPECT_TRUE(
         server.Mail().contains("Subject: Tarvola - Reckon link: DemoCompany.qbs: completed (exit status 0)"));
 }
+
+// aclink.ini written by hand as the README shows it (an unquoted list, a
+// comment after a value) reaches both addresses in one message; a misnamed
+// key is logged with what is missing, and nothing is sent.
+TEST(AlertMail, AHandWrittenGroupAsTheReadmeShowsIt) {
+    SKIP_WITHOUT_AIOSMTPD();
+    LocalSmtpServer server(QStringLiteral("accept"));
+    ASSERT_GT(server.Port(), 0);
+    for (const bool misnamed : {false, true}) {
+        SCOPED_TRACE(misnamed ? "misnamed To" : "as the README shows it");
+        LinkFolder folder;
+        for (const char* name : {"TVL_1001", "TVL_1002", "TVL_1003"})
+            folder.AddDemoBatch(QLatin1String(name));
+        QFile ini(folder.Folder() + QStringLiteral("aclink.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::Append | QIODevice::Text));
+        ini.write(QStringLiteral(
+                      "\n[Alert]\nHost=127.0.0.1\nPort=%1\nTls=none               ; a server on this "
+                      "machine\nUser=alert\nPassword=secret\nFrom=link@example.com\n%2=admin@example.com, "
+                      "books@example.com\nWhen=failure           ; failure | always\nTimeoutSeconds=20\n")
+                      .arg(server.Port())
+                      .arg(misnamed ? QStringLiteral("Too") : QStringLiteral("To"))
+                      .toUtf8());
+        ini.close();
+        const ProgramRun run = RunProgram(folder);
+        EXPECT_EQ(run.exitCode, 3) << run.Joined().toStdString();
+        const QByteArray mail = server.Mail();
+        if (misnamed) {
+            EXPECT_TRUE(mail.isEmpty());
+            EXPECT_EQ(run.log.filter(QStringLiteral("has no To: no alert is sent")).size(), 1)
+                << run.Joined().toStdString();
+            EXPECT_EQ(run.log.filter(QStringLiteral("has unknown keys: Too")).size(), 1);
+            continue;
+        }
+        EXPECT_EQ(mail.count("X-Envelope-From:"), 1) << mail.left(2000).toStdString();
+        EXPECT_TRUE(mail.contains("X-Envelope-To: admin@example.com,books@example.com"))
+            << mail.left(2000).toStdString();
+        QFile::remove(server.MailFile());
+    }
+}

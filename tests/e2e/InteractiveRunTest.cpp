@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
 
 #include "LinkFolder.h"
 #include "Postings.h"
@@ -49,10 +50,19 @@ TEST(InteractiveRun, ProgressRowsOfTwoBatches) {
     // Two rejections with the same text: counted twice, listed once.
     EXPECT_EQ(ui.Cell(2, ProgressColumn::ErrorCount), QVariant(2));
     EXPECT_EQ(ui.Cell(2, ProgressColumn::ErrorList).toString().count(QLatin1Char('\n')), 1);
-    EXPECT_TRUE(ui.Cell(2, ProgressColumn::LastError).toString().startsWith(QStringLiteral("Last Error: ")));
+    const auto rejectionsOnRow = [&ui](int row) {
+        return std::count_if(ui.postingNotes.cbegin(), ui.postingNotes.cend(),
+                             [row](const auto& note) { return note.first == row && note.second.rejected; });
+    };
+    EXPECT_EQ(rejectionsOnRow(2), 2);
     EXPECT_FALSE(ui.Cell(4, ProgressColumn::ErrorCount).isValid());
 
-    EXPECT_EQ(ui.MessageTexts().last(), RunMessages::kProcessingCompleted);
+    // The run ends with its report written and handed to the face; no message box of the run's own.
+    EXPECT_EQ(ui.batchesStarted, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(ui.batchesEnded, 2);
+    ASSERT_EQ(ui.finishedReports.size(), 1);
+    EXPECT_TRUE(QFile::exists(ui.finishedReports.first()));
+    EXPECT_FALSE(ui.MessageTexts().contains(RunMessages::kProcessingCompleted));
     EXPECT_TRUE(ui.workingTitles.contains(RunMessages::kLoadingBatch));
     EXPECT_TRUE(ui.workingTitles.contains(RunMessages::kLoadingValidation));
     EXPECT_FALSE(ui.workingShown);

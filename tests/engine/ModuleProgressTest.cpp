@@ -11,21 +11,25 @@ TEST(ModuleProgress, RepeatedErrorsCountEachTimeAndListTheTextOnce) {
     ModuleProgress progress(ui, 1);
     progress.SetMaximum(4);
     progress.CountRecord();
-    progress.ShowError(QStringLiteral("Account missing"));
+    progress.ShowError({QStringLiteral("Account missing"), QStringLiteral("3140"), true});
     progress.CountRecord();
-    progress.ShowError(QStringLiteral("ACCOUNT MISSING"));
-    progress.ShowError(QStringLiteral("Record exists in Reckon"));
+    progress.ShowError({QStringLiteral("ACCOUNT MISSING"), QStringLiteral("3140"), true});
+    progress.ShowError({QStringLiteral("Record exists in Reckon"), {}, false});
     progress.Finish();
 
     EXPECT_EQ(ui.Cell(1, ProgressColumn::ErrorCount), QVariant(3));
-    EXPECT_EQ(ui.Cell(1, ProgressColumn::LastError),
-              QVariant(QStringLiteral("Last Error: Record exists in Reckon")));
+    // Each recorded posting reaches the face as a fact: rejected or already there.
+    ASSERT_EQ(ui.postingNotes.size(), 3);
+    EXPECT_EQ(ui.postingNotes[0].first, 1);
+    EXPECT_TRUE(ui.postingNotes[1].second.rejected);
+    EXPECT_FALSE(ui.postingNotes[2].second.rejected);
     EXPECT_EQ(ui.Cell(1, ProgressColumn::ErrorList),
               QVariant(QStringLiteral("Account missing\nRecord exists in Reckon\n")));
     EXPECT_EQ(ui.Cell(1, ProgressColumn::RecordsProcessed), QVariant(2));
     EXPECT_EQ(ui.Cell(1, ProgressColumn::Complete), QVariant(true));
+    // Two of four records counted, but the module is done: the bar is full.
     EXPECT_EQ(ui.progressMaximum, 4);
-    EXPECT_EQ(ui.progressPosition, 2);
+    EXPECT_EQ(ui.progressPosition, 4);
     // The other row is untouched.
     EXPECT_FALSE(ui.Cell(0, ProgressColumn::ErrorCount).isValid());
 }

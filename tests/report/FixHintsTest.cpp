@@ -35,6 +35,14 @@ TEST(FixHints, EachKnownRejectionGetsItsSentence) {
          "Map the cost centre to an account that exists in Reckon on the Mapping page, or add the account "
          "'Sundry' in "
          "Reckon."},
+        {"account with no name", "3140",
+         "There is an invalid reference to Reckon Account \"\" in the Journal Entry line.",
+         "A cost centre of this posting is mapped to no Reckon account: map it to an account that exists in "
+         "Reckon on the Mapping page, then send the batch again."},
+        {"vendor with no name", "3140", "There is an invalid reference to Reckon Vendor \"\" in the Bill.",
+         "Reckon said: There is an invalid reference to Reckon Vendor \"\" in the Bill. Correct the posting "
+         "in "
+         "Tarvola or in Reckon accordingly and send the batch again."},
         {"vendor missing", "3140",
          "There is an invalid reference to QuickBooks Vendor \"Zed Ltd\" in the Bill.",
          "Add the supplier 'Zed Ltd' in Reckon, or send the supplier from Tarvola again so that the link "
@@ -87,6 +95,13 @@ TEST(FixHints, EachKnownRejectionGetsItsSentence) {
         EXPECT_EQ(FixHint(QLatin1String(c.statusCode), QString::fromUtf8(c.message), context),
                   QString::fromUtf8(c.hint))
             << c.name;
+}
+
+// A posting the company file holds already needs nothing done; the hint
+// says so instead of advising to correct and resend it.
+TEST(FixHints, AnAlreadyPostedPostingNeedsNothing) {
+    EXPECT_EQ(AlreadyPostedHint(),
+              QStringLiteral("Already in the company file from an earlier run: nothing needs doing."));
 }
 
 // A status code decides between messages that look alike: a 3140 text

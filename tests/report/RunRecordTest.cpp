@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "report/OutcomeLines.h"
 #include "report/RunRecord.h"
+#include "report/RunReport.h"
 
 // The run record's sums and verdicts, and the control-total text an
 // accountant reads.
@@ -37,7 +41,89 @@ TEST(RunRecord, ExitStatusFollowsTheWorstBatch) {
     record.problems.append(
         QStringLiteral("The Pending folder X could not be read: the folder does not exist"));
     EXPECT_EQ(record.ExitStatus(), 3);
-    record.stopped = true;
+    record.Stop(RunStopCause::Error, QStringLiteral("the staging database is gone"));
     EXPECT_EQ(record.ExitStatus(), 1);
     EXPECT_EQ(record.OutcomeText(), QStringLiteral("stopped"));
+}
+
+namespace {
+
+RunRecord StoppedRecord() {
+    RunRecord record;
+    record.started = QDateTime(QDate(2026, 3, 2), QTime(22, 0, 5));
+    record.ended = QDateTime(QDate(2026, 3, 2), QTime(22, 0, 41));
+    BatchOutcome posted;
+    posted.batchNumber = QStringLiteral("1001");
+    posted.fileName = QStringLiteral("TVL_1001.dat");
+    posted.resultFile = QStringLiteral("/out/TVL_1001.dat");
+    ModuleOutcome& suppliers =
+        posted.Module(QStringLiteral("FINANCIALSUPPLIERS"), QStringLiteral("Suppliers"));
+    suppliers.posted = 1;
+    suppliers.modified = 2;
+    BatchOutcome held;
+    held.batchNumber = QStringLiteral("1002");
+    held.fileName = QStringLiteral("TVL_1002.dat");
+    held.status = BatchStatus::LeftInPending;
+    held.problems.append(QStringLiteral("held for its mappings"));
+    record.batches = {posted, held};
+    record.Stop(RunStopCause::ConnectionLost, QStringLiteral("the company file could no longer be reached"));
+    record.notTaken = {QStringLiteral("TVL_1003.dat")};
+    return record;
+}
+
+}  // namespace
+
+// What the JSON report keeps is enough to tell, after a restart, how the run
+// ended: its stop and why, the batches with their status and counts, the
+// batch files it never took.
+TEST(RunReport, TheJsonReportReadsBackAsTheRunRecord) {
+    const RunRecord record = StoppedRecord();
+    const RunRecord back = RunRecordFromJson(RunReportJson(record));
+    EXPECT_EQ(back.started, record.started);
+    EXPECT_EQ(back.ended, record.ended);
+    EXPECT_TRUE(back.stopped);
+    EXPECT_EQ(back.stopCause, RunStopCause::ConnectionLost);
+    EXPECT_EQ(back.stopReason, record.stopReason);
+    EXPECT_EQ(back.notTaken, record.notTaken);
+    ASSERT_EQ(back.batches.size(), 2);
+    EXPECT_EQ(back.batches[0].status, BatchStatus::Succeeded);
+    EXPECT_EQ(back.batches[0].resultFile, QStringLiteral("/out/TVL_1001.dat"));
+    EXPECT_EQ(back.batches[0].Posted(), 1);
+    EXPECT_EQ(back.batches[0].modules.first().modified, 2);
+    EXPECT_EQ(back.batches[1].status, BatchStatus::LeftInPending);
+    EXPECT_EQ(back.batches[1].problems, record.batches[1].problems);
+    EXPECT_EQ(back.ExitStatus(), 1);
+    // The batch files it did not take are named in the log line and the page of the report.
+    EXPECT_TRUE(OutcomeLines::Summary(record).endsWith(QStringLiteral("; not taken: TVL_1003.dat")));
+    EXPECT_TRUE(RunReportHtml(record).contains("TVL_1003.dat"));
+}
+
+// Two runs whose reports fall on the same name (the same minute) keep both:
+// the second gets a suffix, and the newest is the one found after a restart.
+TEST(RunReport, ARunReportIsNeverReplaced) {
+    QTemporaryDir dir;
+    const QString stem = dir.filePath(QStringLiteral("02032026_2200"));
+    RunRecord first = StoppedRecord();
+    const QString firstHtml = WriteRunReport(first, stem);
+    RunRecord second;
+    second.started = first.ended.addSecs(5);
+    second.ended = second.started.addSecs(3);
+    const QString secondHtml = WriteRunReport(second, stem);
+    EXPECT_EQ(firstHtml, stem + QStringLiteral(".html"));
+    EXPECT_EQ(secondHtml, stem + QStringLiteral("_2.html"));
+    EXPECT_TRUE(QFile::exists(stem + QStringLiteral(".json")));
+    EXPECT_TRUE(QFile::exists(stem + QStringLiteral("_2.json")));
+    EXPECT_EQ(WriteRunReport(second, stem), stem + QStringLiteral("_3.html"));
+
+    // The newest report beside the logs, with its record.
+    QFile::remove(stem + QStringLiteral("_3.json"));
+    QFile::remove(stem + QStringLiteral("_3.html"));
+    QFile old(stem + QStringLiteral(".json"));
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    old.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime);
+    old.close();
+    RunRecord latest;
+    EXPECT_EQ(LatestRunReport(dir.path(), &latest), secondHtml);
+    EXPECT_EQ(latest.started, second.started);
+    EXPECT_TRUE(LatestRunReport(dir.filePath(QStringLiteral("none")), nullptr).isEmpty());
 }
