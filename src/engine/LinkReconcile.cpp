@@ -38,7 +38,7 @@ const ReconcileRecord& Link::ReconcilePostings(const ReconcileRange& range) {
     lastReconcile_.from = range.from;
     lastReconcile_.to = range.to;
     if (!gateway_ || !runStore_) throw LinkError(QStringLiteral("The staging database is not open."));
-    Reconcile(staging_, gateway_->Channel(), range, lastReconcile_);
+    Reconcile(*staging_, gateway_->Channel(), range, lastReconcile_);
     WriteReconcileReport();
     return lastReconcile_;
 }

@@ -44,7 +44,7 @@ void Link::RunUndo(const UndoRequest& request) {
     // An add an interrupted run left unsettled may belong to this batch: it
     // is settled first, so that the undo knows every posting the batch made.
     if (!request.check) PostingRecovery(*runStore_, *gateway_).ResolveOpenSets();
-    PostingMemory memory(staging_);
+    PostingMemory memory(*staging_);
     UndoRun run(memory, gateway_->Channel(), lastUndo_, settings_.Values().InPath, clock_);
     run.Undo(request);
 }
