@@ -39,31 +39,18 @@ QStringList ArgumentsAfterProgramName(int argc, char** argv) {
     return arguments;
 }
 
-// Background mode creates no window and needs no display.
-int RunInBackground(int argc, char** argv, RunMode mode) {
+// Background, undo and reconcile create no window and need no display: one
+// piece of work, then exit with its status. The unattended run starts after
+// the short pause its timer always had.
+int RunWithoutWindow(int argc, char** argv, RunMode mode, int delayMs,
+                     const std::function<void(Link&)>& work) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tarvola Reckon Link"));
     Link link(QCoreApplication::applicationDirPath(), mode);
     link.UseCredentialStore();
     BackgroundUserInterface ui(*link.BackgroundLog());
     link.SetUserInterface(&ui);
-    QTimer::singleShot(300, &application, [&link] {
-        link.SilentTimerTimer();
-        link.FormClose();
-        QCoreApplication::exit(link.ExitCode());
-    });
-    return application.exec();
-}
-
-// Undo and reconcile create no window either: one piece of work, then exit.
-int RunWithoutWindow(int argc, char** argv, RunMode mode, const std::function<void(Link&)>& work) {
-    QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Tarvola Reckon Link"));
-    Link link(QCoreApplication::applicationDirPath(), mode);
-    link.UseCredentialStore();
-    BackgroundUserInterface ui(*link.BackgroundLog());
-    link.SetUserInterface(&ui);
-    QTimer::singleShot(0, &application, [&link, &work] {
+    QTimer::singleShot(delayMs, &application, [&link, &work] {
         work(link);
         link.FormClose();
         QCoreApplication::exit(link.ExitCode());
@@ -102,12 +89,13 @@ int main(int argc, char** argv) {
     const RunMode mode = RunModeFromArguments(arguments);
     if (mode == RunMode::Undo || mode == RunMode::UndoCheck) {
         const UndoRequest request = UndoRequestFromArguments(arguments);
-        return RunWithoutWindow(argc, argv, mode, [&request](Link& link) { link.SilentUndo(request); });
+        return RunWithoutWindow(argc, argv, mode, 0, [&request](Link& link) { link.SilentUndo(request); });
     }
     if (mode == RunMode::Reconcile) {
         const QStringList range = arguments.mid(1);
-        return RunWithoutWindow(argc, argv, mode, [&range](Link& link) { link.SilentReconcile(range); });
+        return RunWithoutWindow(argc, argv, mode, 0, [&range](Link& link) { link.SilentReconcile(range); });
     }
-    if (mode == RunMode::Background || mode == RunMode::Check) return RunInBackground(argc, argv, mode);
+    if (mode == RunMode::Background || mode == RunMode::Check)
+        return RunWithoutWindow(argc, argv, mode, 300, [](Link& link) { link.SilentTimerTimer(); });
     return RunInteractive(argc, argv, mode);
 }
