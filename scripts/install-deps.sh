@@ -11,7 +11,7 @@ packages=(
   libpugixml-dev jq
   libcurl4-openssl-dev
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus-daemon
-  python3-aiosmtpd chromium
+  python3-aiosmtpd chromium xvfb xauth
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-x86-64 g++-mingw-w64-i686
   wine wine64 wine32:i386
