@@ -12,6 +12,7 @@
 #include "engine/PostingFlows.h"
 #include "engine/StagingRunStore.h"
 #include "gateway/CompanyListQueries.h"
+#include "gateway/RequestChannel.h"
 #include "gateway/RequestProcessorFactory.h"
 #include "preflight/PreflightCheck.h"
 #include "report/AlertMail.h"
@@ -210,7 +211,8 @@ bool Link::ProcessBatches() {
         completed = run.ProcessBatches();
     } catch (const std::exception& error) {
         const QString text = ErrorText(error);
-        lastRun_.Stop(RunStopCause::Error,
+        const bool lost = dynamic_cast<const ConnectionNotRestored*>(&error) != nullptr;
+        lastRun_.Stop(lost ? RunStopCause::ConnectionLost : RunStopCause::Error,
                       text.isEmpty() ? QStringLiteral("a batch table could not be read") : text);
         WriteRunReport();
         ui_->RunFinished(lastRun_, lastRunReportPath_);

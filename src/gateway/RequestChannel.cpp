@@ -98,6 +98,8 @@ QString RequestChannel::Exchange(const QString& requestText, bool mayRepeat) {
 
 void RequestChannel::Reconnect(const ConnectionLost& lost) {
     const auto stop = [this, &lost](const QString& why) {
+        // The session went with the connection: there is nothing to end.
+        sessionTicket_.clear();
         notRestored_ = QStringLiteral(
                            "The connection to QuickBooks was lost and could not be opened again (%1 %2) The "
                            "run stopped: the batch being posted and the ones after it stay in Pending, and "

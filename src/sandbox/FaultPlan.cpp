@@ -20,9 +20,11 @@ FaultPlan FaultPlan::Parse(const QString& text) {
     for (const QString& entry : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList parts = entry.trimmed().split(QLatin1Char(':'));
         const auto bad = [&entry]() {
-            return LinkError(QStringLiteral("The sandbox fault plan entry \"%1\" cannot be read: write "
-                                            "N:fail[:message], N:CODE[:message], N:lose[:message] or N:die.")
-                                 .arg(entry.trimmed()));
+            return LinkError(
+                QStringLiteral(
+                    "The sandbox fault plan entry \"%1\" cannot be read: write "
+                    "N:fail[:message], N:CODE[:message], N:lose[:message], N:drop[:message] or N:die.")
+                    .arg(entry.trimmed()));
         };
         bool numberOk = false;
         const int number = parts.value(0).trimmed().toInt(&numberOk);
@@ -31,8 +33,11 @@ FaultPlan FaultPlan::Parse(const QString& text) {
         const QString message =
             parts.size() > 2 ? QStringList(parts.mid(2)).join(QLatin1Char(':')) : QString();
         Fault fault;
-        if (action == QLatin1String("fail") || action == QLatin1String("lose")) {
-            fault.kind = action == QLatin1String("fail") ? Fault::Kind::Fail : Fault::Kind::LoseAnswer;
+        if (action == QLatin1String("fail") || action == QLatin1String("lose") ||
+            action == QLatin1String("drop")) {
+            fault.kind = action == QLatin1String("fail")   ? Fault::Kind::Fail
+                         : action == QLatin1String("lose") ? Fault::Kind::LoseAnswer
+                                                           : Fault::Kind::Drop;
             fault.status.message =
                 message.isEmpty()
                     ? QStringLiteral("The sandbox company failed request %1 as planned.").arg(number)

@@ -18,6 +18,7 @@ struct Fault {
         Status,      // "CODE": every response carries the status; nothing runs
         LoseAnswer,  // "lose": the request runs and commits, then ProcessRequest throws the message
         Die,         // "die": the request runs and commits, then the process ends at once
+        Drop,        // "drop": the request runs and commits, then the connection breaks
     };
     Kind kind = Kind::Status;
     Status status;  // the message of Fail and LoseAnswer; the status of Status
@@ -25,7 +26,8 @@ struct Fault {
 
 // A plan of faults by request number (1 = the first ProcessRequest call of the
 // processor), written "N:fail[:message]", "N:CODE[:message]",
-// "N:lose[:message]" or "N:die", entries separated by ";". Example:
+// "N:lose[:message]", "N:drop[:message]" or "N:die", entries separated by
+// ";". Example:
 // "2:fail;5:3180:Transaction not in balance.;7:die"
 class FaultPlan {
 public:

@@ -92,6 +92,14 @@ QString SandboxRequestProcessor::ProcessRequest(const QString& ticket, const QSt
     // which an answer can be lost.
     if (fault && fault->kind == Fault::Kind::Die) std::_Exit(kDiedAfterCommitExitCode);
     if (fault && fault->kind == Fault::Kind::LoseAnswer) throw LinkError(fault->status.message);
+    if (fault && fault->kind == Fault::Kind::Drop) {
+        // As when the package's broker ends: the session goes with the
+        // answer, and the connection must be opened again.
+        company_.reset();
+        ticket_.clear();
+        connected_ = false;
+        throw ConnectionLost(fault->status.message);
+    }
     Wait();
     Log(response);
     return response;

@@ -12,6 +12,7 @@
 #include "RequestLog.h"
 #include "engine/PostingFlows.h"
 #include "engine/ResultFile.h"
+#include "report/RunReport.h"
 #include "sandbox/FaultPlan.h"
 #include "sandbox/SandboxRequestProcessor.h"
 #include "store/firebird/FirebirdConnection.h"
@@ -134,6 +135,42 @@ TEST(CrashRecovery, ALostAnswerIsRecoveredWithinTheRun) {
     EXPECT_EQ(run.exitCode, 0);
     ExpectEachPostingOnce(folder);
     EXPECT_EQ(folder.HistoryRowCount(), 4);
+}
+
+// The connection breaks right after the package committed a journal (its
+// broker ended): the link opens it again, finds the journal by asking, and
+// the run goes on; broken again before the package answered anything, the
+// run stops as a lost connection with the batch in Pending, and the rerun
+// posts the rest once.
+TEST(CrashRecovery, ALostConnectionIsOpenedAgainOnceThenTheRunStops) {
+    const int journal = FirstRequest(QStringLiteral("JournalEntryAdd"));
+    {
+        LinkFolder folder;
+        folder.AddBatch(QStringLiteral("F_1.dat"), Batch());
+        const RunOutcome run = folder.RunBackground(QStringLiteral("%1:drop:The broker ended").arg(journal));
+        const QString log = run.log.join(QLatin1Char('\n'));
+        EXPECT_EQ(run.exitCode, 0) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("was lost and has been opened again: The broker ended")))
+            << log.toStdString();
+        ExpectEachPostingOnce(folder);
+    }
+    LinkFolder folder;
+    folder.AddBatch(QStringLiteral("F_1.dat"), Batch());
+    const RunOutcome stopped =
+        folder.RunBackground(QStringLiteral("%1:drop;%2:drop").arg(journal).arg(journal + 1));
+    EXPECT_EQ(stopped.exitCode, 1);
+    RunRecord record;
+    ASSERT_FALSE(LatestRunReport(folder.Folder() + QStringLiteral("Background_Logs"), &record).isEmpty());
+    EXPECT_TRUE(record.stopped);
+    EXPECT_EQ(record.stopCause, RunStopCause::ConnectionLost) << record.stopReason.toStdString();
+    EXPECT_TRUE(record.stopReason.contains(QStringLiteral("could not be opened again")));
+    ASSERT_EQ(record.batches.size(), 1);
+    EXPECT_EQ(record.batches[0].status, BatchStatus::LeftInPending);
+    EXPECT_EQ(folder.PendingFiles(), QStringList{QStringLiteral("F_1.dat")});
+    EXPECT_EQ(OpenMessageSets(folder), 1);
+
+    EXPECT_EQ(folder.RunBackground().exitCode, 0);
+    ExpectEachPostingOnce(folder);
 }
 
 // The add never reached the package and the package could not be asked
