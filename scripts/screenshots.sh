@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -d build/test ] || cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVOLAQB_TESTS=ON >/dev/null
-cmake --build build/test --target app_run_tests e2e_program_tests
+cmake --build build/test --target app_run_tests e2e_program_tests e2e_reconcile_tests
 . scripts/sanitizer-env.sh
 window=(env QT_QPA_PLATFORM=offscreen)
 if command -v xvfb-run >/dev/null; then
@@ -18,4 +18,6 @@ fi
   build/test/tests/app/app_run_tests --gtest_filter='Screenshots.*'
 TARVOLAQB_SCREENSHOTS="$PWD/docs/screenshots" \
   build/test/tests/e2e/e2e_program_tests --gtest_filter='ReportBrowser.*'
+TARVOLAQB_SCREENSHOTS="$PWD/docs/screenshots" \
+  build/test/tests/e2e/e2e_reconcile_tests --gtest_filter='Reconcile.NamesWhatWasDeletedOrEdited*'
 ls docs/screenshots

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "Chromium.h"
 #include "FileBytes.h"
 #include "LinkFolder.h"
 #include "ProgramRun.h"
@@ -114,6 +115,23 @@ TEST(Reconcile, NamesWhatWasDeletedOrEditedInTheCompanyFileAndChangesNothing) {
     EXPECT_EQ(FileBytes(folder.CompanyFile()), companyBefore) << "the company file is only read";
     EXPECT_EQ(folder.StagingHistory(), historyBefore);
     EXPECT_EQ(Remembered(folder), remembered);
+
+    // The report as the accountant opens it, in a real browser
+    // (scripts/screenshots.sh takes its picture for the README).
+    const QString chromium = FindChromium();
+    if (chromium.isEmpty()) return;
+    const QString page = differs.reportStem + QStringLiteral(".html");
+    QString failure;
+    const QString dom = DumpDom(chromium, page, &failure);
+    ASSERT_FALSE(dom.isEmpty()) << failure.toStdString();
+    EXPECT_TRUE(dom.contains(QStringLiteral("deleted in Reckon"))) << dom.left(3000).toStdString();
+    EXPECT_TRUE(dom.contains(QStringLiteral("edited in Reckon")));
+    EXPECT_FALSE(dom.contains(QStringLiteral("<script")));
+    const QString pictures = qEnvironmentVariable("TARVOLAQB_SCREENSHOTS");
+    if (pictures.isEmpty()) return;
+    EXPECT_TRUE(
+        Screenshot(chromium, page, pictures + QStringLiteral("/reconcile-report.png"), 1000, 1000, &failure))
+        << failure.toStdString();
 }
 
 // Postings made before the link remembered them: found by presence in the

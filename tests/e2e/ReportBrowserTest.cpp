@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QUrl>
-
+#include "Chromium.h"
 #include "LinkFolder.h"
 #include "ProgramRun.h"
 
@@ -13,36 +10,18 @@
 using namespace tarvolaqb;
 using namespace tarvolaqb::e2e;
 
-namespace {
-
-// Chromium headless, alone: no network of its own, a fresh profile.
-void RunChromium(QProcess& browser, const QString& chromium, const QStringList& arguments) {
-    QTemporaryDir profile;
-    browser.start(
-        chromium,
-        QStringList{QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
-                    QStringLiteral("--disable-gpu"), QStringLiteral("--disable-background-networking"),
-                    QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-                    QStringLiteral("--no-first-run"), QStringLiteral("--user-data-dir=") + profile.path()} +
-            arguments);
-    if (!browser.waitForFinished(120000)) ADD_FAILURE() << "chromium did not finish";
-}
-
-}  // namespace
-
 TEST(ReportBrowser, ChromiumShowsTheFailedBatchAndTheHint) {
-    const QString chromium = FindTool({QStringLiteral("chromium"), QStringLiteral("chromium-browser")});
+    const QString chromium = FindChromium();
     if (chromium.isEmpty()) GTEST_SKIP() << "chromium is not installed (scripts/install-deps.sh)";
     LinkFolder folder;
     for (const char* name : {"TVL_1001", "TVL_1002", "TVL_1003"}) folder.AddDemoBatch(QLatin1String(name));
     const ProgramRun run = RunProgram(folder);
     ASSERT_FALSE(run.reportStem.isEmpty()) << run.Joined().toStdString();
 
-    const QString page = QUrl::fromLocalFile(run.reportStem + QStringLiteral(".html")).toString();
-    QProcess browser;
-    RunChromium(browser, chromium, {QStringLiteral("--dump-dom"), page});
-    const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
-    ASSERT_FALSE(dom.isEmpty()) << browser.readAllStandardError().toStdString();
+    const QString page = run.reportStem + QStringLiteral(".html");
+    QString failure;
+    const QString dom = DumpDom(chromium, page, &failure);
+    ASSERT_FALSE(dom.isEmpty()) << failure.toStdString();
     EXPECT_TRUE(dom.contains(QStringLiteral("Batch No: 1002"))) << dom.left(3000).toStdString();
     EXPECT_TRUE(dom.contains(QStringLiteral("<span class=\"outcome failed\">failed</span>")));
     EXPECT_TRUE(dom.contains(
@@ -53,9 +32,7 @@ TEST(ReportBrowser, ChromiumShowsTheFailedBatchAndTheHint) {
     // scripts/screenshots.sh: the picture of this report for the README.
     const QString pictures = qEnvironmentVariable("TARVOLAQB_SCREENSHOTS");
     if (pictures.isEmpty()) return;
-    QProcess camera;
-    RunChromium(camera, chromium,
-                {QStringLiteral("--window-size=1100,1500"), QStringLiteral("--hide-scrollbars"),
-                 QStringLiteral("--screenshot=") + pictures + QStringLiteral("/run-report.png"), page});
-    EXPECT_EQ(camera.exitCode(), 0) << camera.readAllStandardError().toStdString();
+    EXPECT_TRUE(
+        Screenshot(chromium, page, pictures + QStringLiteral("/run-report.png"), 1100, 1500, &failure))
+        << failure.toStdString();
 }
