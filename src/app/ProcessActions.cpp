@@ -19,8 +19,6 @@
 namespace tarvolaqb {
 namespace {
 
-const QString kOpenReport = QStringLiteral("Open report");
-
 // The working dialog while the step reads or changes the company file.
 void Working(Link& link, const QString& title, const std::function<void()>& step) {
     link.Ui().ShowWorking(title);
@@ -47,20 +45,13 @@ void ProcessActions::UndoBatch() {
     const UndoRecord preview = dialog.ChosenPreview();
     if (!UndoWouldChange(preview) || !ConfirmUndo(preview)) return;
 
-    bool undone = false;
-    RunWithWindowLocked(window_, link_, [this, &preview, &undone] {
-        Working(link_, QStringLiteral("Undoing Batch No %1").arg(preview.batchNumber), [this, &preview] {
+    const bool undone =
+        WorkLocked(QStringLiteral("Undoing Batch No %1").arg(preview.batchNumber), [this, &preview] {
             link_.UndoBatch({preview.batchNumber, false, true});
         });
-        undone = true;
-    });
-    if (!undone) return;
-    const UndoRecord& record = link_.LastUndo();
-    ShowCompletionBox(window_,
-                      {record.ExitStatus() == 0 ? QMessageBox::Information : QMessageBox::Warning,
-                       UndoCompletionText(record), link_.LastUndoReportPath(), kOpenReport,
-                       QStringLiteral("UndoCompletionBox")},
-                      page_.openFile);
+    if (undone)
+        ShowOutcome(link_.LastUndo().ExitStatus(), UndoCompletionText(link_.LastUndo()),
+                    link_.LastUndoReportPath(), QStringLiteral("UndoCompletionBox"));
 }
 
 UndoRecord ProcessActions::Preview(const QString& batchNumber) {
@@ -93,19 +84,29 @@ void ProcessActions::Reconcile() {
     if (dialog.exec() != QDialog::Accepted) return;
     const ReconcileRange range = dialog.Range();
 
-    bool reconciled = false;
-    RunWithWindowLocked(window_, link_, [this, &range, &reconciled] {
+    const bool reconciled = WorkLocked(QStringLiteral("Reconciling with Reckon"), [this, &range] {
         if (!link_.Store()) link_.ApplySettings();
-        Working(link_, QStringLiteral("Reconciling with Reckon"),
-                [this, &range] { link_.ReconcilePostings(range); });
-        reconciled = true;
+        link_.ReconcilePostings(range);
     });
-    if (!reconciled) return;
-    const ReconcileRecord& record = link_.LastReconcile();
+    if (reconciled)
+        ShowOutcome(link_.LastReconcile().ExitStatus(), ReconcileCompletionText(link_.LastReconcile()),
+                    link_.LastReconcileReportPath(), QStringLiteral("ReconcileCompletionBox"));
+}
+
+bool ProcessActions::WorkLocked(const QString& title, const std::function<void()>& step) {
+    bool done = false;
+    RunWithWindowLocked(window_, link_, [this, &title, &step, &done] {
+        Working(link_, title, step);
+        done = true;
+    });
+    return done;
+}
+
+void ProcessActions::ShowOutcome(int exitStatus, const QString& text, const QString& reportPath,
+                                 const QString& boxName) {
     ShowCompletionBox(window_,
-                      {record.ExitStatus() == 0 ? QMessageBox::Information : QMessageBox::Warning,
-                       ReconcileCompletionText(record), link_.LastReconcileReportPath(), kOpenReport,
-                       QStringLiteral("ReconcileCompletionBox")},
+                      {exitStatus == 0 ? QMessageBox::Information : QMessageBox::Warning, text, reportPath,
+                       QStringLiteral("Open report"), boxName},
                       page_.openFile);
 }
 

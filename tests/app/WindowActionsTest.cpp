@@ -80,6 +80,13 @@ void ReconcileFromWindow(CompanyWindow& w, const ReconcileRange& range) {
     w.window.Process()->ReconcileButton()->click();
 }
 
+// Forgets the boxes answered so far.
+void ClearBoxes(CompanyWindow& w) {
+    w.boxes.texts.clear();
+    w.boxes.icons.clear();
+    w.boxes.buttons.clear();
+}
+
 void ExpectUnlocked(CompanyWindow& w) {
     EXPECT_FALSE(w.window.LockedForRun());
     EXPECT_TRUE(w.window.pcMaster()->tabBar()->isEnabled());
@@ -107,7 +114,7 @@ TEST(WindowUndo, DeclinedChangesNothingConfirmedTakesTheBatchOut) {
     QStringList opened;
     w.window.Process()->openFile = [&opened](const QString& path) { opened.append(path); };
 
-    w.boxes.texts.clear();
+    ClearBoxes(w);
     w.boxes.click = QStringLiteral("No");
     const UndoDialogSeen declined = UndoFromWindow(w, QStringLiteral("1001"));
     EXPECT_TRUE(declined.batches.contains(QStringLiteral("1001|2|")))
@@ -128,8 +135,7 @@ TEST(WindowUndo, DeclinedChangesNothingConfirmedTakesTheBatchOut) {
     EXPECT_TRUE(w.link.LastUndo().batchNumber.isEmpty()) << "no undo ran";
     ExpectUnlocked(w);
 
-    w.boxes.texts.clear();
-    w.boxes.buttons.clear();
+    ClearBoxes(w);
     w.boxes.click = QStringLiteral("Yes");
     UndoFromWindow(w, QStringLiteral("1001"));
     EXPECT_EQ(w.folder.CountTransactions(QStringLiteral("Bill")), 0);
@@ -170,7 +176,7 @@ TEST(WindowReconcile, MatchesAfterTheRunAndNamesABillEditedInReckon) {
     w.window.Process()->openFile = [&opened](const QString& path) { opened.append(path); };
     const ReconcileRange everything{QDate(2000, 1, 1), QDate(2099, 12, 31)};
 
-    w.boxes.texts.clear();
+    ClearBoxes(w);
     ReconcileFromWindow(w, everything);
     const ReconcileRecord& clean = w.link.LastReconcile();
     EXPECT_EQ(clean.ExitStatus(), 0) << clean.Summary().toStdString();
@@ -195,8 +201,7 @@ TEST(WindowReconcile, MatchesAfterTheRunAndNamesABillEditedInReckon) {
         sandbox::TouchTransaction(company, billId);
     }
 
-    w.boxes.texts.clear();
-    w.boxes.icons.clear();
+    ClearBoxes(w);
     w.boxes.click = QStringLiteral("Open report");
     ReconcileFromWindow(w, everything);
     const ReconcileRecord& differs = w.link.LastReconcile();
