@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Regenerates docs/screenshots/*.png: every page of the main window after the
 # demo's real run (three batches against the demo sandbox company, one of
-# them with rejected rows) and the pick-list dialog, drawn at the window's
-# default size on a real X server (Xvfb, when xvfb-run is installed; the
-# offscreen platform otherwise), and the demo's run report as headless
-# Chromium shows it.
+# them with rejected rows), the pick-list dialog and the Undo a batch and
+# Reconcile dialogs, drawn at the window's default size on a real X server
+# (Xvfb, when xvfb-run is installed; the offscreen platform otherwise), and
+# the demo's run report and a reconciliation report as headless Chromium
+# shows them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -d build/test ] || cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVOLAQB_TESTS=ON >/dev/null

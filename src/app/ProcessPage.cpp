@@ -33,7 +33,9 @@ ProcessPage::ProcessPage(ProgressGridModel& progress, QWidget* parent)
       edtProgress_(new QProgressBar(this)),
       lblRunOutcome_(new QLabel(this)),
       btnRunReport_(new QPushButton(QStringLiteral("Open run report"), this)),
-      DBViewProgress_(new QTableView(this)) {
+      DBViewProgress_(new QTableView(this)),
+      btnUndoBatch_(new QPushButton(QStringLiteral("Undo a batch\u2026"), this)),
+      btnReconcile_(new QPushButton(QStringLiteral("Reconcile\u2026"), this)) {
     setObjectName(QStringLiteral("tsProcess"));
     edtLastRun_->setObjectName(QStringLiteral("edtLastRun"));
     lblCount_->setObjectName(QStringLiteral("lblCount"));
@@ -41,6 +43,8 @@ ProcessPage::ProcessPage(ProgressGridModel& progress, QWidget* parent)
     lblRunOutcome_->setObjectName(QStringLiteral("lblRunOutcome"));
     btnRunReport_->setObjectName(QStringLiteral("btnRunReport"));
     DBViewProgress_->setObjectName(QStringLiteral("DBViewProgress"));
+    btnUndoBatch_->setObjectName(QStringLiteral("btnUndoBatch"));
+    btnReconcile_->setObjectName(QStringLiteral("btnReconcile"));
     openFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
 
     // Bound to the settings' LastRun and never edited here.
@@ -97,10 +101,22 @@ ProcessPage::ProcessPage(ProgressGridModel& progress, QWidget* parent)
         if (index.column() == errorList) ShowErrorList(index.row());
     });
 
+    // What follows a run: a batch taken back out, the month-end check.
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    actions->addWidget(btnUndoBatch_);
+    actions->addWidget(btnReconcile_);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(strip);
     layout->addLayout(outcome);
     layout->addWidget(DBViewProgress_, 1);
+    layout->addLayout(actions);
+}
+
+void ProcessPage::SetBatchActionsEnabled(bool enabled) {
+    btnUndoBatch_->setEnabled(enabled);
+    btnReconcile_->setEnabled(enabled);
 }
 
 // The fixed columns are narrow, their captions wrapped on two lines, so the

@@ -42,9 +42,14 @@ public:
     // How a file is opened.
     std::function<void(const QString& sPath)> openFile;
 
+    // "Undo a batch..." and "Reconcile...", disabled while a run works.
+    void SetBatchActionsEnabled(bool enabled);
+
     QTableView* Grid() const { return DBViewProgress_; }
     QLabel* RunOutcome() const { return lblRunOutcome_; }
     QPushButton* RunReportButton() const { return btnRunReport_; }
+    QPushButton* UndoBatchButton() const { return btnUndoBatch_; }
+    QPushButton* ReconcileButton() const { return btnReconcile_; }
 
 private:
     void SizeColumns();
@@ -56,6 +61,8 @@ private:
     QLabel* lblRunOutcome_;
     QPushButton* btnRunReport_;
     QTableView* DBViewProgress_;
+    QPushButton* btnUndoBatch_;
+    QPushButton* btnReconcile_;
     QString reportPath_;
 };
 

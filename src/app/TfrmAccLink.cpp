@@ -16,6 +16,7 @@
 #include "app/DebugPage.h"
 #include "app/DeveloperTools.h"
 #include "app/PendingFolderWatch.h"
+#include "app/ProcessActions.h"
 #include "app/ProcessPage.h"
 #include "app/ReckonLists.h"
 #include "app/RunController.h"
@@ -57,6 +58,7 @@ TfrmAccLink::TfrmAccLink(Link& link, QWidget* parent) : QWidget(parent), link_(l
     tsSetup_ = new SetupPage(settings.Setup(), pcMaster_);
     tsDebug_ = new DebugPage(pcMaster_);
     runs_ = std::make_unique<RunController>(*this, link_, *tsProcess_);
+    processActions_ = std::make_unique<ProcessActions>(*this, link_, *tsProcess_);
     pcMaster_->addTab(tsProcess_, QStringLiteral("Process"));
     pcMaster_->addTab(tsMapping_, QStringLiteral("Mapping"));
     pcMaster_->addTab(tsSetup_, QStringLiteral("Configuration Settings"));
@@ -136,6 +138,8 @@ void TfrmAccLink::BuildActions() {
 void TfrmAccLink::ConnectButtons() {
     connect(buttons_->btnClose, &QPushButton::clicked, this, &TfrmAccLink::btnCloseClick);
     connect(buttons_->btnProcess, &QPushButton::clicked, this, &TfrmAccLink::btnProcessClick);
+    connect(tsProcess_->UndoBatchButton(), &QPushButton::clicked, this, &TfrmAccLink::btnUndoBatchClick);
+    connect(tsProcess_->ReconcileButton(), &QPushButton::clicked, this, &TfrmAccLink::btnReconcileClick);
     for (auto [button, action] : {std::pair{buttons_->btnDBAdd, RecordAction::Add},
                                   std::pair{buttons_->btnDBSave, RecordAction::Save},
                                   std::pair{buttons_->btnDBCancel, RecordAction::Cancel},
@@ -228,6 +232,7 @@ void TfrmAccLink::LockForRun(bool locked) {
                                                            buttons_->btnSaveJournals, buttons_->btnReadBatch})
         button->setEnabled(!locked);
     buttons_->btnProcess->setEnabled(!locked && processWanted_);
+    tsProcess_->SetBatchActionsEnabled(!locked);
     RefreshRecordButtons();
     if (!locked && std::exchange(mappingPageAfterRun_, false)) ShowMappingPage();
 }
@@ -331,7 +336,22 @@ void TfrmAccLink::RefreshFromSettings() {
 void TfrmAccLink::btnProcessClick() {
     if (!runs_->Process()) return;
     RefreshFromSettings();
-    // A close asked for while the run worked takes effect now that it has ended.
+    AfterWork();
+}
+
+void TfrmAccLink::btnUndoBatchClick() {
+    processActions_->UndoBatch();
+    AfterWork();
+}
+
+void TfrmAccLink::btnReconcileClick() {
+    processActions_->Reconcile();
+    AfterWork();
+}
+
+// A close asked for while a run, an undo or a reconciliation worked takes
+// effect now that it has ended.
+void TfrmAccLink::AfterWork() {
     if (closeDeferred_) close();
 }
 

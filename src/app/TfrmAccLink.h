@@ -18,6 +18,7 @@ class Link;
 class MappingPickLists;
 class MappingView;
 class PendingFolderWatch;
+class ProcessActions;
 class ProcessPage;
 class RunController;
 class SetupPage;
@@ -49,6 +50,8 @@ public:
 
     void FormShow();
     void btnProcessClick();
+    void btnUndoBatchClick();
+    void btnReconcileClick();
     void btnCloseClick() { close(); }
     // A record action (button or shortcut); acts only where its button is enabled.
     void RunRecordAction(RecordAction action);
@@ -85,11 +88,13 @@ private:
     void RefreshFromSettings();
     void StartUpdates();
     void RefreshPendingCount();
+    void AfterWork();
 
     Link& link_;
     ProgressGridModel progress_;
     std::unique_ptr<MappingPickLists> picks_;
     std::unique_ptr<RunController> runs_;
+    std::unique_ptr<ProcessActions> processActions_;
     WebUpdates* webUpdates_ = nullptr;  // made at start-up, once the face exists
     QTabWidget* pcMaster_ = nullptr;
     ProcessPage* tsProcess_ = nullptr;

@@ -61,7 +61,8 @@ public:
     // from LastReconcile().
     void SilentReconcile(const QStringList& arguments);
     // Reads every posting of the range back from the company file and
-    // compares; changes nothing. Writes the report beside the logs.
+    // compares; changes nothing. Writes the report beside the logs. A check
+    // that cannot run is a stopped record, never an exception.
     const ReconcileRecord& ReconcilePostings(const ReconcileRange& range);
     const ReconcileRecord& LastReconcile() const { return lastReconcile_; }
     QString LastReconcileReportPath() const { return lastReconcileReportPath_; }
@@ -69,7 +70,17 @@ public:
     // (or, UNDO ... CHECK, what would be); its log lines, report and exit
     // status come from LastUndo().
     void SilentUndo(const UndoRequest& request);
+    // The undo asked for in the window, once started up: the same undo, its
+    // report beside the logs (an undo that cannot run is a stopped record).
+    const UndoRecord& UndoBatch(const UndoRequest& request);
+    // What an undo of the batch would do, as UNDO ... CHECK finds it, without
+    // a report: the window's preview. Changes nothing.
+    UndoRecord PreviewUndo(const QString& batchNumber);
     const UndoRecord& LastUndo() const { return lastUndo_; }
+    QString LastUndoReportPath() const { return lastUndoReportPath_; }
+    // Every batch the link remembers or registered, newest first; those posted
+    // before it remembered their postings are marked so (they cannot be undone).
+    QList<RememberedBatch> RememberedBatches();
     // Shutdown: ends the session and writes the logs. Never throws; a log
     // that cannot be written is reported on standard error.
     void FormClose();
@@ -137,8 +148,10 @@ private:
     std::function<QList<PreflightFinding>(const QStringList&)> PreflightOf(CompanyListSource& lists);
     void WriteLogsAtClose();
     void WriteRunReport();
+    void RunReconcile(const std::function<ReconcileRange()>& range);
     void WriteReconcileReport();
-    void RunUndo(const UndoRequest& request);
+    UndoRecord RecordUndo(const UndoRequest& request);
+    void RunUndo(const UndoRequest& request, UndoRecord& record);
     void WriteUndoReport();
     void SendAlert();
     QString CostCentreOfAccount(const QString& accountName) const;
@@ -161,6 +174,7 @@ private:
     QString lastReconcileReportPath_;
     enum class UndoKind { None, Undo, Check } undo_ = UndoKind::None;
     UndoRecord lastUndo_;
+    QString lastUndoReportPath_;
     bool closed_ = false;
     int exitCode_ = 0;
     RunRecord lastRun_;

@@ -10,37 +10,43 @@
 namespace tarvolaqb {
 
 void Link::SilentReconcile(const QStringList& arguments) {
-    lastReconcile_ = ReconcileRecord();
-    lastReconcile_.started = Now();
-    try {
+    RunReconcile([this, &arguments] {
         QString problem;
         const std::optional<ReconcileRange> range =
             ReconcileRangeFromArguments(arguments, Now().date(), QLocale(), problem);
         if (!range) throw LinkError(problem);
         if (!FormShow()) throw LinkError(QStringLiteral("The settings are not complete."));
-        ReconcilePostings(*range);
-    } catch (const std::exception& error) {
-        lastReconcile_.stopped = true;
-        lastReconcile_.stopReason = ErrorText(error);
-        if (lastReconcile_.stopReason.isEmpty())
-            lastReconcile_.stopReason = QStringLiteral("an unexpected error");
-        WriteReconcileReport();
-    }
+        return *range;
+    });
     if (backgroundLog_) backgroundLog_->append(lastReconcile_.LogLines());
     exitCode_ = lastReconcile_.ExitStatus();
 }
 
 const ReconcileRecord& Link::ReconcilePostings(const ReconcileRange& range) {
+    RunReconcile([&range] { return range; });
+    return lastReconcile_;
+}
+
+// The range comes from the arguments (after start-up) or from the window;
+// whatever stops the check is told in the record and its report.
+void Link::RunReconcile(const std::function<ReconcileRange()>& rangeOf) {
     const QScopedValueRollback<bool> guard(runInProgress_, true);
     lastReconcile_ = ReconcileRecord();
     lastReconcile_.started = Now();
-    lastReconcile_.companyFile = settings_.Values().CompanyFile;
-    lastReconcile_.from = range.from;
-    lastReconcile_.to = range.to;
-    if (!gateway_ || !runStore_) throw LinkError(QStringLiteral("The staging database is not open."));
-    Reconcile(*staging_, gateway_->Channel(), range, lastReconcile_);
+    try {
+        const ReconcileRange range = rangeOf();
+        lastReconcile_.companyFile = settings_.Values().CompanyFile;
+        lastReconcile_.from = range.from;
+        lastReconcile_.to = range.to;
+        if (!gateway_ || !runStore_) throw LinkError(QStringLiteral("The staging database is not open."));
+        Reconcile(*staging_, gateway_->Channel(), range, lastReconcile_);
+    } catch (const std::exception& error) {
+        lastReconcile_.stopped = true;
+        lastReconcile_.stopReason = ErrorText(error);
+        if (lastReconcile_.stopReason.isEmpty())
+            lastReconcile_.stopReason = QStringLiteral("an unexpected error");
+    }
     WriteReconcileReport();
-    return lastReconcile_;
 }
 
 // Background_Logs/DDMMYYYY_HHMM_reconcile.html and .json, beside the logs.

@@ -12,24 +12,44 @@
 namespace tarvolaqb {
 
 void Link::SilentUndo(const UndoRequest& request) {
-    lastUndo_ = UndoRecord();
-    lastUndo_.started = Now();
-    lastUndo_.batchNumber = request.batchNumber;
-    lastUndo_.check = request.check;
-    try {
-        RunUndo(request);
-    } catch (const std::exception& error) {
-        lastUndo_.stopped = true;
-        lastUndo_.stopReason = ErrorText(error);
-        if (lastUndo_.stopReason.isEmpty()) lastUndo_.stopReason = QStringLiteral("an unexpected error");
-    }
-    lastUndo_.ended = Now();
+    lastUndo_ = RecordUndo(request);
     if (backgroundLog_) backgroundLog_->append(UndoLogLines(lastUndo_));
     WriteUndoReport();
     exitCode_ = lastUndo_.ExitStatus();
 }
 
-void Link::RunUndo(const UndoRequest& request) {
+const UndoRecord& Link::UndoBatch(const UndoRequest& request) {
+    lastUndo_ = RecordUndo(request);
+    WriteUndoReport();
+    return lastUndo_;
+}
+
+UndoRecord Link::PreviewUndo(const QString& batchNumber) {
+    return RecordUndo({batchNumber, true, !batchNumber.trimmed().isEmpty()});
+}
+
+QList<RememberedBatch> Link::RememberedBatches() {
+    if (!runStore_) throw LinkError(QStringLiteral("The accounting link database is not open."));
+    return PostingMemory(*staging_).Batches();
+}
+
+UndoRecord Link::RecordUndo(const UndoRequest& request) {
+    UndoRecord record;
+    record.started = Now();
+    record.batchNumber = request.batchNumber;
+    record.check = request.check;
+    try {
+        RunUndo(request, record);
+    } catch (const std::exception& error) {
+        record.stopped = true;
+        record.stopReason = ErrorText(error);
+        if (record.stopReason.isEmpty()) record.stopReason = QStringLiteral("an unexpected error");
+    }
+    record.ended = Now();
+    return record;
+}
+
+void Link::RunUndo(const UndoRequest& request, UndoRecord& record) {
     runInProgress_ = true;
     const auto finished = qScopeGuard([this] { runInProgress_ = false; });
     if (!request.valid) throw LinkError(QStringLiteral("Usage: tarvolaqb UNDO <batch number> [CHECK]"));
@@ -38,25 +58,29 @@ void Link::RunUndo(const UndoRequest& request) {
                                               : QStringLiteral("Started undo of Batch No: ")) +
                                request.batchNumber + QStringLiteral(" at: ") +
                                Now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
-    if (!FormShow()) throw LinkError(QStringLiteral("The settings are incomplete."));
+    // The window has started up already; the unattended command starts up here.
+    if (UndoMode() && !FormShow()) throw LinkError(QStringLiteral("The settings are incomplete."));
     if (!gateway_ || !runStore_) throw LinkError(QStringLiteral("The accounting link database is not open."));
-    lastUndo_.companyFile = settings_.Values().CompanyFile;
+    record.companyFile = settings_.Values().CompanyFile;
     // An add an interrupted run left unsettled may belong to this batch: it
     // is settled first, so that the undo knows every posting the batch made.
     if (!request.check) PostingRecovery(*runStore_, *gateway_).ResolveOpenSets();
     PostingMemory memory(*staging_);
-    UndoRun run(memory, gateway_->Channel(), lastUndo_, settings_.Values().InPath, clock_);
+    UndoRun run(memory, gateway_->Channel(), record, settings_.Values().InPath, clock_);
     run.Undo(request);
 }
 
-// Background_Logs/DDMMYYYY_HHMM_undo.html and .json, beside the undo's log.
+// Background_Logs/DDMMYYYY_HHMM_undo.html and .json (a check's _undo_check),
+// beside the undo's log; never in place of a run's report.
 void Link::WriteUndoReport() {
+    lastUndoReportPath_.clear();
     try {
         if (!QDir().mkpath(programFolder_ + QStringLiteral("Background_Logs")))
             throw LinkError(QStringLiteral("Cannot create the folder %1Background_Logs").arg(programFolder_));
-        QString stem = BackgroundLogPath(lastUndo_.ended);
-        stem.chop(4);  // ".log"
-        lastRunReportPath_ = tarvolaqb::WriteUndoReport(lastUndo_, stem);
+        const QString stem = programFolder_ + QStringLiteral("Background_Logs/") +
+                             lastUndo_.ended.toString(QStringLiteral("ddMMyyyy_HHmm")) +
+                             (lastUndo_.check ? QStringLiteral("_undo_check") : QStringLiteral("_undo"));
+        lastUndoReportPath_ = tarvolaqb::WriteUndoReport(lastUndo_, stem);
     } catch (const LinkError& error) {
         if (ui_) ui_->ShowMessage({MessageKind::Warning, error.message(), error.message()});
     }

@@ -12,6 +12,7 @@
 #include "FileBytes.h"
 #include "RunWindow.h"
 #include "app/ButtonPanel.h"
+#include "app/ProcessPage.h"
 #include "settings/CodeMappings.h"
 #include "settings/ui/SetupPage.h"
 
@@ -49,6 +50,9 @@ struct Meddler {
         if (w_.link.Settings().Mappings().Accounts().RowCount() != accountRows) ++mappingChanges;
         if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor)
             ++waitCursor;
+        if (window.Process()->UndoBatchButton()->isEnabled() ||
+            window.Process()->ReconcileButton()->isEnabled())
+            ++batchActionsOffered;
     }
 
     CompanyWindow& w_;
@@ -59,6 +63,7 @@ struct Meddler {
     int settingsChanges = 0;
     int mappingChanges = 0;
     int waitCursor = 0;
+    int batchActionsOffered = 0;  // Undo a batch... or Reconcile... enabled
 };
 
 void ExpectUnlocked(TfrmAccLink& window) {
@@ -67,6 +72,7 @@ void ExpectUnlocked(TfrmAccLink& window) {
     EXPECT_TRUE(window.Buttons()->pnlDBButtons->isEnabled());
     EXPECT_TRUE(window.Buttons()->btnJournalsLoad->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is gone";
+    EXPECT_TRUE(window.Process()->UndoBatchButton()->isEnabled());
 }
 
 }  // namespace
@@ -90,6 +96,7 @@ TEST(RunLock, NothingChangesStateWhileARunWorks) {
     EXPECT_EQ(meddler.settingsChanges, 0);
     EXPECT_EQ(meddler.mappingChanges, 0);
     EXPECT_GT(meddler.waitCursor, 0) << "the wait cursor shows while the run works";
+    EXPECT_EQ(meddler.batchActionsOffered, 0);
     EXPECT_FALSE(w.boxes.texts.contains(QStringLiteral("Are you sure you wish to delete this Record?")));
     EXPECT_EQ(FileBytes(w.folder.Folder() + QStringLiteral("accmap.cfg")), accounts);
     EXPECT_EQ(w.folder.HistoryFiles(), (QStringList{"TVL_1001.dat", "TVL_1002.dat"}));

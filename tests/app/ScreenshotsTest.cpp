@@ -9,6 +9,8 @@
 #include "RunWindow.h"
 #include "app/ButtonPanel.h"
 #include "app/ProcessPage.h"
+#include "app/TfrmReconcile.h"
+#include "app/TfrmUndoBatch.h"
 #include "settings/CodeMappings.h"
 #include "settings/ui/PickLists.h"
 #include "settings/ui/SetupPage.h"
@@ -20,7 +22,8 @@ using namespace tarvolaqb::test;
 // Writes the pictures of docs/screenshots when TARVOLAQB_SCREENSHOTS names a
 // folder (scripts/screenshots.sh); skipped otherwise. The pages are drawn at
 // the window's default size after the demo's real run: three batches, the
-// second of which has rejected rows.
+// second of which has rejected rows; then the pick list and the Undo a batch
+// and Reconcile dialogs.
 TEST(Screenshots, EveryPageAfterTheDemoRun) {
     const QString folder = qEnvironmentVariable("TARVOLAQB_SCREENSHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "TARVOLAQB_SCREENSHOTS not set";
@@ -64,4 +67,21 @@ TEST(Screenshots, EveryPageAfterTheDemoRun) {
     dialog.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_TRUE(dialog.grab().save(QDir(folder).filePath(QStringLiteral("pick-list.png"))));
+    dialog.close();
+
+    // Undo a batch... with batch 1001 chosen: its preview read from the company file.
+    TfrmUndoBatch undo(
+        w.link.RememberedBatches(), [&w](const QString& batch) { return w.link.PreviewUndo(batch); },
+        &w.window);
+    undo.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&undo));
+    EXPECT_TRUE(undo.ChooseBatch(QStringLiteral("1001")));
+    QApplication::processEvents();
+    EXPECT_TRUE(undo.grab().save(QDir(folder).filePath(QStringLiteral("undo-batch.png"))));
+    undo.close();
+
+    TfrmReconcile reconcile({QDate(2026, 11, 1), QDate(2026, 12, 31)}, &w.window);
+    reconcile.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&reconcile));
+    EXPECT_TRUE(reconcile.grab().save(QDir(folder).filePath(QStringLiteral("reconcile.png"))));
 }

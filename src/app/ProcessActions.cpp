@@ -1,0 +1,113 @@
+#include "app/ProcessActions.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <functional>
+
+#include "app/CompletionBox.h"
+#include "app/ProcessPage.h"
+#include "app/RunLock.h"
+#include "app/TfrmAccLink.h"
+#include "app/TfrmReconcile.h"
+#include "app/TfrmUndoBatch.h"
+#include "app/UndoReconcileText.h"
+#include "engine/Link.h"
+
+namespace tarvolaqb {
+namespace {
+
+// The working dialog while the step reads or changes the company file.
+void Working(Link& link, const QString& title, const std::function<void()>& step) {
+    link.Ui().ShowWorking(title);
+    const auto hide = qScopeGuard([&link] { link.Ui().HideWorking(); });
+    step();
+}
+
+}  // namespace
+
+void ProcessActions::UndoBatch() {
+    if (window_.LockedForRun() || link_.RunInProgress()) return;
+    QList<RememberedBatch> batches;
+    bool listed = false;
+    window_.Guarded([this, &batches, &listed] {
+        // A staging database that did not open is opened now, or reported.
+        if (!link_.Store()) link_.ApplySettings();
+        batches = link_.RememberedBatches();
+        listed = true;
+    });
+    if (!listed) return;
+    TfrmUndoBatch dialog(
+        batches, [this](const QString& batch) { return Preview(batch); }, &window_);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const UndoRecord preview = dialog.ChosenPreview();
+    if (!UndoWouldChange(preview) || !ConfirmUndo(preview)) return;
+
+    const bool undone =
+        WorkLocked(QStringLiteral("Undoing Batch No %1").arg(preview.batchNumber), [this, &preview] {
+            link_.UndoBatch({preview.batchNumber, false, true});
+        });
+    if (undone)
+        ShowOutcome(link_.LastUndo().ExitStatus(), UndoCompletionText(link_.LastUndo()),
+                    link_.LastUndoReportPath(), QStringLiteral("UndoCompletionBox"));
+}
+
+UndoRecord ProcessActions::Preview(const QString& batchNumber) {
+    UndoRecord preview;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    Working(link_, QStringLiteral("Reading Batch No %1 from Reckon").arg(batchNumber),
+            [this, &preview, &batchNumber] { preview = link_.PreviewUndo(batchNumber); });
+    return preview;
+}
+
+bool ProcessActions::ConfirmUndo(const UndoRecord& preview) {
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), UndoConfirmationText(preview),
+                    QMessageBox::NoButton, &window_);
+    box.setObjectName(QStringLiteral("ConfirmUndoBox"));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(QMessageBox::Yes);
+    box.setDefaultButton(box.addButton(QMessageBox::No));
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void ProcessActions::Reconcile() {
+    if (window_.LockedForRun() || link_.RunInProgress()) return;
+    QString unused;
+    // The range the RECONCILE command takes when it is given none.
+    const std::optional<ReconcileRange> initial =
+        ReconcileRangeFromArguments({}, link_.Now().date(), QLocale(), unused);
+    TfrmReconcile dialog(*initial, &window_);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const ReconcileRange range = dialog.Range();
+
+    const bool reconciled = WorkLocked(QStringLiteral("Reconciling with Reckon"), [this, &range] {
+        if (!link_.Store()) link_.ApplySettings();
+        link_.ReconcilePostings(range);
+    });
+    if (reconciled)
+        ShowOutcome(link_.LastReconcile().ExitStatus(), ReconcileCompletionText(link_.LastReconcile()),
+                    link_.LastReconcileReportPath(), QStringLiteral("ReconcileCompletionBox"));
+}
+
+bool ProcessActions::WorkLocked(const QString& title, const std::function<void()>& step) {
+    bool done = false;
+    RunWithWindowLocked(window_, link_, [this, &title, &step, &done] {
+        Working(link_, title, step);
+        done = true;
+    });
+    return done;
+}
+
+void ProcessActions::ShowOutcome(int exitStatus, const QString& text, const QString& reportPath,
+                                 const QString& boxName) {
+    ShowCompletionBox(window_,
+                      {exitStatus == 0 ? QMessageBox::Information : QMessageBox::Warning, text, reportPath,
+                       QStringLiteral("Open report"), boxName},
+                      page_.openFile);
+}
+
+}  // namespace tarvolaqb
