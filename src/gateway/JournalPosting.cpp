@@ -91,19 +91,21 @@ void JournalPosting::StartJournal(const QString& txnDate, const QString& refNumb
 void JournalPosting::AddJournalDebitLine(const QString& costCentreCode, const QString& accountFullName,
                                          const QString& table, double amount, const QString& memo,
                                          const StagedRow& row) {
-    const pugi::xml_node journal = JournalBeingBuilt(channel_);
-    if (journal)
-        AppendJournalLine(journal,
-                          JournalLine(true, costCentreCode, accountFullName, table, amount, memo, row));
+    AddLine(true, costCentreCode, accountFullName, table, amount, memo, row);
 }
 
 void JournalPosting::AddJournalCreditLine(const QString& costCentreCode, const QString& accountFullName,
                                           const QString& table, double amount, const QString& memo,
                                           const StagedRow& row) {
+    AddLine(false, costCentreCode, accountFullName, table, amount, memo, row);
+}
+
+void JournalPosting::AddLine(bool debit, const QString& costCentreCode, const QString& accountFullName,
+                             const QString& table, double amount, const QString& memo, const StagedRow& row) {
     const pugi::xml_node journal = JournalBeingBuilt(channel_);
     if (journal)
         AppendJournalLine(journal,
-                          JournalLine(false, costCentreCode, accountFullName, table, amount, memo, row));
+                          JournalLine(debit, costCentreCode, accountFullName, table, amount, memo, row));
 }
 
 bool JournalPosting::HasLines() const {

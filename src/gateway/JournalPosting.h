@@ -53,6 +53,9 @@ public:
     QStringList& ExistingJournalIds() { return existingJournalIds_; }
 
 private:
+    void AddLine(bool debit, const QString& costCentreCode, const QString& accountFullName,
+                 const QString& table, double amount, const QString& memo, const StagedRow& row);
+
     RequestChannel& channel_;
     const MappingLookups& mappings_;
     QString programFolder_;
