@@ -70,6 +70,7 @@ void PostingFlows::PostPurchaseInvoices(const QString& table, ModuleProgress& pr
     BillPosting& bills = gateway_.Bills();
     bool invoiceStarted = false;
     bool isCredit = false;
+    PostingValue invoice;
     QVariant postingId;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const StagedRow& line = lines[i];
@@ -87,26 +88,26 @@ void PostingFlows::PostPurchaseInvoices(const QString& table, ModuleProgress& pr
                 tally_.Begin(key);
                 postingId = store_.PostingId(table, {key, {}, {}});
                 isCredit = IsSupplierCredit(key);
+                const QString supplier = line.Text(QStringLiteral("SUPPLIER"));
                 const QString date = TxnDate(line);
-                if (isCredit)
-                    bills.StartVendorCredit(line.Text(QStringLiteral("SUPPLIER")), date,
-                                            line.Text(QStringLiteral("SUPPLIERINVNO")), key);
-                else
-                    bills.StartBill(line.Text(QStringLiteral("SUPPLIER")), date,
-                                    line.Text(QStringLiteral("SUPPLIERINVNO")),
-                                    mappings_.GetTermsCode(line.Text(QStringLiteral("CREDITTERM"))), key,
-                                    QStringLiteral("False"));
+                const QString refNumber = line.Text(QStringLiteral("SUPPLIERINVNO"));
+                invoice = isCredit
+                              ? VendorCreditValue(supplier, date, refNumber, key)
+                              : BillValue(supplier, date, refNumber,
+                                          mappings_.GetTermsCode(line.Text(QStringLiteral("CREDITTERM"))),
+                                          key, QStringLiteral("False"));
             }
             const QString costCentre = line.Text(QStringLiteral("DEBITCOSTCENTRECODE"));
             const double amount = RoundAmount(line.Number(QStringLiteral("FINANCIALCOST")), 2);
-            bills.AddBillLine(costCentre, mappings_.GetAccountCode(costCentre),
-                              line.Text(QStringLiteral("LINEDESCRIPTION")),
-                              mappings_.GetTaxCode(line.Text(QStringLiteral("TAXCODE"))), amount);
+            invoice.lines.append(bills.BillLine(isCredit, costCentre, mappings_.GetAccountCode(costCentre),
+                                                line.Text(QStringLiteral("LINEDESCRIPTION")),
+                                                mappings_.GetTaxCode(line.Text(QStringLiteral("TAXCODE"))),
+                                                amount));
             tally_.AddInvoiceLine(amount, isCredit);
         }
         if (invoiceStarted && IsLastInvoiceLine(lines, i)) {
             invoiceStarted = false;
-            SendInvoice(table, key, isCredit, postingId, progress, batch);
+            SendInvoice(table, key, invoice, postingId, progress, batch);
         } else if (IsLastInvoiceLine(lines, i)) {
             tally_.Begin(key);
             tally_.BeforeCutover();
@@ -114,7 +115,7 @@ void PostingFlows::PostPurchaseInvoices(const QString& table, ModuleProgress& pr
     }
 }
 
-void PostingFlows::SendInvoice(const QString& table, const QString& key, bool isCredit,
+void PostingFlows::SendInvoice(const QString& table, const QString& key, const PostingValue& invoice,
                                const QVariant& postingId, ModuleProgress& progress, BatchState& batch) {
     const PostingKey posting{key, {}, {}};
     BillPosting& bills = gateway_.Bills();
@@ -122,9 +123,11 @@ void PostingFlows::SendInvoice(const QString& table, const QString& key, bool is
         RecordError(table, posting, kRecordExists, false, progress, batch);
         return;
     }
+    bills.WriteBillOrCredit(invoice);
+    const bool isCredit = invoice.objectName == QLatin1String("VendorCredit");
     const PostResult result = recovery_.Send(
-        table, key, postingId, [&] { return bills.SendBillOrCredit(isCredit); },
-        [this] { tally_.Sent(gateway_.Channel()); });
+        table, key, postingId, invoice, [&] { return bills.SendBillOrCredit(isCredit); },
+        [&] { tally_.Sent(invoice, gateway_.Channel()); });
     if (result.ok)
         tally_.Posted();
     else
@@ -151,23 +154,25 @@ void PostingFlows::PostPostings(const QString& table, ModuleProgress& progress, 
         }
         const QList<StagedRow> debitLines = store_.DebitLines(table, posting);
         QList<StagedRow> lineRows = debitLines;
+        PostingValue journal;
         if (!suppliers) {
             lineRows = store_.CreditLines(table, posting);
-            BuildJournal(table, debitLines, lineRows, batch);
+            journal = BuildJournal(table, debitLines, lineRows, batch);
             // A posting with debit rows only is still sent: the package refuses
             // it as out of balance and its rows say so.
             if (lineRows.isEmpty()) lineRows = debitLines;
         }
         if (lineRows.isEmpty()) continue;
+        if (!suppliers) gateway_.Journals().WriteJournal(journal);
         // Suppliers post the supplier's first row, journals the built entry.
         const StagedRow& current = suppliers ? lineRows.first() : lineRows.last();
-        // The tally reads the request just sent, before recovery may send another.
-        const auto sent = [this] { tally_.Sent(gateway_.Channel()); };
         PostResult result;
-        if (!suppliers && gateway_.Journals().HasLines()) {
+        if (journal.HasLines()) {
+            // The tally takes the status code of the add just sent, before recovery may send another.
             result = recovery_.Send(
-                table, posting.keyValue, postingId, [&] { return gateway_.PostRecord(table, current); },
-                sent);
+                table, posting.keyValue, postingId, journal,
+                [&] { return gateway_.PostRecord(table, current); },
+                [&] { tally_.Sent(journal, gateway_.Channel()); });
         } else {
             // Vendors go without error recovery: they are found by name and
             // modified, so sending one again never doubles it; one whose add
@@ -175,7 +180,7 @@ void PostingFlows::PostPostings(const QString& table, ModuleProgress& progress, 
             result = gateway_.PostRecord(table, current);
             if (suppliers && !result.ok && gateway_.Channel().LastRequestLostConnection())
                 result = gateway_.PostRecord(table, current);
-            if (!result.beforeCutover) sent();
+            if (!result.beforeCutover) tally_.SupplierSent(result, gateway_.Channel());
         }
         const bool beforeCutover = result.beforeCutover;
         if (result.ok) {
@@ -193,30 +198,30 @@ void PostingFlows::PostPostings(const QString& table, ModuleProgress& progress, 
     }
 }
 
-void PostingFlows::BuildJournal(const QString& table, const QList<StagedRow>& debitLines,
-                                const QList<StagedRow>& creditLines, const BatchState& batch) {
-    JournalPosting& journals = gateway_.Journals();
-    // Every posting with rows starts a request of its own, so a one-sided
-    // posting never adds its lines to the previous posting's request.
+// The journal entry of a posting: dated by its first row, a line per row
+// eligible after the cutover, debits first.
+PostingValue PostingFlows::BuildJournal(const QString& table, const QList<StagedRow>& debitLines,
+                                        const QList<StagedRow>& creditLines, const BatchState& batch) {
+    const JournalPosting& journals = gateway_.Journals();
     const QList<StagedRow>& firstSide = debitLines.isEmpty() ? creditLines : debitLines;
-    if (!firstSide.isEmpty()) journals.StartJournal(TxnDate(firstSide.first()), QStringLiteral("Tarvola"));
-    // The two sides differ only in the cost centre column and the line element.
+    if (firstSide.isEmpty()) return {};
+    PostingValue journal = JournalValue(TxnDate(firstSide.first()), QStringLiteral("Tarvola"));
+    // The two sides differ only in the cost centre column and the line's side.
     const auto addLines = [&](const QList<StagedRow>& rows, bool debit) {
         const QString costCentreField =
             debit ? QStringLiteral("DEBITCOSTCENTRECODE") : QStringLiteral("CREDITCOSTCENTRECODE");
-        const auto addLine =
-            debit ? &JournalPosting::AddJournalDebitLine : &JournalPosting::AddJournalCreditLine;
         for (const StagedRow& row : rows) {
             if (!PassesCutover(row)) continue;
             tally_.AddJournalRow(row, debit);
             const QString costCentre = row.Text(costCentreField);
-            (journals.*addLine)(costCentre, mappings_.GetAccountCode(costCentre), table,
-                                GetJournalValue(table, row), BuildJournalMemo(table, batch.batchNumber, row),
-                                row);
+            journal.lines.append(journals.JournalLine(debit, costCentre, mappings_.GetAccountCode(costCentre),
+                                                      table, GetJournalValue(table, row),
+                                                      BuildJournalMemo(table, batch.batchNumber, row), row));
         }
     };
     addLines(debitLines, true);
     addLines(creditLines, false);
+    return journal;
 }
 
 // A posting found in the company file is not built again; its rows are still

@@ -31,10 +31,11 @@ struct BatchState {
 
 // Posts the modules of one batch: purchase invoices line by line into bills
 // and vendor credits, every other module posting by posting into journal
-// entries or vendors. Each posting is checked against the posting history
-// first; a success is recorded there, a rejection on the grid, in the
-// module's error list and on the staged rows. Bills, vendor credits and
-// journals are sent with error recovery (PostingRecovery).
+// entries or vendors. A bill, vendor credit or journal entry is built as a
+// PostingValue from the staged rows; the gateway writes the request from it,
+// and error recovery, the posting memory and the tally read it. Each posting is checked against the posting
+// history first; a success is recorded there, a rejection on the grid, in the module's error list and on the
+// staged rows. Bills, vendor credits and journals are sent with error recovery (PostingRecovery).
 class PostingFlows {
 public:
     PostingFlows(RunStore& store, Gateway& gateway, const MappingLookups& mappings, UserInterface& ui,
@@ -59,10 +60,10 @@ public:
 private:
     void PostPurchaseInvoices(const QString& table, ModuleProgress& progress, BatchState& batch);
     void PostPostings(const QString& table, ModuleProgress& progress, BatchState& batch);
-    void SendInvoice(const QString& table, const QString& key, bool isCredit, const QVariant& postingId,
-                     ModuleProgress& progress, BatchState& batch);
-    void BuildJournal(const QString& table, const QList<StagedRow>& debitLines,
-                      const QList<StagedRow>& creditLines, const BatchState& batch);
+    void SendInvoice(const QString& table, const QString& key, const PostingValue& invoice,
+                     const QVariant& postingId, ModuleProgress& progress, BatchState& batch);
+    PostingValue BuildJournal(const QString& table, const QList<StagedRow>& debitLines,
+                              const QList<StagedRow>& creditLines, const BatchState& batch);
     void RecordError(const QString& table, const PostingKey& posting, const QString& message, bool rejection,
                      ModuleProgress& progress, BatchState& batch);
     bool PassesCutover(const StagedRow& row) const;

@@ -1,18 +1,23 @@
 #include "engine/PostingRecovery.h"
 
 #include "core/LinkError.h"
-#include "engine/PostingTally.h"
 #include "gateway/TxnDelete.h"
 
 namespace tarvolaqb {
 
 PendingMessageSet PostingRecovery::Open(const QString& table, const QString& keyValue,
-                                        const QVariant& postingId) {
-    const PostingContent content = ContentOfRequest(gateway_.Channel().XMLDoc());
-    const Amounts totals = RequestTotals(gateway_.Channel().XMLDoc());
-    const PendingMessageSet set{NewMessageSetId(),  table,           keyValue,           postingId,
-                                content.objectName, content.txnDate, content.entityName, content.digest,
-                                totals.debit,       totals.credit};
+                                        const QVariant& postingId, const PostingValue& posting) {
+    const PostingContent content = ContentOf(posting);
+    const PendingMessageSet set{NewMessageSetId(),
+                                table,
+                                keyValue,
+                                postingId,
+                                content.objectName,
+                                content.txnDate,
+                                content.entityName,
+                                content.digest,
+                                posting.DebitTotal(),
+                                posting.CreditTotal()};
     store_.OpenMessageSet(set);
     gateway_.Recovery().StampMessageSet(set.messageSetId);
     return set;
@@ -59,11 +64,12 @@ TxnVersion PostingRecovery::VersionOf(const QString& objectName, const QString& 
 }
 
 PostResult PostingRecovery::Send(const QString& table, const QString& keyValue, const QVariant& postingId,
-                                 const std::function<PostResult()>& send, const std::function<void()>& sent) {
+                                 const PostingValue& posting, const std::function<PostResult()>& send,
+                                 const std::function<void()>& sent) {
     RequestChannel& channel = gateway_.Channel();
     const QString request = channel.XMLDoc().Text();
     for (int attempt = 1;; ++attempt) {
-        const PendingMessageSet set = Open(table, keyValue, postingId);
+        const PendingMessageSet set = Open(table, keyValue, postingId, posting);
         PostResult result = send();
         sent();
         const bool lost = channel.LastRequestLostConnection();

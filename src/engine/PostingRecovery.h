@@ -20,8 +20,10 @@ class PostingRecovery {
 public:
     PostingRecovery(RunStore& store, Gateway& gateway) : store_(store), gateway_(gateway) {}
 
-    // Before the add being built leaves: its message set id, recorded with the posting.
-    PendingMessageSet Open(const QString& table, const QString& keyValue, const QVariant& postingId);
+    // Before the add written from the posting leaves: its message set id,
+    // recorded with what error recovery and the posting memory need of it.
+    PendingMessageSet Open(const QString& table, const QString& keyValue, const QVariant& postingId,
+                           const PostingValue& posting);
     // After the add: an accepted one goes into the history, then the record
     // closes. An add that got no answer (its connection lost and opened
     // again, or a failed call) is resolved at once: found in the company file
@@ -29,13 +31,14 @@ public:
     // open for the next run and LinkError stops the run: a posting the
     // package may hold is never reported rejected.
     PostResult Settle(const PendingMessageSet& set, PostResult result);
-    // The add in the request document, sent with error recovery: Open, the
-    // send, then Settle. sent() runs after each send, while the document
+    // The add in the request document, written from the posting, sent with
+    // error recovery: Open, the send, then Settle. sent() runs after each send, while the document
     // still holds the add. An add whose connection was lost (and opened
     // again) that the package turns out not to hold never reached it: it is
     // sent once more.
     PostResult Send(const QString& table, const QString& keyValue, const QVariant& postingId,
-                    const std::function<PostResult()>& send, const std::function<void()>& sent);
+                    const PostingValue& posting, const std::function<PostResult()>& send,
+                    const std::function<void()>& sent);
     // Resolves every record an interrupted run left open, before anything is
     // sent; the postings found in the company file go into the history. A
     // package that does not answer raises LinkError (nothing may be sent

@@ -8,29 +8,6 @@
 
 namespace tarvolaqb {
 
-namespace {
-
-double LineAmount(const pugi::xml_node& line) {
-    return NodeText(line.child("Amount")).toDouble() + NodeText(line.child("TaxAmount")).toDouble();
-}
-
-}  // namespace
-
-Amounts RequestTotals(const RequestDocument& document) {
-    Amounts totals;
-    const pugi::xml_node request = document.Find({"QBXMLMsgsRq"}).first_child();
-    for (const pugi::xml_node& line : request.first_child().children()) {
-        const std::string name = line.name();
-        if (name == "JournalDebitLine") totals.debit += LineAmount(line);
-        if (name == "JournalCreditLine") totals.credit += LineAmount(line);
-        if (name == "ExpenseLineAdd") {
-            totals.debit += LineAmount(line);
-            totals.credit += LineAmount(line);
-        }
-    }
-    return totals;
-}
-
 QString ResponseStatusCode(const ResponseDocument& document) {
     const pugi::xml_node messages = document.Root().child("QBXMLMsgsRs");
     return QString::fromUtf8(messages.first_child().attribute("statusCode").value());
@@ -68,10 +45,19 @@ void PostingTally::AddInvoiceLine(double amount, bool isCredit) {
     erp_.credit += value;
 }
 
-void PostingTally::Sent(RequestChannel& channel) {
-    request_ = RequestTotals(channel.XMLDoc());
-    const QString request = QString::fromUtf8(channel.XMLDoc().Find({"QBXMLMsgsRq"}).first_child().name());
-    modify_ = request.endsWith(QLatin1String("ModRq"));
+void PostingTally::Sent(const PostingValue& posting, RequestChannel& channel) {
+    request_ = {posting.DebitTotal(), posting.CreditTotal()};
+    modify_ = false;
+    TakeStatusCode(channel);
+}
+
+void PostingTally::SupplierSent(const PostResult& result, RequestChannel& channel) {
+    request_ = {};
+    modify_ = result.modified;
+    TakeStatusCode(channel);
+}
+
+void PostingTally::TakeStatusCode(RequestChannel& channel) {
     statusCode_ =
         channel.LastRequestReachedProcessor() ? ResponseStatusCode(channel.XMLResponse()) : QString();
 }

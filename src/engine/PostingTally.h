@@ -2,18 +2,20 @@
 
 #include <QString>
 
+#include "gateway/PostingValue.h"
 #include "gateway/RequestChannel.h"
 #include "gateway/StagedRow.h"
+#include "gateway/VendorSync.h"
 #include "report/RunRecord.h"
 
 namespace tarvolaqb {
 
 // Tallies the postings of one module into the batch's outcome record while
 // the flows post them: what became of each posting, the ERP's totals of its
-// rows eligible after the cutover, and the totals of the request the package
+// rows eligible after the cutover, and the totals of the posting the package
 // accepted. The two sides are taken from different places (the staged rows,
-// the request sent) so that a posting the link built wrongly shows up as a
-// difference. Does nothing without an outcome record.
+// the posting built from them and sent) so that a posting the link built
+// wrongly shows up as a difference. Does nothing without an outcome record.
 class PostingTally {
 public:
     PostingTally() = default;
@@ -26,8 +28,10 @@ public:
     // line when isCredit.
     void AddJournalRow(const StagedRow& row, bool debit);
     void AddInvoiceLine(double amount, bool isCredit);
-    // After a send: the request's totals and the package's status code.
-    void Sent(RequestChannel& channel);
+    // After a send: the totals of the posting sent and the package's status code.
+    void Sent(const PostingValue& posting, RequestChannel& channel);
+    // After a supplier's vendor was sent: whether it was a modify, and the status code.
+    void SupplierSent(const PostResult& result, RequestChannel& channel);
 
     void Posted();
     void AlreadyThere();
@@ -40,6 +44,7 @@ public:
 
 private:
     ModuleOutcome* Module() const;
+    void TakeStatusCode(RequestChannel& channel);
 
     BatchOutcome* outcome_ = nullptr;
     QString table_;
@@ -50,10 +55,6 @@ private:
     QString statusCode_;
     bool modify_ = false;  // the request sent changed a record the company file holds
 };
-
-// The debit and credit totals of the add request in the document: journal
-// lines by side with their tax, expense lines on both sides.
-Amounts RequestTotals(const RequestDocument& document);
 
 // The status code of the first response in the document; empty without one.
 QString ResponseStatusCode(const ResponseDocument& document);

@@ -7,50 +7,69 @@
 
 namespace tarvolaqb {
 
-pugi::xml_node BillPosting::StartPurchase(const QString& object, const QString& vendorName,
-                                          const QString& txnDate, const QString& refNumber) {
+namespace {
+
+void AppendExpenseLine(pugi::xml_node purchase, const PostingLine& expense) {
+    pugi::xml_node line = AppendElement(purchase, QStringLiteral("ExpenseLineAdd"));
+    AppendRef(line, QStringLiteral("AccountRef"), expense.account);
+    AppendElement(line, QStringLiteral("Amount"), FormatCents(expense.amount));
+    AppendElement(line, QStringLiteral("Memo"), expense.memo);
+    if (!expense.className.isEmpty()) AppendRef(line, QStringLiteral("ClassRef"), expense.className);
+    if (expense.namesTax) AppendRef(line, QStringLiteral("SalesTaxCodeRef"), expense.taxName);
+}
+
+}  // namespace
+
+PostingLine BillPosting::BillLine(bool isCredit, const QString& costCentreCode,
+                                  const QString& accountFullName, const QString& description,
+                                  const QString& taxCode, double amount) const {
+    PostingLine line;
+    line.side = LineSide::Expense;
+    line.account = accountFullName;
+    line.amount = ToCents(isCredit ? -amount : amount);
+    line.memo = description.left(kMemoLength);
+    const QString className = mappings_.GetAccountClass(costCentreCode);
+    if (options_.useClass && !className.trimmed().isEmpty()) line.className = className;
+    line.namesTax = !isCredit || options_.postPOCreditTax;
+    line.taxName = taxCode;
+    return line;
+}
+
+void BillPosting::WriteBillOrCredit(const PostingValue& purchase) {
     pugi::xml_node request =
-        channel_.StartMessage(object, QStringLiteral("Add"), channel_.CounterRequestId());
-    pugi::xml_node purchase = AppendElement(request, object + QStringLiteral("Add"));
-    AppendRef(purchase, QStringLiteral("VendorRef"), vendorName);
-    AppendElement(purchase, QStringLiteral("TxnDate"), txnDate);
-    AppendElement(purchase, QStringLiteral("RefNumber"), refNumber);
-    return purchase;
+        channel_.StartMessage(purchase.objectName, QStringLiteral("Add"), channel_.CounterRequestId());
+    pugi::xml_node add = AppendElement(request, purchase.objectName + QStringLiteral("Add"));
+    AppendRef(add, QStringLiteral("VendorRef"), purchase.vendor);
+    AppendElement(add, QStringLiteral("TxnDate"), purchase.txnDate);
+    AppendElement(add, QStringLiteral("RefNumber"), purchase.refNumber);
+    if (purchase.objectName == QLatin1String("Bill"))
+        AppendRef(add, QStringLiteral("TermsRef"), purchase.terms);
+    AppendElement(add, QStringLiteral("Memo"), purchase.memo);
+    if (purchase.objectName == QLatin1String("Bill"))
+        AppendElement(add, QStringLiteral("IsTaxIncluded"), purchase.taxIncluded);
+    for (const PostingLine& line : purchase.lines) AppendExpenseLine(add, line);
 }
 
 void BillPosting::StartBill(const QString& vendorName, const QString& txnDate, const QString& refNumber,
                             const QString& termsName, const QString& memo, const QString& taxIncluded) {
-    pugi::xml_node bill = StartPurchase(QStringLiteral("Bill"), vendorName, txnDate, refNumber);
-    AppendRef(bill, QStringLiteral("TermsRef"), termsName);
-    AppendElement(bill, QStringLiteral("Memo"), memo.left(kMemoLength));
-    AppendElement(bill, QStringLiteral("IsTaxIncluded"), taxIncluded.toLower());
+    WriteBillOrCredit(BillValue(vendorName, txnDate, refNumber, termsName, memo, taxIncluded));
 }
 
 void BillPosting::StartVendorCredit(const QString& vendorName, const QString& txnDate,
                                     const QString& refNumber, const QString& memo) {
-    pugi::xml_node credit = StartPurchase(QStringLiteral("VendorCredit"), vendorName, txnDate, refNumber);
-    AppendElement(credit, QStringLiteral("Memo"), memo.left(kMemoLength));
+    WriteBillOrCredit(VendorCreditValue(vendorName, txnDate, refNumber, memo));
 }
 
 void BillPosting::AddBillLine(const QString& costCentreCode, const QString& accountFullName,
                               const QString& description, const QString& taxCode, double amount) {
-    bool isCredit = false;
-    pugi::xml_node transaction = channel_.XMLDoc().Find({"QBXMLMsgsRq", "BillAddRq", "BillAdd"});
-    if (!channel_.XMLDoc().Find({"QBXMLMsgsRq", "BillAddRq"})) {
-        transaction = channel_.XMLDoc().Find({"QBXMLMsgsRq", "VendorCreditAddRq", "VendorCreditAdd"});
-        isCredit = true;
-        amount = -amount;
-    }
+    const pugi::xml_node bill = channel_.XMLDoc().Find({"QBXMLMsgsRq", "BillAddRq", "BillAdd"});
+    const pugi::xml_node credit =
+        channel_.XMLDoc().Find({"QBXMLMsgsRq", "VendorCreditAddRq", "VendorCreditAdd"});
+    const bool isCredit = !channel_.XMLDoc().Find({"QBXMLMsgsRq", "BillAddRq"});
+    const pugi::xml_node transaction = isCredit ? credit : bill;
     if (!transaction) return;
-
-    pugi::xml_node line = AppendElement(transaction, QStringLiteral("ExpenseLineAdd"));
-    AppendRef(line, QStringLiteral("AccountRef"), accountFullName);
-    AppendElement(line, QStringLiteral("Amount"), FormatAmount(amount));
-    AppendElement(line, QStringLiteral("Memo"), description.left(kMemoLength));
-    const QString className = mappings_.GetAccountClass(costCentreCode);
-    if (options_.useClass && !className.trimmed().isEmpty())
-        AppendRef(line, QStringLiteral("ClassRef"), className);
-    if (!isCredit || options_.postPOCreditTax) AppendRef(line, QStringLiteral("SalesTaxCodeRef"), taxCode);
+    AppendExpenseLine(transaction,
+                      BillLine(isCredit, costCentreCode, accountFullName, description, taxCode, amount));
 }
 
 PostResult BillPosting::SendBillOrCredit(bool isCredit) {

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "gateway/PostingOptions.h"
+#include "gateway/PostingValue.h"
 #include "gateway/RequestChannel.h"
 #include "gateway/VendorSync.h"
 #include "settings/MappingLookups.h"
@@ -19,12 +20,20 @@ public:
 
     void SetOptions(const PostingOptions& options) { options_ = options; }
 
-    // Starts a bill; taxIncluded is sent in lower case.
+    // The expense line of an invoice line: the cost centre's class when
+    // classes are used; a credit's amount changes sign, and its tax code is
+    // named only when credits post their tax.
+    PostingLine BillLine(bool isCredit, const QString& costCentreCode, const QString& accountFullName,
+                         const QString& description, const QString& taxCode, double amount) const;
+    // Writes the bill or vendor credit into the request document.
+    void WriteBillOrCredit(const PostingValue& purchase);
+
+    // The request built piece by piece: a bill or vendor credit without
+    // lines, then one expense line at a time on whichever is being built.
     void StartBill(const QString& vendorName, const QString& txnDate, const QString& refNumber,
                    const QString& termsName, const QString& memo, const QString& taxIncluded);
     void StartVendorCredit(const QString& vendorName, const QString& txnDate, const QString& refNumber,
                            const QString& memo);
-    // One expense line on whichever is being built; a credit's amount changes sign.
     void AddBillLine(const QString& costCentreCode, const QString& accountFullName,
                      const QString& description, const QString& taxCode, double amount);
     // Sends it; the value is the new TxnID.
@@ -37,10 +46,6 @@ public:
     QStringList& ExistingBillIds() { return existingBillIds_; }
 
 private:
-    // The request with its header fields shared by bills and vendor credits.
-    pugi::xml_node StartPurchase(const QString& object, const QString& vendorName, const QString& txnDate,
-                                 const QString& refNumber);
-
     RequestChannel& channel_;
     const MappingLookups& mappings_;
     QString programFolder_;

@@ -19,8 +19,8 @@ QString Child(const pugi::xml_node& node, const char* name) {
 }
 
 // Amounts compare as cents: "12.5" and "12.50" are one amount.
-QString Cents(const QString& amount) {
-    return QString::number(std::llround(amount.toDouble() * 100));
+qint64 Cents(const QString& amount) {
+    return std::llround(amount.toDouble() * 100);
 }
 
 // Sends the request in the document; asked once more when the connection was
@@ -47,24 +47,64 @@ QString NameKey(const QString& name) {
     return name.trimmed().toCaseFolded();
 }
 
+// What a digest is made of, from a request or answer element or from a
+// posting: for journals the lines (element name, memo, cents).
+struct DigestLine {
+    QString element;
+    QString memo;
+    qint64 cents = 0;
+};
+struct DigestSource {
+    QString objectName;
+    QString txnDate;
+    QString refNumber;
+    QString vendor;
+    QString memo;
+    QList<DigestLine> lines;
+};
+
+DigestSource SourceOf(const QString& objectName, const pugi::xml_node& transaction) {
+    DigestSource source{objectName,
+                        Child(transaction, "TxnDate"),
+                        Child(transaction, "RefNumber"),
+                        NodeText(transaction.child("VendorRef").child("FullName")),
+                        Child(transaction, "Memo"),
+                        {}};
+    for (const pugi::xml_node line : transaction.children()) {
+        const std::string_view name = line.name();
+        if (name != "JournalDebitLine" && name != "JournalCreditLine") continue;
+        source.lines.append(
+            {QString::fromUtf8(line.name()), Child(line, "Memo"), Cents(Child(line, "Amount"))});
+    }
+    return source;
+}
+
+DigestSource SourceOf(const PostingValue& posting) {
+    DigestSource source{posting.objectName, posting.txnDate, posting.refNumber,
+                        posting.vendor,     posting.memo,    {}};
+    for (const PostingLine& line : posting.lines) {
+        if (line.side == LineSide::Expense) continue;
+        source.lines.append({line.side == LineSide::Debit ? QStringLiteral("JournalDebitLine")
+                                                          : QStringLiteral("JournalCreditLine"),
+                             line.memo, line.amount});
+    }
+    return source;
+}
+
 // The parts of a transaction's digest, exactly as sent (exact) or as the
 // package compares them.
-QString Digest(const QString& objectName, const pugi::xml_node& transaction, bool exact) {
+QString Digest(const DigestSource& source, bool exact) {
     const auto text = [exact](const QString& value) { return exact ? value : value.trimmed(); };
-    QStringList parts{objectName, Child(transaction, "TxnDate"), text(Child(transaction, "RefNumber"))};
-    if (objectName == kJournal) {
+    QStringList parts{source.objectName, source.txnDate, text(source.refNumber)};
+    if (source.objectName == kJournal) {
         QStringList lines;
-        for (const pugi::xml_node line : transaction.children()) {
-            const std::string_view name = line.name();
-            if (name != "JournalDebitLine" && name != "JournalCreditLine") continue;
-            lines.append(QString::fromUtf8(line.name()) + QLatin1Char('\x1f') + text(Child(line, "Memo")) +
-                         QLatin1Char('\x1f') + Cents(Child(line, "Amount")));
-        }
+        for (const DigestLine& line : source.lines)
+            lines.append(line.element + QLatin1Char('\x1f') + text(line.memo) + QLatin1Char('\x1f') +
+                         QString::number(line.cents));
         lines.sort();  // a multiset: the package need not give the lines back in the order sent
         parts << lines;
     } else {
-        const QString vendor = NodeText(transaction.child("VendorRef").child("FullName"));
-        parts << (exact ? vendor : NameKey(vendor)) << text(Child(transaction, "Memo"));
+        parts << (exact ? source.vendor : NameKey(source.vendor)) << text(source.memo);
     }
     return QString::fromLatin1(
         QCryptographicHash::hash(parts.join(QLatin1Char('\x1e')).toUtf8(), QCryptographicHash::Sha1).toHex());
@@ -80,20 +120,11 @@ QString NewMessageSetId() {
 }
 
 QString ContentDigest(const QString& objectName, const pugi::xml_node& transaction) {
-    return Digest(objectName, transaction, false);
+    return Digest(SourceOf(objectName, transaction), false);
 }
 
-PostingContent ContentOfRequest(const RequestDocument& request) {
-    for (const char* object : {"JournalEntry", "Bill", "VendorCredit"}) {
-        const QString name = QString::fromLatin1(object);
-        const QByteArray rq = (name + QStringLiteral("AddRq")).toLatin1();
-        const QByteArray add = (name + QStringLiteral("Add")).toLatin1();
-        const pugi::xml_node transaction = request.Find({"QBXMLMsgsRq", rq.constData(), add.constData()});
-        if (!transaction) continue;
-        return {name, Child(transaction, "TxnDate"),
-                NodeText(transaction.child("VendorRef").child("FullName")), ContentDigest(name, transaction)};
-    }
-    return {};
+PostingContent ContentOf(const PostingValue& posting) {
+    return {posting.objectName, posting.txnDate, posting.vendor, Digest(SourceOf(posting), false)};
 }
 
 void ErrorRecovery::StampMessageSet(const QString& messageSetId) {
@@ -171,8 +202,8 @@ QString ErrorRecovery::FindByContent(const PostingContent& content) {
                                statusCode.isEmpty() ? QStringLiteral("missing") : statusCode));
     for (const pugi::xml_node transaction : rs.children(ret.constData())) {
         // Also the digest of a posting opened before names were compared as the package does.
-        if (Digest(content.objectName, transaction, false) == content.digest ||
-            Digest(content.objectName, transaction, true) == content.digest)
+        const DigestSource held = SourceOf(content.objectName, transaction);
+        if (Digest(held, false) == content.digest || Digest(held, true) == content.digest)
             return Child(transaction, "TxnID");
     }
     return {};

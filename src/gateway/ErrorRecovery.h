@@ -3,6 +3,7 @@
 #include <QString>
 #include <pugixml.hpp>
 
+#include "gateway/PostingValue.h"
 #include "gateway/RequestChannel.h"
 
 namespace tarvolaqb {
@@ -20,11 +21,12 @@ struct PostingContent {
     QString digest;
 };
 
-// The content of the add in the request document.
-PostingContent ContentOfRequest(const RequestDocument& request);
+// The content of a posting, as its add will be sent.
+PostingContent ContentOf(const PostingValue& posting);
 // The digest of an add (JournalEntryAdd, BillAdd, VendorCreditAdd) or of the
 // Ret element of a query answer: the same for the same content as the
-// package compares it. Journals: the date, the reference and the multiset of
+// package compares it, and the same as the digest of the posting the add was
+// written from. Journals: the date, the reference and the multiset of
 // lines (side, memo, amount in cents); bills and vendor credits: the vendor
 // (letter case and surrounding blanks aside), date, reference number and
 // memo; texts without surrounding blanks.

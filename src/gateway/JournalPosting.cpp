@@ -25,31 +25,29 @@ double GetJournalValue(const QString& table, const StagedRow& row) {
     return RoundAmount(row.Number(field), 2);
 }
 
-void JournalPosting::StartJournal(const QString& txnDate, const QString& refNumber) {
-    pugi::xml_node request = channel_.StartMessage(QStringLiteral("JournalEntry"), QStringLiteral("Add"),
-                                                   channel_.CounterRequestId());
-    pugi::xml_node journal = AppendElement(request, QStringLiteral("JournalEntryAdd"));
-    AppendElement(journal, QStringLiteral("TxnDate"), txnDate);
-    AppendElement(journal, QStringLiteral("RefNumber"), refNumber);
+namespace {
+
+void AppendJournalLine(pugi::xml_node journal, const PostingLine& posting) {
+    pugi::xml_node line =
+        journal.append_child(posting.side == LineSide::Debit ? "JournalDebitLine" : "JournalCreditLine");
+    AppendRef(line, QStringLiteral("AccountRef"), posting.account);
+    AppendElement(line, QStringLiteral("Amount"), FormatCents(posting.amount));
+    if (posting.hasTax) AppendElement(line, QStringLiteral("TaxAmount"), FormatCents(posting.tax));
+    AppendElement(line, QStringLiteral("Memo"), posting.memo);
+    if (!posting.entity.isEmpty()) AppendRef(line, QStringLiteral("EntityRef"), posting.entity);
+    if (!posting.className.isEmpty()) AppendRef(line, QStringLiteral("ClassRef"), posting.className);
+    if (posting.namesTax) AppendRef(line, QStringLiteral("ItemSalesTaxRef"), posting.taxName);
 }
 
-void JournalPosting::AddJournalDebitLine(const QString& costCentreCode, const QString& accountFullName,
-                                         const QString& table, double amount, const QString& memo,
-                                         const StagedRow& row) {
-    AddLine("JournalDebitLine", costCentreCode, accountFullName, table, amount, memo, row);
+pugi::xml_node JournalBeingBuilt(RequestChannel& channel) {
+    return channel.XMLDoc().Find({"QBXMLMsgsRq", "JournalEntryAddRq", "JournalEntryAdd"});
 }
 
-void JournalPosting::AddJournalCreditLine(const QString& costCentreCode, const QString& accountFullName,
-                                          const QString& table, double amount, const QString& memo,
-                                          const StagedRow& row) {
-    AddLine("JournalCreditLine", costCentreCode, accountFullName, table, amount, memo, row);
-}
+}  // namespace
 
-void JournalPosting::AddLine(const char* element, const QString& costCentreCode,
-                             const QString& accountFullName, const QString& table, double amount,
-                             const QString& memo, const StagedRow& row) {
-    pugi::xml_node journal = channel_.XMLDoc().Find({"QBXMLMsgsRq", "JournalEntryAddRq", "JournalEntryAdd"});
-    if (!journal) return;
+PostingLine JournalPosting::JournalLine(bool debit, const QString& costCentreCode,
+                                        const QString& accountFullName, const QString& table, double amount,
+                                        const QString& memo, const StagedRow& row) const {
     const bool taxed = IsTaxedModule(table);
     // The tax is always taken as positive.
     const double tax = taxed ? std::fabs(RoundAmount(row.Number(QStringLiteral("FINANCIALTAX")), 2)) : 0.0;
@@ -58,29 +56,60 @@ void JournalPosting::AddLine(const char* element, const QString& costCentreCode,
     // a taxed module carries its net amount with the tax beside it.
     const bool taxOnLine = taxed && !receivableOrPayable;
 
-    pugi::xml_node line = journal.append_child(element);
-    AppendRef(line, QStringLiteral("AccountRef"), accountFullName);
-    AppendElement(line, QStringLiteral("Amount"),
-                  FormatAmount(taxed && receivableOrPayable ? amount + tax : amount));
-    if (taxOnLine) AppendElement(line, QStringLiteral("TaxAmount"), FormatAmount(tax));
-    AppendElement(line, QStringLiteral("Memo"), memo.left(kMemoLength));
+    PostingLine line;
+    line.side = debit ? LineSide::Debit : LineSide::Credit;
+    line.account = accountFullName;
+    line.amount = ToCents(taxed && receivableOrPayable ? amount + tax : amount);
+    line.hasTax = taxOnLine;
+    line.tax = taxOnLine ? ToCents(tax) : 0;
+    line.memo = memo.left(kMemoLength);
     const QString accountType = mappings_.GetAccountType(accountFullName);
-    if (accountType == QLatin1String("AccountsReceivable"))
-        AppendRef(line, QStringLiteral("EntityRef"), kLinkCustomer);
-    if (accountType == QLatin1String("AccountsPayable"))
-        AppendRef(line, QStringLiteral("EntityRef"), kLinkVendor);
+    if (accountType == QLatin1String("AccountsReceivable")) line.entity = kLinkCustomer;
+    if (accountType == QLatin1String("AccountsPayable")) line.entity = kLinkVendor;
     const QString className = mappings_.GetAccountClass(costCentreCode);
-    if (options_.useClass && !className.trimmed().isEmpty())
-        AppendRef(line, QStringLiteral("ClassRef"), className);
+    if (options_.useClass && !className.trimmed().isEmpty()) line.className = className;
     // A sales-freight debit row has no TAXCODE: such a line names no tax item.
     const QString taxCode = row.Text(QStringLiteral("TAXCODE"));
-    if (taxOnLine && !taxCode.trimmed().isEmpty())
-        AppendRef(line, QStringLiteral("ItemSalesTaxRef"), mappings_.GetSalesTaxItem(taxCode));
+    line.namesTax = taxOnLine && !taxCode.trimmed().isEmpty();
+    if (line.namesTax) line.taxName = mappings_.GetSalesTaxItem(taxCode);
+    return line;
+}
+
+void JournalPosting::WriteJournal(const PostingValue& journal) {
+    pugi::xml_node request = channel_.StartMessage(QStringLiteral("JournalEntry"), QStringLiteral("Add"),
+                                                   channel_.CounterRequestId());
+    pugi::xml_node add = AppendElement(request, QStringLiteral("JournalEntryAdd"));
+    AppendElement(add, QStringLiteral("TxnDate"), journal.txnDate);
+    AppendElement(add, QStringLiteral("RefNumber"), journal.refNumber);
+    for (const PostingLine& line : journal.lines) AppendJournalLine(add, line);
+}
+
+void JournalPosting::StartJournal(const QString& txnDate, const QString& refNumber) {
+    WriteJournal(JournalValue(txnDate, refNumber));
+}
+
+void JournalPosting::AddJournalDebitLine(const QString& costCentreCode, const QString& accountFullName,
+                                         const QString& table, double amount, const QString& memo,
+                                         const StagedRow& row) {
+    AddLine(true, costCentreCode, accountFullName, table, amount, memo, row);
+}
+
+void JournalPosting::AddJournalCreditLine(const QString& costCentreCode, const QString& accountFullName,
+                                          const QString& table, double amount, const QString& memo,
+                                          const StagedRow& row) {
+    AddLine(false, costCentreCode, accountFullName, table, amount, memo, row);
+}
+
+void JournalPosting::AddLine(bool debit, const QString& costCentreCode, const QString& accountFullName,
+                             const QString& table, double amount, const QString& memo, const StagedRow& row) {
+    const pugi::xml_node journal = JournalBeingBuilt(channel_);
+    if (journal)
+        AppendJournalLine(journal,
+                          JournalLine(debit, costCentreCode, accountFullName, table, amount, memo, row));
 }
 
 bool JournalPosting::HasLines() const {
-    const pugi::xml_node journal =
-        channel_.XMLDoc().Find({"QBXMLMsgsRq", "JournalEntryAddRq", "JournalEntryAdd"});
+    const pugi::xml_node journal = JournalBeingBuilt(channel_);
     return journal.child("JournalDebitLine") || journal.child("JournalCreditLine");
 }
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "gateway/PostingOptions.h"
+#include "gateway/PostingValue.h"
 #include "gateway/RequestChannel.h"
 #include "gateway/StagedRow.h"
 #include "gateway/VendorSync.h"
@@ -21,9 +22,20 @@ public:
 
     void SetOptions(const PostingOptions& options) { options_ = options; }
 
+    // The line of a journal posting for an aggregated row (its FINANCIALTAX
+    // and TAXCODE carry the tax of a taxed module): the gross amount on a
+    // receivable or payable account, else the net amount with the tax beside
+    // it; the link's customer or vendor on a receivable or payable account;
+    // the cost centre's class when classes are used.
+    PostingLine JournalLine(bool debit, const QString& costCentreCode, const QString& accountFullName,
+                            const QString& table, double amount, const QString& memo,
+                            const StagedRow& row) const;
+    // Writes the journal entry into the request document.
+    void WriteJournal(const PostingValue& journal);
+
+    // The request built piece by piece: a journal without lines, then one
+    // line at a time.
     void StartJournal(const QString& txnDate, const QString& refNumber);
-    // One line of the journal being built. The row is the aggregated row the
-    // line comes from: its FINANCIALTAX and TAXCODE carry the tax of a taxed module.
     void AddJournalDebitLine(const QString& costCentreCode, const QString& accountFullName,
                              const QString& table, double amount, const QString& memo, const StagedRow& row);
     void AddJournalCreditLine(const QString& costCentreCode, const QString& accountFullName,
@@ -41,7 +53,7 @@ public:
     QStringList& ExistingJournalIds() { return existingJournalIds_; }
 
 private:
-    void AddLine(const char* element, const QString& costCentreCode, const QString& accountFullName,
+    void AddLine(bool debit, const QString& costCentreCode, const QString& accountFullName,
                  const QString& table, double amount, const QString& memo, const StagedRow& row);
 
     RequestChannel& channel_;

@@ -88,6 +88,7 @@ PostResult VendorSync::Send(const QString& operation, const QString& listID, con
     const QString text = channel_.XMLDoc().Text();
     if (channel_.Mode().fullDebug) channel_.Ui().ShowRequestXml(text, true);
     PostResult result;
+    result.modified = operation == QLatin1String("Mod");
     result.ok = channel_.SendRequest(object, operation, text, result.message, result.value);
     return result;
 }

@@ -26,6 +26,7 @@ struct PostResult {
     QString message;
     QString value;
     bool beforeCutover = false;
+    bool modified = false;  // a vendor the company file holds was sent as a modify
 };
 
 // Keeps the company file's vendors in step with the ERP's suppliers: every

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "LinkFolder.h"
+#include "RequestLog.h"
+#include "ScopedEnvironment.h"
 #include "engine/PostingFlows.h"
 #include "engine/ResultFile.h"
 
@@ -51,4 +55,29 @@ TEST(DemoRun, PostsTheDemoBatchesAndReturnsExactlyTheRejectedRows) {
     EXPECT_TRUE(log[log.size() - 2].startsWith(QStringLiteral("Processing Completed at: ")));
     EXPECT_TRUE(log.last().startsWith(
         QStringLiteral("Run completed with failures: 3 batches: 2 succeeded, 1 failed")));
+}
+
+// The bills, vendor credits and journal entries the demo batches send, byte
+// for byte as the package receives them, against the copy kept with the
+// tests. A change in how a posting becomes a request shows here first; what
+// was sent instead is written beside the build for a diff.
+TEST(DemoRun, SendsTheDemoPostingsAsTheKeptRequests) {
+    LinkFolder folder;
+    for (const char* name : {"TVL_1001", "TVL_1002", "TVL_1003"}) folder.AddDemoBatch(QLatin1String(name));
+    const QString logPath = folder.Folder() + QStringLiteral("requests.log");
+    {
+        const ScopedEnvironment log("TARVOLAQB_SANDBOX_REQUEST_LOG", logPath);
+        folder.RunBackground();
+    }
+    const QString sent = PostingAddRequests(logPath);
+    QFile kept(QStringLiteral(TARVOLAQB_SOURCE_DIR "/tests/e2e/data/demo-posting-requests.xml"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    const QString expected = QString::fromUtf8(kept.readAll());
+    if (sent != expected) {
+        QFile actual(QStringLiteral(TARVOLAQB_BINARY_DIR "/demo-posting-requests.sent.xml"));
+        if (actual.open(QIODevice::WriteOnly)) actual.write(sent.toUtf8());
+    }
+    EXPECT_EQ(sent.count(QStringLiteral("</QBXMLMsgsRq>")), 10)
+        << "the nine postings and the write-off the package refuses";
+    EXPECT_EQ(sent, expected);
 }

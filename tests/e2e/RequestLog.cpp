@@ -17,6 +17,20 @@ QStringList RequestNames(const QString& logPath) {
     return names;
 }
 
+QString PostingAddRequests(const QString& logPath) {
+    QFile log(logPath);
+    if (!log.open(QIODevice::ReadOnly)) return {};
+    const QString text = QString::fromUtf8(log.readAll());
+    static const QRegularExpression add(
+        QStringLiteral("<QBXMLMsgsRq[^>]*>\\s*<(JournalEntry|Bill|VendorCredit)AddRq[\\s>].*?</QBXMLMsgsRq>"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression setId(QStringLiteral("newMessageSetID=\"[^\"]*\""));
+    QStringList adds;
+    for (auto it = add.globalMatch(text); it.hasNext();)
+        adds.append(it.next().captured(0).replace(setId, QStringLiteral("newMessageSetID=\"*\"")));
+    return adds.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
 QStringList BaselineRequests(const BatchBuilder& batch) {
     LinkFolder baseline;
     baseline.AddBatch(QStringLiteral("F_1.dat"), batch);

@@ -16,4 +16,9 @@ QStringList RequestNames(const QString& logPath);
 // 1 as the fault plan counts them.
 QStringList BaselineRequests(const BatchBuilder& batch);
 
+// Every bill, vendor credit and journal entry add in the request log, as the
+// package received it, one message set a line; the message set ids (new on
+// every attempt) read "*".
+QString PostingAddRequests(const QString& logPath);
+
 }  // namespace tarvolaqb::e2e

@@ -12,22 +12,27 @@ class ErrorRecoveryTest : public SandboxGateway {
 protected:
     ErrorRecovery& Recovery() { return gateway->Recovery(); }
 
-    void BuildJournal(const QString& date, const QString& creditAmount) {
+    // The posting, written into the request document as the posting flows do.
+    PostingValue BuildJournal(const QString& date, const QString& creditAmount) {
         JournalPosting& journals = gateway->Journals();
-        journals.StartJournal(date, QStringLiteral("Tarvola"));
-        journals.AddJournalDebitLine(QStringLiteral("1300"), QStringLiteral("Inventory"),
-                                     QStringLiteral("FINANCIALINVENTORY"), 10.5, QStringLiteral("Source: W1"),
-                                     StagedRow{});
-        journals.AddJournalCreditLine(QStringLiteral("5000"), QStringLiteral("Cost of Sales"),
-                                      QStringLiteral("FINANCIALINVENTORY"), creditAmount.toDouble(),
-                                      QStringLiteral("Source: W1"), StagedRow{});
+        PostingValue journal = JournalValue(date, QStringLiteral("Tarvola"));
+        journal.lines = {journals.JournalLine(true, QStringLiteral("1300"), QStringLiteral("Inventory"),
+                                              QStringLiteral("FINANCIALINVENTORY"), 10.5,
+                                              QStringLiteral("Source: W1"), StagedRow{}),
+                         journals.JournalLine(false, QStringLiteral("5000"), QStringLiteral("Cost of Sales"),
+                                              QStringLiteral("FINANCIALINVENTORY"), creditAmount.toDouble(),
+                                              QStringLiteral("Source: W1"), StagedRow{})};
+        journals.WriteJournal(journal);
+        return journal;
     }
-    void BuildBill(const QString& memo, const QString& vendor = QStringLiteral("TarvolaAP")) {
+    PostingValue BuildBill(const QString& memo, const QString& vendor = QStringLiteral("TarvolaAP")) {
         BillPosting& bills = gateway->Bills();
-        bills.StartBill(vendor, QStringLiteral("2026-12-03"), QStringLiteral("S-B1"),
-                        QStringLiteral("Net 30"), memo, QStringLiteral("False"));
-        bills.AddBillLine(QStringLiteral("6000"), QStringLiteral("Purchases"), QStringLiteral("line"),
-                          QStringLiteral("GST"), 40);
+        PostingValue bill = BillValue(vendor, QStringLiteral("2026-12-03"), QStringLiteral("S-B1"),
+                                      QStringLiteral("Net 30"), memo, QStringLiteral("False"));
+        bill.lines = {bills.BillLine(false, QStringLiteral("6000"), QStringLiteral("Purchases"),
+                                     QStringLiteral("line"), QStringLiteral("GST"), 40)};
+        bills.WriteBillOrCredit(bill);
+        return bill;
     }
 };
 
@@ -62,12 +67,11 @@ TEST_F(ErrorRecoveryTest, TheStoredAnswerGivesTheTxnIdOfTheLastSetOnly) {
 }
 
 TEST_F(ErrorRecoveryTest, ATransactionIsFoundByItsContentAndOnlyByIt) {
-    BuildJournal(QStringLiteral("2026-12-04"), QStringLiteral("10.5"));
-    const PostingContent journal = ContentOfRequest(gateway->Channel().XMLDoc());
+    const PostingContent journal =
+        ContentOf(BuildJournal(QStringLiteral("2026-12-04"), QStringLiteral("10.5")));
     const PostResult posted = gateway->Journals().SendJournal();
     ASSERT_TRUE(posted.ok) << posted.message.toStdString();
-    BuildBill(QStringLiteral("B1"));
-    const PostingContent bill = ContentOfRequest(gateway->Channel().XMLDoc());
+    const PostingContent bill = ContentOf(BuildBill(QStringLiteral("B1")));
     const PostResult billed = gateway->Bills().SendBillOrCredit(false);
     ASSERT_TRUE(billed.ok) << billed.message.toStdString();
 
@@ -77,12 +81,15 @@ TEST_F(ErrorRecoveryTest, ATransactionIsFoundByItsContentAndOnlyByIt) {
     EXPECT_EQ(Recovery().FindByContent(bill), billed.value);
 
     // A cent, a day or another invoice makes another transaction.
-    BuildJournal(QStringLiteral("2026-12-04"), QStringLiteral("10.51"));
-    EXPECT_TRUE(Recovery().FindByContent(ContentOfRequest(gateway->Channel().XMLDoc())).isEmpty());
-    BuildJournal(QStringLiteral("2026-12-05"), QStringLiteral("10.5"));
-    EXPECT_TRUE(Recovery().FindByContent(ContentOfRequest(gateway->Channel().XMLDoc())).isEmpty());
-    BuildBill(QStringLiteral("B2"));
-    EXPECT_TRUE(Recovery().FindByContent(ContentOfRequest(gateway->Channel().XMLDoc())).isEmpty());
+    EXPECT_TRUE(
+        Recovery()
+            .FindByContent(ContentOf(BuildJournal(QStringLiteral("2026-12-04"), QStringLiteral("10.51"))))
+            .isEmpty());
+    EXPECT_TRUE(
+        Recovery()
+            .FindByContent(ContentOf(BuildJournal(QStringLiteral("2026-12-05"), QStringLiteral("10.5"))))
+            .isEmpty());
+    EXPECT_TRUE(Recovery().FindByContent(ContentOf(BuildBill(QStringLiteral("B2")))).isEmpty());
 }
 
 TEST_F(ErrorRecoveryTest, APackageThatDoesNotAnswerIsAnError) {
@@ -97,13 +104,13 @@ TEST_F(ErrorRecoveryTest, APackageThatDoesNotAnswerIsAnError) {
 // The package takes a vendor's name in any letter case and keeps its own
 // spelling: the bill is found whatever case the batch used.
 TEST_F(ErrorRecoveryTest, ABillIsFoundWhateverLetterCaseAndBlanksTheVendorWasSentIn) {
-    BuildBill(QStringLiteral("B1"), QStringLiteral("TARVOLAAP"));
-    const PostingContent bill = ContentOfRequest(gateway->Channel().XMLDoc());
+    const PostingContent bill = ContentOf(BuildBill(QStringLiteral("B1"), QStringLiteral("TARVOLAAP")));
     const PostResult billed = gateway->Bills().SendBillOrCredit(false);
     ASSERT_TRUE(billed.ok) << billed.message.toStdString();
     EXPECT_EQ(Recovery().FindByContent(bill), billed.value);
-    BuildBill(QStringLiteral("B1"), QStringLiteral(" tarvolaap "));
-    EXPECT_EQ(Recovery().FindByContent(ContentOfRequest(gateway->Channel().XMLDoc())), billed.value);
+    EXPECT_EQ(
+        Recovery().FindByContent(ContentOf(BuildBill(QStringLiteral("B1"), QStringLiteral(" tarvolaap ")))),
+        billed.value);
 }
 
 // A search the package refuses (an error status, or a document it cannot
