@@ -102,7 +102,8 @@ void PostingFlows::PostPurchaseInvoices(const QString& table, ModuleProgress& pr
             bills.AddBillLine(costCentre, mappings_.GetAccountCode(costCentre),
                               line.Text(QStringLiteral("LINEDESCRIPTION")),
                               mappings_.GetTaxCode(line.Text(QStringLiteral("TAXCODE"))), amount);
-            tally_.AddInvoiceLine(amount, isCredit);
+            tally_.AddInvoiceLine(amount, RoundAmount(line.Number(QStringLiteral("FINANCIALTAX")), 2),
+                                  isCredit);
         }
         if (invoiceStarted && IsLastInvoiceLine(lines, i)) {
             invoiceStarted = false;
@@ -208,7 +209,7 @@ void PostingFlows::BuildJournal(const QString& table, const QList<StagedRow>& de
             debit ? &JournalPosting::AddJournalDebitLine : &JournalPosting::AddJournalCreditLine;
         for (const StagedRow& row : rows) {
             if (!PassesCutover(row)) continue;
-            tally_.AddJournalRow(row, debit);
+            TallyJournalRow(row, debit);
             const QString costCentre = row.Text(costCentreField);
             (journals.*addLine)(costCentre, mappings_.GetAccountCode(costCentre), table,
                                 GetJournalValue(table, row), BuildJournalMemo(table, batch.batchNumber, row),
@@ -223,9 +224,17 @@ void PostingFlows::BuildJournal(const QString& table, const QList<StagedRow>& de
 // counted in the ERP's control totals.
 void PostingFlows::TallyJournalRows(const QString& table, const PostingKey& posting) {
     for (const StagedRow& row : store_.DebitLines(table, posting))
-        if (PassesCutover(row)) tally_.AddJournalRow(row, true);
+        if (PassesCutover(row)) TallyJournalRow(row, true);
     for (const StagedRow& row : store_.CreditLines(table, posting))
-        if (PassesCutover(row)) tally_.AddJournalRow(row, false);
+        if (PassesCutover(row)) TallyJournalRow(row, false);
+}
+
+// A receivable or payable line carries its tax in its amount; any other line
+// of a taxed module carries it apart, as GST.
+void PostingFlows::TallyJournalRow(const StagedRow& row, bool debit) {
+    const QString costCentre =
+        row.Text(debit ? QStringLiteral("DEBITCOSTCENTRECODE") : QStringLiteral("CREDITCOSTCENTRECODE"));
+    tally_.AddJournalRow(row, debit, !mappings_.IsAPARAccount(mappings_.GetAccountCode(costCentre)));
 }
 
 void PostingFlows::RecordError(const QString& table, const PostingKey& posting, const QString& message,
