@@ -136,13 +136,9 @@ QString ControlTotalsTable(const BatchOutcome& batch) {
     }
     if (rows.isEmpty()) return {};
     return QStringLiteral(
-               "<h3>Control totals</h3><p>The ERP's rows dated on or after the cutover against what the link "
-               "sent and Reckon accepted in this run, what Reckon already held and what it rejected; they "
-               "should add up. GST is as posted to the tax accounts: GST on purchases adds, GST collected on "
-               "sales takes off. These figures describe this run; <code>tarvolaqb RECONCILE</code> asks the "
-               "company file what it holds now.</p>"
-               "<table><tr><th>Module</th><th>Figure</th><th>ERP rows</th><th>Sent and accepted by "
-               "Reckon</th><th>Already in the company file</th><th>Rejected</th><th>Not "
+               "<h3>Control totals</h3><table><tr><th>Module</th><th>Figure</th><th>ERP rows</th><th>Sent "
+               "and "
+               "accepted by Reckon</th><th>Already in the company file</th><th>Rejected</th><th>Not "
                "explained</th></tr>") +
            rows + QStringLiteral("</table>");
 }
@@ -158,6 +154,16 @@ QString RejectedTable(const BatchOutcome& batch) {
                 QStringLiteral("<td class=\"hint\">") + E(row.hint) + QStringLiteral("</td></tr>");
     return html + QStringLiteral("</table>");
 }
+
+// Said once above the batches: what every batch's control totals compare.
+const char* const kControlTotalsNote =
+    "<p>Each batch's control totals set the ERP's rows dated on or after the cutover against what the link "
+    "sent and Reckon accepted in this run, what Reckon already held and what it rejected; they should add "
+    "up, and what does not is shown as not explained. Bills and supplier credits read as payables: a bill "
+    "adds, a supplier credit takes off. GST is as posted to the tax accounts: GST on purchases adds, GST "
+    "collected on sales takes off; Reckon works out a bill's GST from its tax code, and a supplier credit "
+    "sent without a tax code (PostPOCreditTax clear) carries none. These figures describe this run; "
+    "<code>tarvolaqb RECONCILE</code> asks the company file what it holds now.</p>";
 
 QString BatchSection(const BatchOutcome& batch) {
     QString html = QStringLiteral("<h2>Batch No: ") + E(batch.batchNumber) + QStringLiteral(" (") +
@@ -199,6 +205,7 @@ QByteArray RunReportHtml(const RunRecord& record) {
         html += QStringLiteral("<h2>Not taken: the run stopped before these batch files</h2>") +
                 List(record.notTaken);
     if (record.batches.isEmpty()) html += QStringLiteral("<p>No accounting batch files were processed.</p>");
+    if (!record.batches.isEmpty()) html += QLatin1String(kControlTotalsNote);
     for (const BatchOutcome& batch : record.batches) html += BatchSection(batch);
     html += QStringLiteral("</body></html>\n");
     return html.toUtf8();
