@@ -1,8 +1,13 @@
 #include "ScaledCompany.h"
 
 #include <QDate>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <stdexcept>
 
+#include "BatchDescription.h"
+#include "engine/BatchRun.h"
+#include "gateway/Gateway.h"
 #include "sandbox/CompanyFile.h"
 #include "sandbox/SandboxRequestProcessor.h"
 
@@ -70,17 +75,83 @@ void CopyTransaction(sandbox::CompanyFile& file, const QString& templateId, int 
     }
 }
 
+QString DateOf(const QDate& first, const QDate& last, int index, int count) {
+    return first.addDays(count > 1 ? qint64(index) * first.daysTo(last) / (count - 1) : 0)
+        .toString(Qt::ISODate);
+}
+
 }  // namespace
+
+QByteArray ScaledBatch(int batchNumber, int journals, int invoices, const QDate& first, const QDate& last) {
+    QJsonArray rows;
+    QJsonArray lines;
+    double id = 0;
+    for (int i = 0; i < journals; ++i)
+        for (int line = 0; line < 2; ++line)
+            rows.append(QJsonArray{++id, double(batchNumber), DateOf(first, last, i, journals),
+                                   QStringLiteral("K%1-%2").arg(batchNumber).arg(i, 5, 10, QLatin1Char('0')),
+                                   12.5 + line, "1300", "5000"});
+    for (int i = 0; i < invoices; ++i) {
+        const QString number = QStringLiteral("PI%1-%2%3")
+                                   .arg(batchNumber)
+                                   .arg(i, 5, 10, QLatin1Char('0'))
+                                   .arg(i % 10 ? "" : "C");
+        for (int line = 0; line < 2; ++line)
+            lines.append(QJsonArray{++id, double(batchNumber), DateOf(first, last, i, invoices), number,
+                                    "S" + number, "TarvolaAP", "30DAYS", "line",
+                                    i % 10 ? 20.0 + line : -20.0 - line, "GST", "6000", "2100"});
+    }
+    const QJsonArray tables{
+        QJsonObject{
+            {"name", "FINANCIALINVENTORY"},
+            {"columns",
+             QJsonArray{DescribedColumn("SYSUNIQUEID", "DOUBLE PRECISION"),
+                        DescribedColumn("BATCHFILENO", "DOUBLE PRECISION"),
+                        DescribedColumn("TRANSACTIONDATE", "DATE"), DescribedColumn("TRANSACTIONREFERENCE"),
+                        DescribedColumn("FINANCIALCOST", "DOUBLE PRECISION"),
+                        DescribedColumn("DEBITCOSTCENTRECODE"), DescribedColumn("CREDITCOSTCENTRECODE")}},
+            {"rows", rows}},
+        QJsonObject{
+            {"name", "FINANCIALPURCHASEINVOICES"},
+            {"columns",
+             QJsonArray{DescribedColumn("SYSUNIQUEID", "DOUBLE PRECISION"),
+                        DescribedColumn("BATCHFILENO", "DOUBLE PRECISION"),
+                        DescribedColumn("TRANSACTIONDATE", "DATE"), DescribedColumn("INVOICEBATCHNO"),
+                        DescribedColumn("SUPPLIERINVNO"), DescribedColumn("SUPPLIER"),
+                        DescribedColumn("CREDITTERM"), DescribedColumn("LINEDESCRIPTION"),
+                        DescribedColumn("FINANCIALCOST", "DOUBLE PRECISION"), DescribedColumn("TAXCODE"),
+                        DescribedColumn("DEBITCOSTCENTRECODE"), DescribedColumn("CREDITCOSTCENTRECODE")}},
+            {"rows", lines}}};
+    return MakeBatchFile(QJsonObject{{"tables", tables}});
+}
 
 void AddJournalsAndBills(const QString& companyFile, int journals, int bills) {
     const QString journal = AddOne(companyFile, kJournal);
     const QString bill = AddOne(companyFile, kBill);
     sandbox::CompanyFile file(companyFile);
     sandbox::CompanyTransaction transaction(file);
-    int serial = 0;
+    static int serial = 0;  // ids stay distinct when a company grows again
     CopyTransaction(file, journal, journals - 1, serial);
     CopyTransaction(file, bill, bills - 1, serial);
     transaction.Commit();
+}
+
+RunHooks BenchRunHooks(const QString& programFolder, Gateway& gateway) {
+    RunHooks hooks;
+    hooks.inPath = [programFolder] { return programFolder + QStringLiteral("Pending/"); };
+    hooks.outPath = [programFolder] { return programFolder + QStringLiteral("Processed/"); };
+    hooks.cutover = [] { return QDate(); };
+    hooks.taxCodesMapped = [] { return true; };
+    hooks.termsMapped = [] { return true; };
+    hooks.checkLinkCustomer = [] { return true; };
+    hooks.loadExistingIds = [&gateway](const RecordedIds& recorded) {
+        gateway.Bills().LoadExistingBillIDs(recorded.billIds);
+        gateway.Journals().LoadExistingJournalIDs(recorded.journalIds);
+        return ExistingIds{gateway.Bills().ExistingBillIds(), gateway.Journals().ExistingJournalIds()};
+    };
+    hooks.showPendingCount = [] {};
+    hooks.stampLastRun = [] {};
+    return hooks;
 }
 
 void AddListElements(const QString& companyFile, const QString& kind, int count) {

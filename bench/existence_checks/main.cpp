@@ -22,6 +22,7 @@
 #include <map>
 
 #include "BatchDescription.h"
+#include "MeteredProcessor.h"
 #include "ProgramFolderSetup.h"
 #include "ScaledCompany.h"
 #include "core/BackgroundUserInterface.h"
@@ -42,90 +43,6 @@ constexpr int kBatchInvoices = 50;
 const QDate kLatest(2026, 12, 10);
 const QDate kEarliest = kLatest.addYears(-2);
 
-struct Traffic {
-    qint64 nanos = 0;
-    qint64 bytes = 0;
-    int requests = 0;
-};
-
-// The sandbox's processor, metering every request and, apart, those made
-// while a stage is named.
-class MeteredProcessor : public RequestProcessor {
-public:
-    void OpenConnection2(const QString& a, const QString& n, ConnectionPreference c) override {
-        target_.OpenConnection2(a, n, c);
-    }
-    QString BeginSession(const QString& f, int m) override { return target_.BeginSession(f, m); }
-    QString ProcessRequest(const QString& t, const QString& r) override {
-        QElapsedTimer timer;
-        timer.start();
-        const QString response = target_.ProcessRequest(t, r);
-        for (Traffic* traffic : {&all, stage.empty() ? nullptr : &stages[stage]}) {
-            if (!traffic) continue;
-            traffic->nanos += timer.nsecsElapsed();
-            traffic->bytes += response.toUtf8().size();
-            ++traffic->requests;
-        }
-        return response;
-    }
-    void EndSession(const QString& t) override { target_.EndSession(t); }
-    void CloseConnection() override { target_.CloseConnection(); }
-
-    Traffic all;
-    std::string stage;
-    std::map<std::string, Traffic> stages;
-
-private:
-    sandbox::SandboxRequestProcessor target_{sandbox::SandboxOptions{}};
-};
-
-QString DateOf(int index, int count) {
-    return kEarliest.addDays(qint64(index) * kEarliest.daysTo(kLatest) / (count - 1)).toString(Qt::ISODate);
-}
-
-// 150 inventory journals of two rows and 50 invoices of two lines (every
-// tenth a credit), dated evenly from kEarliest to kLatest.
-QByteArray MakeBatch() {
-    QJsonArray journals;
-    QJsonArray invoices;
-    double id = 0;
-    for (int i = 0; i < kBatchJournals; ++i)
-        for (int line = 0; line < 2; ++line)
-            journals.append(QJsonArray{++id, 1, DateOf(i, kBatchJournals),
-                                       QStringLiteral("K%1").arg(i, 5, 10, QLatin1Char('0')), 12.5 + line,
-                                       "1300", "5000"});
-    for (int i = 0; i < kBatchInvoices; ++i) {
-        const QString number =
-            QStringLiteral("PI%1%2").arg(i, 4, 10, QLatin1Char('0')).arg(i % 10 ? "" : "C");
-        for (int line = 0; line < 2; ++line)
-            invoices.append(QJsonArray{++id, 1, DateOf(i, kBatchInvoices), number, "S" + number, "TarvolaAP",
-                                       "30DAYS", "line", i % 10 ? 20.0 + line : -20.0 - line, "GST", "6000",
-                                       "2100"});
-    }
-    const QJsonArray tables{
-        QJsonObject{
-            {"name", "FINANCIALINVENTORY"},
-            {"columns",
-             QJsonArray{DescribedColumn("SYSUNIQUEID", "DOUBLE PRECISION"),
-                        DescribedColumn("BATCHFILENO", "DOUBLE PRECISION"),
-                        DescribedColumn("TRANSACTIONDATE", "DATE"), DescribedColumn("TRANSACTIONREFERENCE"),
-                        DescribedColumn("FINANCIALCOST", "DOUBLE PRECISION"),
-                        DescribedColumn("DEBITCOSTCENTRECODE"), DescribedColumn("CREDITCOSTCENTRECODE")}},
-            {"rows", journals}},
-        QJsonObject{
-            {"name", "FINANCIALPURCHASEINVOICES"},
-            {"columns",
-             QJsonArray{DescribedColumn("SYSUNIQUEID", "DOUBLE PRECISION"),
-                        DescribedColumn("BATCHFILENO", "DOUBLE PRECISION"),
-                        DescribedColumn("TRANSACTIONDATE", "DATE"), DescribedColumn("INVOICEBATCHNO"),
-                        DescribedColumn("SUPPLIERINVNO"), DescribedColumn("SUPPLIER"),
-                        DescribedColumn("CREDITTERM"), DescribedColumn("LINEDESCRIPTION"),
-                        DescribedColumn("FINANCIALCOST", "DOUBLE PRECISION"), DescribedColumn("TAXCODE"),
-                        DescribedColumn("DEBITCOSTCENTRECODE"), DescribedColumn("CREDITCOSTCENTRECODE")}},
-            {"rows", invoices}}};
-    return MakeBatchFile(QJsonObject{{"tables", tables}});
-}
-
 // The check as the link made it before: every bill, vendor credit and journal
 // from the batch's earliest date on, TxnID only. Kept here to compare.
 int OldWayCheck(Gateway& gateway) {
@@ -137,10 +54,6 @@ int OldWayCheck(Gateway& gateway) {
         ids += gateway.DataSet().RecordCount();
     }
     return ids;
-}
-
-double Ms(qint64 nanos) {
-    return static_cast<double>(nanos) / 1e6;
 }
 
 // A program folder with the demo setup and a company of this size.
@@ -170,7 +83,7 @@ public:
         QFile::remove(folder_ + QStringLiteral("Pending/History/B_1.dat"));
         QFile batch(folder_ + QStringLiteral("Pending/B_1.dat"));
         batch.open(QIODevice::WriteOnly);
-        batch.write(MakeBatch());
+        batch.write(ScaledBatch(1, kBatchJournals, kBatchInvoices, kEarliest, kLatest));
         batch.close();
 
         processor_.stage = "old way";
@@ -179,26 +92,17 @@ public:
 
         StagingRunStore store(db_, ui_);
         PostingFlows flows(store, gateway_, mappings_, ui_, folder_);
-        RunHooks hooks;
-        hooks.inPath = [&] { return folder_ + QStringLiteral("Pending/"); };
-        hooks.outPath = [&] { return folder_ + QStringLiteral("Processed/"); };
-        hooks.cutover = [] { return QDate(); };
-        hooks.taxCodesMapped = [] { return true; };
-        hooks.termsMapped = [] { return true; };
-        hooks.checkLinkCustomer = [] { return true; };
+        RunHooks hooks = BenchRunHooks(folder_, gateway_);
         qint64 checkNanos = 0;
-        hooks.loadExistingIds = [&](const RecordedIds& recorded) {
+        hooks.loadExistingIds = [&, load = hooks.loadExistingIds](const RecordedIds& recorded) {
             QElapsedTimer timer;
             timer.start();
             processor_.stage = "new way";
-            gateway_.Bills().LoadExistingBillIDs(recorded.billIds);
-            gateway_.Journals().LoadExistingJournalIDs(recorded.journalIds);
+            const ExistingIds ids = load(recorded);
             processor_.stage.clear();
             checkNanos = timer.nsecsElapsed();
-            return ExistingIds{gateway_.Bills().ExistingBillIds(), gateway_.Journals().ExistingJournalIds()};
+            return ids;
         };
-        hooks.showPendingCount = [] {};
-        hooks.stampLastRun = [] {};
         QStringList log;
         BatchRun run(&store, &flows, ui_, hooks, &log, &QDateTime::currentDateTime);
 

@@ -103,7 +103,8 @@ void PostingFlows::PostPurchaseInvoices(const QString& table, ModuleProgress& pr
                                                 line.Text(QStringLiteral("LINEDESCRIPTION")),
                                                 mappings_.GetTaxCode(line.Text(QStringLiteral("TAXCODE"))),
                                                 amount));
-            tally_.AddInvoiceLine(amount, isCredit);
+            tally_.AddInvoiceLine(amount, RoundAmount(line.Number(QStringLiteral("FINANCIALTAX")), 2),
+                                  isCredit);
         }
         if (invoiceStarted && IsLastInvoiceLine(lines, i)) {
             invoiceStarted = false;
@@ -212,7 +213,7 @@ PostingValue PostingFlows::BuildJournal(const QString& table, const QList<Staged
             debit ? QStringLiteral("DEBITCOSTCENTRECODE") : QStringLiteral("CREDITCOSTCENTRECODE");
         for (const StagedRow& row : rows) {
             if (!PassesCutover(row)) continue;
-            tally_.AddJournalRow(row, debit);
+            TallyJournalRow(row, debit);
             const QString costCentre = row.Text(costCentreField);
             journal.lines.append(journals.JournalLine(debit, costCentre, mappings_.GetAccountCode(costCentre),
                                                       table, GetJournalValue(table, row),
@@ -228,9 +229,17 @@ PostingValue PostingFlows::BuildJournal(const QString& table, const QList<Staged
 // counted in the ERP's control totals.
 void PostingFlows::TallyJournalRows(const QString& table, const PostingKey& posting) {
     for (const StagedRow& row : store_.DebitLines(table, posting))
-        if (PassesCutover(row)) tally_.AddJournalRow(row, true);
+        if (PassesCutover(row)) TallyJournalRow(row, true);
     for (const StagedRow& row : store_.CreditLines(table, posting))
-        if (PassesCutover(row)) tally_.AddJournalRow(row, false);
+        if (PassesCutover(row)) TallyJournalRow(row, false);
+}
+
+// A receivable or payable line carries its tax in its amount; any other line
+// of a taxed module carries it apart, as GST.
+void PostingFlows::TallyJournalRow(const StagedRow& row, bool debit) {
+    const QString costCentre =
+        row.Text(debit ? QStringLiteral("DEBITCOSTCENTRECODE") : QStringLiteral("CREDITCOSTCENTRECODE"));
+    tally_.AddJournalRow(row, debit, !mappings_.IsAPARAccount(mappings_.GetAccountCode(costCentre)));
 }
 
 void PostingFlows::RecordError(const QString& table, const PostingKey& posting, const QString& message,

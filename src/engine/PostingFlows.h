@@ -68,6 +68,7 @@ private:
                      ModuleProgress& progress, BatchState& batch);
     bool PassesCutover(const StagedRow& row) const;
     void TallyJournalRows(const QString& table, const PostingKey& posting);
+    void TallyJournalRow(const StagedRow& row, bool debit);
 
     RunStore& store_;
     Gateway& gateway_;

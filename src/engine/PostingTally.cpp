@@ -1,12 +1,33 @@
 #include "engine/PostingTally.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "core/ModuleCatalogue.h"
 #include "core/RunHelpers.h"
 #include "gateway/JournalPosting.h"
+#include "gateway/TxnLookup.h"
 
 namespace tarvolaqb {
+
+bool AnsweredLedger(const ResponseDocument& document, LedgerTotals& totals) {
+    const pugi::xml_node response = document.Root().child("QBXMLMsgsRs").first_child();
+    for (const char* kind : {"Bill", "VendorCredit", "JournalEntry"}) {
+        const pugi::xml_node ret = response.child((std::string(kind) + "Ret").c_str());
+        if (!ret) continue;
+        const AnsweredTxn held = AnsweredTxnFromRet(QLatin1String(kind), ret);
+        const bool credit = std::string_view(kind) == "VendorCredit";
+        totals = {};
+        totals.gst = held.gst;
+        if (std::string_view(kind) != "JournalEntry") {
+            totals.expenses = credit ? -held.debit : held.debit;
+            totals.payables = held.payables;
+        }
+        return true;
+    }
+    return false;
+}
 
 QString ResponseStatusCode(const ResponseDocument& document) {
     const pugi::xml_node messages = document.Root().child("QBXMLMsgsRs");
@@ -26,29 +47,44 @@ void PostingTally::Begin(const QString& key) {
     key_ = key;
     erp_ = {};
     request_ = {};
+    erpLedger_ = {};
+    acceptedLedger_ = {};
+    answered_ = false;
     statusCode_.clear();
     modify_ = false;
 }
 
-void PostingTally::AddJournalRow(const StagedRow& row, bool debit) {
+void PostingTally::AddJournalRow(const StagedRow& row, bool debit, bool taxApart) {
     double amount = GetJournalValue(table_, row);
     // Taxed modules carry the tax on the line (or in the gross amount of a
-    // receivable or payable line): either way it is part of the line's total.
-    if (IsTaxedModule(table_))
-        amount += std::fabs(RoundAmount(row.Number(QStringLiteral("FINANCIALTAX")), 2));
+    // receivable or payable line): either way it is part of the line's total,
+    // and GST only where it stands beside the amount.
+    if (IsTaxedModule(table_)) {
+        const double tax = std::fabs(RoundAmount(row.Number(QStringLiteral("FINANCIALTAX")), 2));
+        amount += tax;
+        if (taxApart) erpLedger_.gst += debit ? tax : -tax;
+    }
     (debit ? erp_.debit : erp_.credit) += amount;
 }
 
-void PostingTally::AddInvoiceLine(double amount, bool isCredit) {
+void PostingTally::AddInvoiceLine(double amount, double tax, bool isCredit) {
     const double value = isCredit ? -amount : amount;
     erp_.debit += value;
     erp_.credit += value;
+    // The ERP signs a credit note's lines (and a bill's discount line) below
+    // zero; its tax goes with its line.
+    const double gst = std::copysign(std::fabs(tax), amount);
+    erpLedger_.expenses += amount;
+    erpLedger_.gst += gst;
+    erpLedger_.payables += amount + gst;
 }
 
 void PostingTally::Sent(const PostingValue& posting, RequestChannel& channel) {
     request_ = {posting.DebitTotal(), posting.CreditTotal()};
     modify_ = false;
     TakeStatusCode(channel);
+    answered_ =
+        channel.LastRequestReachedProcessor() && AnsweredLedger(channel.XMLResponse(), acceptedLedger_);
 }
 
 void PostingTally::SupplierSent(const PostResult& result, RequestChannel& channel) {
@@ -68,6 +104,10 @@ void PostingTally::Posted() {
         ++(modify_ ? module->modified : module->posted);
         module->erp += erp_;
         module->reckon += request_;
+        module->erpLedger += erpLedger_;
+        // A posting found by error recovery after a lost answer was never
+        // read back: it counts as the ERP's rows built it.
+        module->acceptedLedger += answered_ ? acceptedLedger_ : erpLedger_;
     }
 }
 
@@ -76,6 +116,8 @@ void PostingTally::AlreadyThere() {
         ++module->alreadyThere;
         module->erp += erp_;
         module->already += erp_;
+        module->erpLedger += erpLedger_;
+        module->alreadyLedger += erpLedger_;
     }
 }
 
@@ -89,6 +131,8 @@ void PostingTally::Rejected(const QString& message) {
     ++module->rejected;
     module->erp += erp_;
     module->rejectedTotals += erp_;
+    module->erpLedger += erpLedger_;
+    module->rejectedLedger += erpLedger_;
     outcome_->rejectedPostings.append({table_, caption_, key_, 0, message, statusCode_, {}});
 }
 

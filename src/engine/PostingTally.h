@@ -23,12 +23,14 @@ public:
 
     // A new posting: its totals and status start from nothing.
     void Begin(const QString& key);
-    // An eligible staged row of the posting: journal rows by side, a purchase
-    // invoice line on both sides (expense and payable), as a credit note's
-    // line when isCredit.
-    void AddJournalRow(const StagedRow& row, bool debit);
-    void AddInvoiceLine(double amount, bool isCredit);
-    // After a send: the totals of the posting sent and the package's status code.
+    // An eligible staged row of the posting: journal rows by side (taxApart
+    // when a taxed module's line carries its tax beside the amount, as any
+    // line but a receivable or payable one does), a purchase invoice line on
+    // both sides (expense and payable), as a credit note's line when isCredit.
+    void AddJournalRow(const StagedRow& row, bool debit, bool taxApart);
+    void AddInvoiceLine(double amount, double tax, bool isCredit);
+    // After a send: the totals of the posting sent, the transaction as the
+    // package answered it and the package's status code.
     void Sent(const PostingValue& posting, RequestChannel& channel);
     // After a supplier's vendor was sent: whether it was a modify, and the status code.
     void SupplierSent(const PostResult& result, RequestChannel& channel);
@@ -52,9 +54,17 @@ private:
     QString key_;
     Amounts erp_;
     Amounts request_;
+    LedgerTotals erpLedger_;
+    LedgerTotals acceptedLedger_;
+    bool answered_ = false;  // the package answered the transaction it made
     QString statusCode_;
     bool modify_ = false;  // the request sent changed a record the company file holds
 };
+
+// A bill, supplier credit or journal as the package answered its add: the
+// expense lines net of GST and the payables (a supplier credit taking off),
+// the GST as posted to the tax accounts. False when the response holds none.
+bool AnsweredLedger(const ResponseDocument& document, LedgerTotals& totals);
 
 // The status code of the first response in the document; empty without one.
 QString ResponseStatusCode(const ResponseDocument& document);

@@ -42,7 +42,11 @@ bool AskSlice(RequestChannel& channel, const QString& kind, const QStringList& i
     // Ids the package does not hold come back as a warning (500) beside the
     // ones it found; only an error means the query itself was refused.
     if (!channel.SendRequest(kind, query, channel.XMLDoc().Text(), message, noValue)) {
-        if (!channel.LastRequestReachedProcessor())
+        // An edition without IncludeLineItems fails the whole request, as it
+        // fails anything outside its schema, instead of answering a status:
+        // the same ids are asked again without it, and only that failing
+        // means the company file cannot be read.
+        if (!channel.LastRequestReachedProcessor() && !withLines)
             throw LinkError(
                 QStringLiteral("The company file could not be read (%1 query): %2").arg(kind, message));
         lookup.refusal = message;

@@ -13,9 +13,9 @@ QString Counts(int posted, int alreadyThere, int rejected, int rowsRejected) {
 }
 
 QString Side(const char* name, double erp, double reckon, double already, double rejected) {
-    QString text = QLatin1String(name) + QStringLiteral(" ERP ") + FormatMoney(erp) +
-                   QStringLiteral(" = Reckon ") + FormatMoney(reckon);
-    if (already != 0) text += QStringLiteral(" + already there ") + FormatMoney(already);
+    QString text = QLatin1String(name) + QStringLiteral(": ERP rows ") + FormatMoney(erp) +
+                   QStringLiteral(" = sent and accepted by Reckon ") + FormatMoney(reckon);
+    if (already != 0) text += QStringLiteral(" + already in the company file ") + FormatMoney(already);
     return text + QStringLiteral(" + rejected ") + FormatMoney(rejected);
 }
 

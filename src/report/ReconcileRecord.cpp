@@ -127,12 +127,16 @@ QString ReconcileRecord::Summary() const {
     return text;
 }
 
+QString LinesRefusedNote() {
+    return QStringLiteral(
+        "Reckon does not answer transaction lines here (IncludeLineItems): each posting was checked for "
+        "presence, EditSequence, TimeModified and date; its debit and credit totals and its GST could not "
+        "be compared (bills and supplier credits show the payables Reckon holds).");
+}
+
 QStringList ReconcileRecord::LogLines() const {
     QStringList lines;
-    if (linesRefused)
-        lines << QStringLiteral(
-            "Reckon does not answer transaction lines here: amounts were compared by transaction total "
-            "only.");
+    if (linesRefused) lines << LinesRefusedNote();
     for (const ReconciledPosting& posting : postings) {
         if (!posting.IsDifference() && posting.status != ReconcileStatus::CouldNotCheck) continue;
         QString line =

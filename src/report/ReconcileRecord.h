@@ -100,4 +100,7 @@ struct ReconcileRecord {
     QString Summary() const;
 };
 
+// What a check without the transactions' lines could and could not compare.
+QString LinesRefusedNote();
+
 }  // namespace tarvolaqb

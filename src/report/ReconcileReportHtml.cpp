@@ -95,9 +95,7 @@ QByteArray ReconcileReportHtml(const ReconcileRecord& record) {
         "supplier credit; GST is what the lines now carry "
         "to the tax accounts. Postings the link itself undid are listed as undone.</p>");
     if (record.linesRefused)
-        html += QStringLiteral(
-            "<p>This edition of Reckon does not answer transaction lines: "
-            "transactions were compared by their totals and versions only.</p>");
+        html += QStringLiteral("<p class=\"flag\">") + E(LinesRefusedNote()) + QStringLiteral("</p>");
     html += QStringLiteral("<h2>Per module and month</h2>") + GroupsTable(record);
     html += QStringLiteral("<h2>Postings that do not match</h2>") + PostingsTable(record);
     if (record.BeforeMemory() > 0 || !record.beforeMemoryMissing.isEmpty() ||

@@ -21,6 +21,17 @@ bool Amounts::IsZero() const {
     return IsZeroAmount(debit) && IsZeroAmount(credit);
 }
 
+bool LedgerTotals::IsZero() const {
+    return IsZeroAmount(expenses) && IsZeroAmount(gst) && IsZeroAmount(payables);
+}
+
+LedgerTotals ModuleOutcome::LedgerUnexplained() const {
+    const auto gap = [this](double LedgerTotals::*field) {
+        return erpLedger.*field - acceptedLedger.*field - alreadyLedger.*field - rejectedLedger.*field;
+    };
+    return {gap(&LedgerTotals::expenses), gap(&LedgerTotals::gst), gap(&LedgerTotals::payables)};
+}
+
 Amounts ModuleOutcome::Unexplained() const {
     return {erp.debit - reckon.debit - already.debit - rejectedTotals.debit,
             erp.credit - reckon.credit - already.credit - rejectedTotals.credit};

@@ -21,9 +21,29 @@ struct Amounts {
     bool IsZero() const;
 };
 
+// The postings of a module as an accountant reads them. Expenses: a bill's
+// lines net of GST, a supplier credit's taken off. GST as posted to the tax
+// accounts: GST on purchases adds, GST collected on sales takes off.
+// Payables: what is owed, GST included; a bill adds, a supplier credit takes
+// off. Journals carry GST only (on the lines of taxed modules).
+struct LedgerTotals {
+    double expenses = 0;
+    double gst = 0;
+    double payables = 0;
+
+    LedgerTotals& operator+=(const LedgerTotals& other) {
+        expenses += other.expenses;
+        gst += other.gst;
+        payables += other.payables;
+        return *this;
+    }
+    bool IsZero() const;
+};
+
 // One module of one batch: what became of its postings, and its control
 // totals. The ERP's totals of the rows eligible after the cutover must equal
-// what the package accepted, plus what it already held, plus what it rejected.
+// what the link sent and the package accepted, plus what it already held,
+// plus what it rejected.
 struct ModuleOutcome {
     QString table;
     QString caption;
@@ -37,10 +57,17 @@ struct ModuleOutcome {
     Amounts reckon;         // the requests the package accepted in this run
     Amounts already;        // the ERP's rows of postings found in the company file
     Amounts rejectedTotals;
+    // The same four, as an accountant reads them; the accepted side as the
+    // package answered each posting it accepted (it works out a bill's GST).
+    LedgerTotals erpLedger;
+    LedgerTotals acceptedLedger;
+    LedgerTotals alreadyLedger;
+    LedgerTotals rejectedLedger;
 
     // ERP minus everything that explains it; zero when the totals balance.
     Amounts Unexplained() const;
     bool TotalsDiffer() const { return !Unexplained().IsZero(); }
+    LedgerTotals LedgerUnexplained() const;
 };
 
 // A rejected posting, or one staged row of it as the result file returns

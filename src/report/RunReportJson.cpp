@@ -22,6 +22,12 @@ QJsonObject AmountsJson(const Amounts& amounts) {
             {QStringLiteral("credit"), Cents(amounts.credit)}};
 }
 
+QJsonObject LedgerJson(const LedgerTotals& totals) {
+    return {{QStringLiteral("expenses"), Cents(totals.expenses)},
+            {QStringLiteral("gst"), Cents(totals.gst)},
+            {QStringLiteral("payables"), Cents(totals.payables)}};
+}
+
 QJsonObject ModuleJson(const ModuleOutcome& module) {
     return {{QStringLiteral("table"), module.table},
             {QStringLiteral("caption"), module.caption},
@@ -37,7 +43,15 @@ QJsonObject ModuleJson(const ModuleOutcome& module) {
                          {QStringLiteral("alreadyThere"), AmountsJson(module.already)},
                          {QStringLiteral("rejected"), AmountsJson(module.rejectedTotals)},
                          {QStringLiteral("unexplained"), AmountsJson(module.Unexplained())},
-                         {QStringLiteral("balanced"), !module.TotalsDiffer()}}}};
+                         {QStringLiteral("balanced"), !module.TotalsDiffer()}}},
+            // As an accountant reads them: a supplier credit takes off, GST apart.
+            {QStringLiteral("accountTotals"),
+             QJsonObject{{QStringLiteral("erp"), LedgerJson(module.erpLedger)},
+                         {QStringLiteral("accepted"), LedgerJson(module.acceptedLedger)},
+                         {QStringLiteral("alreadyThere"), LedgerJson(module.alreadyLedger)},
+                         {QStringLiteral("rejected"), LedgerJson(module.rejectedLedger)},
+                         {QStringLiteral("unexplained"), LedgerJson(module.LedgerUnexplained())},
+                         {QStringLiteral("balanced"), module.LedgerUnexplained().IsZero()}}}};
 }
 
 QJsonArray EntriesJson(const QList<RejectedEntry>& entries, bool rows) {

@@ -9,6 +9,7 @@
 
 #include "core/LinkError.h"
 #include "sandbox/CompanyFile.h"
+#include "sandbox/QbxmlStatus.h"
 #include "sandbox/RequestDispatcher.h"
 
 namespace tarvolaqb::sandbox {
@@ -30,6 +31,9 @@ SandboxOptions SandboxOptions::FromEnvironment() {
                     .arg(latency));
     }
     options.faults = FaultPlan::Parse(qEnvironmentVariable("TARVOLAQB_SANDBOX_FAULTS"));
+    for (const QString& element :
+         qEnvironmentVariable("TARVOLAQB_SANDBOX_WITHOUT").split(QLatin1Char(','), Qt::SkipEmptyParts))
+        options.missingElements.append(element.trimmed());
     options.requestLogPath = qEnvironmentVariable("TARVOLAQB_SANDBOX_REQUEST_LOG");
     return options;
 }
@@ -84,6 +88,10 @@ QString SandboxRequestProcessor::ProcessRequest(const QString& ticket, const QSt
     QString response;
     const std::optional<Fault> fault = options_.faults.For(number);
     if (fault && fault->kind == Fault::Kind::Fail) throw LinkError(fault->status.message);
+    for (const QString& element : options_.missingElements)
+        if (inputRequest.contains(QLatin1Char('<') + element + QLatin1Char('>')) ||
+            inputRequest.contains(QLatin1Char('<') + element + QStringLiteral("/>")))
+            throw LinkError(ParseErrorMessage());
     if (fault && fault->kind == Fault::Kind::Status)
         response = AnswerWithStatus(inputRequest, fault->status);
     else

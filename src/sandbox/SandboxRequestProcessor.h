@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "core/RequestProcessor.h"
@@ -11,8 +12,8 @@ namespace tarvolaqb::sandbox {
 class CompanyFile;
 
 // Test and support settings of the sandbox, normally read from the
-// environment: TARVOLAQB_SANDBOX_LATENCY_MS, TARVOLAQB_SANDBOX_FAULTS and
-// TARVOLAQB_SANDBOX_REQUEST_LOG (docs/sandbox.md).
+// environment: TARVOLAQB_SANDBOX_LATENCY_MS, TARVOLAQB_SANDBOX_FAULTS,
+// TARVOLAQB_SANDBOX_WITHOUT and TARVOLAQB_SANDBOX_REQUEST_LOG (docs/sandbox.md).
 struct SandboxOptions {
     // Milliseconds each request waits on its way in and again, after its
     // changes are committed, on the answer's way out: one value, or a range
@@ -20,6 +21,10 @@ struct SandboxOptions {
     int latencyMs = 0;
     int latencyMaxMs = 0;
     FaultPlan faults;
+    // Request elements this edition lacks (the oldest AU notes list
+    // IncludeLineItems): a request holding one fails as any request outside
+    // the package's schema does, with the parse error.
+    QStringList missingElements;
     QString requestLogPath;
 
     // Throws LinkError for a value that cannot be read.

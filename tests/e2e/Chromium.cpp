@@ -48,10 +48,10 @@ QString DumpDom(const QString& chromium, const QString& htmlFile, QString* failu
 bool Screenshot(const QString& chromium, const QString& htmlFile, const QString& picture, int width,
                 int height, QString* failure) {
     QProcess browser;
-    const bool ran =
-        Run(browser, chromium,
-            {QStringLiteral("--window-size=%1,%2").arg(width).arg(height), QStringLiteral("--hide-scrollbars"),
-             QStringLiteral("--screenshot=") + picture, PageOf(htmlFile)});
+    const bool ran = Run(
+        browser, chromium,
+        {QStringLiteral("--window-size=%1,%2").arg(width).arg(height), QStringLiteral("--hide-scrollbars"),
+         QStringLiteral("--screenshot=") + picture, PageOf(htmlFile)});
     if (!ran && failure) *failure = QString::fromUtf8(browser.readAllStandardError());
     return ran;
 }

@@ -10,6 +10,7 @@
 #include "LinkFolder.h"
 #include "ProgramRun.h"
 #include "core/ModuleCatalogue.h"
+#include "report/ReconcileRecord.h"
 #include "sandbox/CompanyFile.h"
 #include "store/firebird/FirebirdConnection.h"
 
@@ -176,4 +177,39 @@ TEST(Reconcile, UnreadableDateStopsTheCheck) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.Joined().contains(QLatin1String("\"31/31/2025\" is not a date")))
         << run.Joined().toStdString();
+}
+
+// A company file whose edition lacks IncludeLineItems (the oldest AU notes
+// list it as missing) fails such a query as it fails anything outside its
+// schema. The check still runs on presence and versions: it matches after
+// the run, finds a bill edited in the package, and says in the log and the
+// report which comparisons it could not make.
+TEST(Reconcile, WithoutLineItemsPresenceAndVersionsStillTellAndTheReportSaysWhatWasNotCompared) {
+    LinkFolder folder;
+    for (const char* name : {"TVL_1001", "TVL_1002", "TVL_1003"}) folder.AddDemoBatch(QLatin1String(name));
+    ASSERT_EQ(folder.RunBackground().exitCode, 3) << "the demo's write-off is rejected";
+    QProcessEnvironment oldest;
+    oldest.insert(QStringLiteral("TARVOLAQB_SANDBOX_WITHOUT"), QStringLiteral("IncludeLineItems"));
+
+    const ProgramRun clean = RunProgram(folder, kWholeRange, oldest);
+    EXPECT_EQ(clean.exitCode, 0) << clean.Joined().toStdString();
+    const QJsonObject report = clean.ReportJson();
+    EXPECT_TRUE(report.value(QStringLiteral("linesRefused")).toBool());
+    EXPECT_EQ(report.value(QStringLiteral("postings")).toInt(), 9);
+    EXPECT_EQ(report.value(QStringLiteral("differences")).toInt(), 0);
+    EXPECT_TRUE(clean.log.contains(LinesRefusedNote())) << clean.Joined().toStdString();
+    QFile html(clean.reportStem + QStringLiteral(".html"));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(html.readAll()).contains(LinesRefusedNote().toHtmlEscaped()));
+
+    const QStringList bill = FirstOfKind(Remembered(folder), QStringLiteral("Bill"));
+    ASSERT_EQ(bill.size(), 11);
+    ASSERT_FALSE(SandboxTool({QStringLiteral("touch"), folder.CompanyFile(), bill[1]})
+                     .startsWith(QLatin1String("failed")));
+    const ProgramRun edited = RunProgram(folder, kWholeRange, oldest);
+    EXPECT_EQ(edited.exitCode, 3) << edited.Joined().toStdString();
+    EXPECT_TRUE(edited.Joined().contains(
+        QStringLiteral("Difference: %1 %2 (batch %3): edited in Reckon (EditSequence %4 -> ")
+            .arg(ModuleCaption(bill[2]), bill[3], bill[4], bill[5])))
+        << edited.Joined().toStdString();
 }

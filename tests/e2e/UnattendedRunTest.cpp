@@ -202,3 +202,81 @@ TEST(UnattendedRun, FolderProblemsAreReportedNeverSilent) {
     EXPECT_TRUE(folder.Result(QStringLiteral("A_1.dat")).exists);
     EXPECT_EQ(folder.PendingFiles(), QStringList{QStringLiteral("A_1.dat")});
 }
+
+namespace {
+
+QJsonObject Module(const QJsonObject& batch, const QString& table) {
+    for (const QJsonValue& module : batch.value(QStringLiteral("modules")).toArray())
+        if (module[QStringLiteral("table")].toString() == table) return module.toObject();
+    return {};
+}
+
+}  // namespace
+
+// The run report's control totals as an accountant reads them: a bill of two
+// taxed lines and a supplier credit make the payables (the credit takes
+// off), the GST stands apart (purchases add, a sale's GST collected takes
+// off), and each is compared with what Reckon answered for the postings it
+// accepted. With PostPOCreditTax clear the credit goes without GST, and the
+// report says by how much the company file differs from the ERP's rows.
+TEST(UnattendedRun, ControlTotalsSignCreditsAndShowGstApart) {
+    struct Case {
+        bool creditTax;
+        double acceptedGst;
+        double acceptedPayables;
+    };
+    for (const Case& c : {Case{true, 36.55, 402.05}, Case{false, 48.55, 414.05}}) {
+        SCOPED_TRACE(c.creditTax ? "credit with GST" : "credit without GST");
+        LinkFolder folder({{"settings", QJsonObject{{"PostPOCreditTax", c.creditTax}}}});
+        BatchBuilder batch;
+        const auto taxed = [](QVariantMap row, double tax) {
+            row.insert(QStringLiteral("FINANCIALTAX"), tax);
+            return row;
+        };
+        batch.Add(kInvoices, taxed(InvoiceLine(1, QStringLiteral("B1"), Day(3), 450), 45));
+        batch.Add(kInvoices, taxed(InvoiceLine(2, QStringLiteral("B1"), Day(3), 35.50), 3.55));
+        batch.Add(kInvoices, taxed(InvoiceLine(3, QStringLiteral("B2C"), Day(3), -120), -12));
+        batch.Add(kSalesInvoices, taxed(JournalRow(kSalesInvoices, 4, QStringLiteral("INV1"), Day(4), 100,
+                                                   QStringLiteral("1200"), QStringLiteral("4010")),
+                                        10));
+        folder.AddBatch(QStringLiteral("F_1.dat"), batch);
+        const ProgramRun run = RunProgram(folder);
+        ASSERT_EQ(run.exitCode, 0) << run.Joined().toStdString();
+        const QJsonObject report = Batch(run.ReportJson(), QStringLiteral("1"));
+
+        const QJsonObject bills = Module(report, kInvoices)[QStringLiteral("accountTotals")].toObject();
+        const QJsonObject erp = bills[QStringLiteral("erp")].toObject();
+        EXPECT_DOUBLE_EQ(erp[QStringLiteral("expenses")].toDouble(), 365.50);  // 450 + 35.50 - 120
+        EXPECT_DOUBLE_EQ(erp[QStringLiteral("gst")].toDouble(), 36.55);        // 45 + 3.55 - 12
+        EXPECT_DOUBLE_EQ(erp[QStringLiteral("payables")].toDouble(), 402.05);
+        const QJsonObject accepted = bills[QStringLiteral("accepted")].toObject();
+        EXPECT_DOUBLE_EQ(accepted[QStringLiteral("expenses")].toDouble(), 365.50);
+        EXPECT_DOUBLE_EQ(accepted[QStringLiteral("gst")].toDouble(), c.acceptedGst);
+        EXPECT_DOUBLE_EQ(accepted[QStringLiteral("payables")].toDouble(), c.acceptedPayables);
+        EXPECT_EQ(bills[QStringLiteral("balanced")].toBool(), c.creditTax);
+        EXPECT_DOUBLE_EQ(bills[QStringLiteral("unexplained")][QStringLiteral("gst")].toDouble(),
+                         36.55 - c.acceptedGst);
+        // The lines as sent still balance on both sides, as before.
+        EXPECT_TRUE(
+            Module(report, kInvoices)[QStringLiteral("controlTotals")][QStringLiteral("balanced")].toBool());
+
+        // The sale: the receivable carries the GST in its amount, the income line beside it.
+        const QJsonObject sales = Module(report, kSalesInvoices);
+        EXPECT_DOUBLE_EQ(
+            sales[QStringLiteral("controlTotals")][QStringLiteral("erp")][QStringLiteral("debit")].toDouble(),
+            110);
+        for (const char* side : {"erp", "accepted"})
+            EXPECT_DOUBLE_EQ(
+                sales[QStringLiteral("accountTotals")][QLatin1String(side)][QStringLiteral("gst")].toDouble(),
+                -10)
+                << side;
+
+        QFile html(run.reportStem + QStringLiteral(".html"));
+        ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(html.readAll());
+        EXPECT_TRUE(page.contains(
+            QStringLiteral("Payables, GST included (a bill adds, a supplier credit takes off)")));
+        EXPECT_TRUE(page.contains(QStringLiteral("<td class=\"n\">402.05</td>")));
+        EXPECT_EQ(page.contains(QStringLiteral("<td class=\"n flag\">-12.00</td>")), !c.creditTax);
+    }
+}

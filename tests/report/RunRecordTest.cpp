@@ -19,8 +19,8 @@ TEST(RunRecord, ControlTotalsBalanceOnlyWhenEveryAmountIsExplained) {
     EXPECT_FALSE(module.TotalsDiffer());
     EXPECT_EQ(OutcomeLines::ControlTotals(module),
               QStringLiteral(
-                  "debit ERP 12,345.67 = Reckon 12,300.17 + rejected 45.50; credit ERP 12,345.67 = Reckon "
-                  "12,300.17 + rejected 45.50"));
+                  "debit: ERP rows 12,345.67 = sent and accepted by Reckon 12,300.17 + rejected 45.50; "
+                  "credit: ERP rows 12,345.67 = sent and accepted by Reckon 12,300.17 + rejected 45.50"));
     module.already = {10, 10};
     module.erp += Amounts{10, 10};
     EXPECT_FALSE(module.TotalsDiffer());
