@@ -48,6 +48,9 @@ public:
     void ShowNoTransformationFile();
 
     void FormShow();
+    // The session ends (a termination signal): the close that follows asks
+    // nothing, and settings changed but not saved are dropped.
+    void EndSession();
     void btnProcessClick();
     void btnCloseClick() { close(); }
     // A record action (button or shortcut); acts only where its button is enabled.
@@ -85,6 +88,9 @@ private:
     void RefreshFromSettings();
     void StartUpdates();
     void RefreshPendingCount();
+    // Settings changed and not saved: Save, Discard or Cancel. False when the
+    // change is still pending (Cancel, or a refused save).
+    bool SettlePendingSettings();
 
     Link& link_;
     ProgressGridModel progress_;
@@ -105,6 +111,7 @@ private:
     int activeIndex_ = 0;
     bool shown_ = false;
     bool closeDeferred_ = false;
+    bool sessionEnding_ = false;
 };
 
 }  // namespace tarvolaqb
