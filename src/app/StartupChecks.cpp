@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <cerrno>
 #include <csignal>
 #endif
 
@@ -44,20 +45,24 @@ namespace {
 int signalPipe[2] = {-1, -1};
 
 void WriteSignal(int number) {
+    // The interrupted code reads errno after the handler returns.
+    const int savedErrno = errno;
     const char byte = static_cast<char>(number);
     // Nothing else is safe inside a signal handler.
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+    errno = savedErrno;
 }
 
 }  // namespace
 
-void CloseOnTerminationSignals(QWidget& window) {
+void CloseOnTerminationSignals(QWidget& window, const std::function<void()>& sessionEnding) {
     if (signalPipe[0] < 0) {
         if (::pipe(signalPipe) != 0) return;
         auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &window);
-        QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+        QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, sessionEnding] {
             char byte = 0;
             [[maybe_unused]] const ssize_t read = ::read(signalPipe[0], &byte, 1);
+            if (sessionEnding) sessionEnding();
             // A box waiting for an answer is dismissed first, so nothing keeps the window open.
             while (QWidget* modal = QApplication::activeModalWidget()) {
                 if (modal == &window || !modal->close()) break;
@@ -72,7 +77,7 @@ void CloseOnTerminationSignals(QWidget& window) {
     for (const int number : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(number, &action, nullptr);
 }
 #else
-void CloseOnTerminationSignals(QWidget& /*window*/) {}
+void CloseOnTerminationSignals(QWidget& /*window*/, const std::function<void()>& /*sessionEnding*/) {}
 #endif
 
 }  // namespace tarvolaqb

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -16,10 +17,10 @@ QString NoDisplayProblem(const QStringList& arguments);
 
 // Asks the window to close, as its Close button does, when the session ends
 // (SIGTERM, SIGHUP) or the user interrupts it (SIGINT). The signal only
-// writes to a pipe; the close happens on the event loop, after any box that
-// waits for an answer is dismissed. Called again, it sets the handlers again
-// (a library may have replaced them). Nothing on systems without these
-// signals.
-void CloseOnTerminationSignals(QWidget& window);
+// writes to a pipe; on the event loop `sessionEnding` is told first, then
+// any box that waits for an answer is dismissed and the window closed.
+// Called again, it sets the handlers again (a library may have replaced
+// them). Nothing on systems without these signals.
+void CloseOnTerminationSignals(QWidget& window, const std::function<void()>& sessionEnding = {});
 
 }  // namespace tarvolaqb

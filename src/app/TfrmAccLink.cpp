@@ -25,6 +25,7 @@
 #include "engine/Link.h"
 #include "gateway/CompanyListQueries.h"
 #include "settings/MappingCheck.h"
+#include "settings/SettingsStore.h"
 #include "settings/ui/MappingView.h"
 #include "settings/ui/PickLists.h"
 #include "settings/ui/SetupPage.h"
@@ -163,10 +164,15 @@ void TfrmAccLink::pcMasterChange(int index) {
             const QSignalBlocker blocker(pcMaster_);
             pcMaster_->setCurrentIndex(activeIndex_);
         }
-        if (lockedForRun_) return;
+        if (lockedForRun_ || sessionEnding_) return;
         const auto leaving = static_cast<MasterPage>(activeIndex_);
         tsMapping_->ShowInnerPage(MappingPage::Accounts);
         if (!settings.PageChanging(leaving)) return;
+        // Settings changed and not saved are not left behind unasked; a
+        // discarded change must leave complete settings as well.
+        if (leaving == MasterPage::Setup &&
+            (!SettlePendingSettings() || sessionEnding_ || !settings.PageChanging(leaving)))
+            return;
         const QSignalBlocker blocker(pcMaster_);
         pcMaster_->setCurrentIndex(index);
     }
@@ -361,8 +367,51 @@ void TfrmAccLink::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    if (!SettlePendingSettings()) {
+        event->ignore();
+        return;
+    }
     link_.FormClose();
     event->accept();
+}
+
+void TfrmAccLink::EndSession() {
+    sessionEnding_ = true;
+}
+
+bool TfrmAccLink::SettlePendingSettings() {
+    SettingsRecord& setup = link_.Settings().Setup();
+    const auto pending = [&setup] {
+        return setup.State() == TableState::Edit || setup.State() == TableState::Insert;
+    };
+    if (!pending()) return true;
+    int answer = QMessageBox::Discard;
+    if (!sessionEnding_) {
+        QMessageBox box(
+            QMessageBox::Question, QApplication::applicationName(),
+            QStringLiteral("The Configuration Settings have changes that are not saved. Save them?"),
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        answer = box.exec();
+    }
+    // Nobody is left to answer at the end of a session: a change not saved
+    // is dropped rather than applied half typed while the program closes.
+    if (sessionEnding_) answer = QMessageBox::Discard;
+    switch (answer) {
+        case QMessageBox::Save:
+            Guarded([&setup] { setup.Post(); });
+            break;
+        case QMessageBox::Discard:
+            setup.Cancel();
+            break;
+        default:
+            return false;
+    }
+    RefreshRecordButtons();
+    // A refused save keeps the user on the page with the change.
+    return !pending();
 }
 
 }  // namespace tarvolaqb

@@ -49,6 +49,9 @@ public:
     void ShowNoTransformationFile();
 
     void FormShow();
+    // The session ends (a termination signal): the close that follows asks
+    // nothing, and settings changed but not saved are dropped.
+    void EndSession();
     void btnProcessClick();
     void btnUndoBatchClick();
     void btnReconcileClick();
@@ -89,6 +92,9 @@ private:
     void StartUpdates();
     void RefreshPendingCount();
     void AfterWork();
+    // Settings changed and not saved: Save, Discard or Cancel. False when the
+    // change is still pending (Cancel, or a refused save).
+    bool SettlePendingSettings();
 
     Link& link_;
     ProgressGridModel progress_;
@@ -110,6 +116,7 @@ private:
     int activeIndex_ = 0;
     bool shown_ = false;
     bool closeDeferred_ = false;
+    bool sessionEnding_ = false;
 };
 
 }  // namespace tarvolaqb

@@ -71,7 +71,7 @@ int RunInteractive(int argc, char** argv, RunMode mode) {
     TfrmAccLink window(link);
     InteractiveUserInterface ui(window);
     link.SetUserInterface(&ui);
-    CloseOnTerminationSignals(window);
+    CloseOnTerminationSignals(window, [&window] { window.EndSession(); });
     window.show();
     // Again after the start-up sequence: the staging database's library sets
     // signal handlers of its own when it opens.

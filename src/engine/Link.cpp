@@ -11,12 +11,11 @@
 #include "engine/CheckRun.h"
 #include "engine/PostingFlows.h"
 #include "engine/StagingRunStore.h"
+#include "engine/UnattendedRun.h"
 #include "gateway/CompanyListQueries.h"
 #include "gateway/RequestChannel.h"
 #include "gateway/RequestProcessorFactory.h"
 #include "preflight/PreflightCheck.h"
-#include "report/AlertMail.h"
-#include "report/OutcomeLines.h"
 #include "report/RunReport.h"
 #include "store/staging/StagingDatabase.h"
 
@@ -131,46 +130,15 @@ bool Link::FormShow() {
     return true;
 }
 
+// The window-less run lives in its own class; the link keeps the entry the
+// background timer calls.
 void Link::SilentTimerTimer() {
-    bool completed = false;
-    bool ran = false;
-    bool clean = true;
-    try {
-        FormShow();
-        if (checkOnly_) {
-            clean = CheckBatches();
-            completed = true;
-        } else {
-            ran = true;
-            completed = ProcessBatches();
-        }
-    } catch (const std::exception& error) {
-        const QString text = ErrorText(error);
-        if (!text.isEmpty() && backgroundLog_) backgroundLog_->append(text);
-        if (!ran) {
-            lastRun_ = RunRecord();
-            lastRun_.Stop(RunStopCause::Error, text);
-        }
-    }
-    if (checkOnly_) {
-        exitCode_ = !completed ? 1 : clean ? 0 : 3;
-        return;
-    }
-    exitCode_ = completed ? lastRun_.ExitStatus() : 1;
-    if (ran && backgroundLog_) backgroundLog_->append(OutcomeLines::Summary(lastRun_));
-    SendAlert();
+    exitCode_ = UnattendedRun(*this).Run();
 }
 
-// The administrator's alert after an unattended run; a failed send is
-// logged and changes nothing of the run's outcome.
-void Link::SendAlert() {
-    if (!backgroundLog_) return;
-    AlertSettings alert = AlertSettings::Load(programFolder_);
-    backgroundLog_->append(alert.problems);
-    if (!alert.Wanted(exitCode_)) return;
-    alert.password = secrets_.Resolve(Secret::AlertPassword, alert.password);
-    const QString problem = SendAlertMail(alert, lastRun_, exitCode_, lastRunReportPath_);
-    if (!problem.isEmpty()) backgroundLog_->append(problem);
+void Link::RecordStopBeforeRun(const QString& why) {
+    lastRun_ = RunRecord();
+    lastRun_.Stop(RunStopCause::Error, why);
 }
 
 bool Link::ProcessBatches() {

@@ -48,8 +48,11 @@ public:
     // The start-up sequence (FormShow). Returns whether the settings were
     // complete, so the interactive face knows which page to open.
     bool FormShow();
-    // The background run: start-up, one run, whatever escaped logged.
+    // The background run (UnattendedRun): start-up, one run, whatever
+    // escaped logged; sets the exit status.
     void SilentTimerTimer();
+    // A stop before any run began (start-up failed): the last run's record says why.
+    void RecordStopBeforeRun(const QString& why);
     // A run started by the user or by the background run. Returns whether it
     // went through (false: a pre-run check or an error stopped it).
     bool ProcessBatches();
@@ -153,7 +156,6 @@ private:
     UndoRecord RecordUndo(const UndoRequest& request);
     void RunUndo(const UndoRequest& request, UndoRecord& record);
     void WriteUndoReport();
-    void SendAlert();
     QString CostCentreOfAccount(const QString& accountName) const;
     void ConnectApplySteps();
     void OpenCompanySession(const QString& companyFile, bool remote);

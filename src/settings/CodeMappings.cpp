@@ -17,6 +17,10 @@ TextColumn Column(const char* name, int width, const char* label = "") {
 
 }  // namespace
 
+QString TarvolaCodeMissingMessage() {
+    return QStringLiteral("Please select a Tarvola Code for this row before saving it");
+}
+
 QString TaxCodeTooLongMessage() {
     return QStringLiteral(
         "Reckon will not accept a Tax Code longer than 3 characters when importing, please select another");
@@ -44,7 +48,16 @@ CodeMappings::CodeMappings(QString programFolder)
     accounts_.afterChange = save;
     taxCodes_.afterChange = save;
     terms_.afterChange = save;
-    taxCodes_.beforePost = [](const TextTable& table) {
+    // A row without its ERP code maps nothing, and a batch row with an empty
+    // code would find it: such a row stays in edit instead of being saved.
+    const auto requireCode = [](const TextTable& table) {
+        if (table.EditValue(QStringLiteral("TarvolaCode")).trimmed().isEmpty())
+            throw LinkError(TarvolaCodeMissingMessage());
+    };
+    accounts_.beforePost = requireCode;
+    terms_.beforePost = requireCode;
+    taxCodes_.beforePost = [requireCode](const TextTable& table) {
+        requireCode(table);
         if (table.EditValue(QStringLiteral("QBCode")).size() > 3) throw LinkError(TaxCodeTooLongMessage());
     };
     for (TextTable* lookup : {&costCentres_, &taxCodeLookup_, &creditTermsLookup_}) lookup->Open();
@@ -84,7 +97,11 @@ void CodeMappings::CloseForApply() {
 
 void CodeMappings::AddCostCentreMappings() {
     if (!costCentresAvailable_ || !accounts_.IsOpen()) return;
-    // A row left in edit is stored first, as any other change of row would.
+    // A row left in edit is stored first, as any other change of row would;
+    // one that may not be stored yet stays in edit, and the seeding waits
+    // for the next visit.
+    if (accounts_.EditRow() >= 0 && accounts_.EditValue(QStringLiteral("TarvolaCode")).trimmed().isEmpty())
+        return;
     accounts_.Post();
     CodeIndex known;
     for (int row = 0; row < accounts_.RowCount(); ++row) known.Add(accounts_.Value(row, 0), row);

@@ -91,5 +91,7 @@ private:
 
 // The refusal of a tax code that Reckon would not import.
 QString TaxCodeTooLongMessage();
+// The refusal of a mapping row without its ERP code.
+QString TarvolaCodeMissingMessage();
 
 }  // namespace tarvolaqb

@@ -10,15 +10,15 @@ public:
     RowChecker(CompanyListSource& lists, MappingCheckResult& result) : lists_(lists), result_(result) {}
 
     // Notes why a name in a row is not usable; nothing when it is (or its list is unreadable).
-    void Judge(ReckonList list, const QString& name, QStringList& reasons) {
+    void Judge(MappingPage page, ReckonList list, const QString& name, QStringList& reasons) {
         if (name.trimmed().isEmpty()) return;
         const CompanyList& names = lists_.List(list);
         const QString problem = NameProblem(list, name.trimmed(), names.State(name));
         if (!problem.isEmpty()) reasons.append(Sentence(problem));
         if (!names.Readable() && !unreadable_.contains(ReckonListNoun(list))) {
             unreadable_.append(ReckonListNoun(list));
-            result_.unmappedCodes.append(QStringLiteral("The company file's %1 list could not be read: %2")
-                                             .arg(ReckonListNoun(list), names.Error()));
+            result_.notes.append({page, QStringLiteral("The company file's %1 list could not be read: %2")
+                                            .arg(ReckonListNoun(list), names.Error())});
         }
     }
 
@@ -83,17 +83,30 @@ MappingCheckResult CheckMappings(const CodeMappings& mappings, CompanyListSource
             if (rule.table.Value(row, QStringLiteral("QBCode")).trimmed().isEmpty())
                 reasons.append(QLatin1String(rule.noReckonCode));
             for (const auto& [column, list] : rule.names)
-                check.Judge(list, rule.table.Value(row, QLatin1String(column)), reasons);
+                check.Judge(rule.page, list, rule.table.Value(row, QLatin1String(column)), reasons);
             check.Add(rule.page, row, reasons);
         }
     }
-    AddUnmappedLookupCodes(mappings.CostCentres(), mappings.Accounts(), QStringLiteral("cost centre"),
-                           result.unmappedCodes);
-    AddUnmappedLookupCodes(mappings.TaxCodeLookup(), mappings.TaxCodes(), QStringLiteral("tax code"),
-                           result.unmappedCodes);
-    AddUnmappedLookupCodes(mappings.CreditTermsLookup(), mappings.Terms(), QStringLiteral("credit term"),
-                           result.unmappedCodes);
     return result;
+}
+
+QStringList UnmappedLookupCodes(const CodeMappings& mappings, MappingPage page) {
+    QStringList lines;
+    switch (page) {
+        case MappingPage::Accounts:
+            AddUnmappedLookupCodes(mappings.CostCentres(), mappings.Accounts(), QStringLiteral("cost centre"),
+                                   lines);
+            break;
+        case MappingPage::TaxCodes:
+            AddUnmappedLookupCodes(mappings.TaxCodeLookup(), mappings.TaxCodes(), QStringLiteral("tax code"),
+                                   lines);
+            break;
+        case MappingPage::Terms:
+            AddUnmappedLookupCodes(mappings.CreditTermsLookup(), mappings.Terms(),
+                                   QStringLiteral("credit term"), lines);
+            break;
+    }
+    return lines;
 }
 
 }  // namespace tarvolaqb

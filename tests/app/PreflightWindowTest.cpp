@@ -97,3 +97,57 @@ TEST(MappingCheck, MarksTheRowOfARemovedAccount) {
     EXPECT_TRUE(page.CheckSummary()->text().startsWith(QStringLiteral("2 mapping rows need attention")))
         << page.CheckSummary()->text().toStdString();
 }
+
+// The marker of rows that need attention shows on the tabs that have such
+// rows only, the summary speaks of the tab in front, and both go from a tab
+// once its marked rows are changed and saved.
+TEST(MappingCheck, TheMarkerStaysOnlyOnTabsThatNeedAttention) {
+    CompanyWindow w;
+    w.window.pcMaster()->setCurrentIndex(static_cast<int>(MasterPage::Mapping));
+    CodeMappings& mappings = w.link.Settings().Mappings();
+    mappings.TaxCodes().Append();
+    mappings.TaxCodes().SetEditValue(QStringLiteral("TarvolaCode"), QStringLiteral("ZZ"));
+    mappings.TaxCodes().Post();
+    w.folder.RemoveFromCompany(QStringLiteral("Account"), QStringLiteral("Freight Expense"));
+    MappingView& page = *w.window.Mapping();
+    page.CheckButton()->click();
+
+    const auto summary = [&page] { return page.CheckSummary()->text(); };
+    EXPECT_TRUE(page.TabNeedsAttention(MappingPage::Accounts));
+    EXPECT_TRUE(page.TabNeedsAttention(MappingPage::TaxCodes));
+    EXPECT_FALSE(page.TabNeedsAttention(MappingPage::Terms));
+    EXPECT_TRUE(summary().startsWith(QStringLiteral("2 mapping rows need attention")))
+        << summary().toStdString();
+    page.ShowInnerPage(MappingPage::Terms);
+    EXPECT_FALSE(summary().contains(QStringLiteral("rows need attention"))) << summary().toStdString();
+    EXPECT_FALSE(summary().contains(QStringLiteral("row needs attention"))) << summary().toStdString();
+    EXPECT_TRUE(summary().contains(QStringLiteral("The Accounts and Tax Codes tabs need attention as well")))
+        << summary().toStdString();
+    page.ShowInnerPage(MappingPage::TaxCodes);
+    EXPECT_TRUE(summary().startsWith(QStringLiteral("1 mapping row needs attention")))
+        << summary().toStdString();
+
+    // Each marked account row gets an account the company file holds.
+    page.ShowInnerPage(MappingPage::Accounts);
+    TextTable& accounts = mappings.Accounts();
+    const auto* model = static_cast<CheckedTableModel*>(page.Grid(MappingPage::Accounts)->model());
+    QString held;
+    for (int row = 0; row < accounts.RowCount(); ++row)
+        if (accounts.Value(row, 0) == QLatin1String("4010")) held = accounts.Value(row, 1);
+    ASSERT_FALSE(held.isEmpty());
+    for (int row = 0; row < accounts.RowCount(); ++row) {
+        if (model->RowProblem(row).isEmpty()) continue;
+        accounts.SetCurrentRow(row);
+        accounts.SetEditValue(QStringLiteral("QBCode"), held);
+        EXPECT_TRUE(page.TabNeedsAttention(MappingPage::Accounts)) << "an edit not saved yet fixes nothing";
+        w.window.RunRecordAction(RecordAction::Save);
+        row = -1;  // the sorted table may have moved the rows
+    }
+    EXPECT_EQ(model->MarkedRowCount(), 0);
+    EXPECT_FALSE(page.TabNeedsAttention(MappingPage::Accounts));
+    EXPECT_TRUE(page.TabNeedsAttention(MappingPage::TaxCodes));
+    EXPECT_TRUE(summary().startsWith(QStringLiteral("Every mapping row on this tab names a Reckon code")))
+        << summary().toStdString();
+    EXPECT_TRUE(summary().contains(QStringLiteral("The Tax Codes tab needs attention as well")))
+        << summary().toStdString();
+}

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 
 #include "FileBytes.h"
@@ -140,4 +141,93 @@ TEST(SetupPage, TheCompanyFilePickerOffersAllFiles) {
     });
     f.window->Setup()->edtCoFilePropertiesButtonClick();
     EXPECT_EQ(filters, (QStringList{"QB Company Files (*.qbw)", "All Files (*.*)"}));
+}
+
+namespace {
+
+// Answers the next box with one of its standard buttons, keeping its text.
+void AnswerNextBox(QMessageBox::StandardButton answer, QString& text) {
+    OnNextModal([answer, &text](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        ASSERT_NE(box->button(QMessageBox::Save), nullptr);
+        ASSERT_NE(box->button(QMessageBox::Discard), nullptr);
+        ASSERT_NE(box->button(QMessageBox::Cancel), nullptr);
+        box->button(answer)->click();
+    });
+}
+
+}  // namespace
+
+// A typed change not yet saved is not left behind unasked: leaving the page
+// or closing the window asks Save, Discard or Cancel; Cancel stays.
+TEST(SetupPage, LeavingWithAChangeNotSavedAsks) {
+    struct Case {
+        const char* name;
+        bool close;  // close the window instead of changing the page
+        QMessageBox::StandardButton answer;
+        bool left;   // the page or the window was left
+        bool saved;  // the change reached the settings file
+    };
+    for (const Case& c : {
+             Case{"page, Save", false, QMessageBox::Save, true, true},
+             Case{"page, Discard", false, QMessageBox::Discard, true, false},
+             Case{"page, Cancel", false, QMessageBox::Cancel, false, false},
+             Case{"close, Save", true, QMessageBox::Save, true, true},
+             Case{"close, Discard", true, QMessageBox::Discard, true, false},
+             Case{"close, Cancel", true, QMessageBox::Cancel, false, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        SetupFixture f;
+        f.Show();
+        const QByteArray file = FileBytes(f.SettingsFile());
+        const QString before = f.Values().OutPath;
+        QLineEdit* edit = f.Find<QLineEdit>("edtOutPath");
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("/data/processed"));
+        QString asked;
+        AnswerNextBox(c.answer, asked);
+        if (c.close)
+            f.window->close();
+        else
+            f.ShowPage(MasterPage::Process);
+
+        EXPECT_EQ(asked,
+                  QStringLiteral("The Configuration Settings have changes that are not saved. Save them?"));
+        if (c.close)
+            EXPECT_EQ(f.window->isVisible(), !c.left);
+        else
+            EXPECT_EQ(f.window->ActivePage(), c.left ? MasterPage::Process : MasterPage::Setup);
+        EXPECT_EQ(f.link.Settings().Setup().State(), c.left ? TableState::Browse : TableState::Edit);
+        EXPECT_EQ(FileBytes(f.SettingsFile()) != file, c.saved);
+        EXPECT_EQ(f.link.Settings().Setup().Saved()->OutPath,
+                  c.saved ? QDir::toNativeSeparators(QStringLiteral("/data/processed/")) : before);
+        if (!c.left) {
+            EXPECT_EQ(edit->text(), QStringLiteral("/data/processed")) << "the change is still there";
+            f.link.Settings().Setup().Cancel();
+        }
+        f.window->close();
+    }
+}
+
+// Nothing asks when nothing changed, and at the end of a session (SIGTERM)
+// the change is dropped without a box, so the window closes by itself.
+TEST(SetupPage, NothingAsksWithoutAChangeOrAtTheEndOfASession) {
+    SetupFixture f;
+    f.Show();
+    const QByteArray file = FileBytes(f.SettingsFile());
+    f.ShowPage(MasterPage::Process);
+    EXPECT_EQ(f.window->ActivePage(), MasterPage::Process);
+    f.ShowPage(MasterPage::Setup);
+
+    QLineEdit* edit = f.Find<QLineEdit>("edtOutPath");
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("/data/processed"));
+    f.window->EndSession();
+    f.window->close();
+    EXPECT_FALSE(f.window->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(f.link.Settings().Setup().State(), TableState::Browse);
+    EXPECT_EQ(FileBytes(f.SettingsFile()), file);
 }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -171,6 +172,41 @@ TEST(Window, RecordShortcutsActOnlyWhereTheirButtonsAreEnabled) {
         EXPECT_EQ(f.link.Settings().Setup().State(), TableState::Browse);
         f.window->close();
     }
+}
+
+// A new account row saved without its Tarvola code is refused with a box
+// naming what is missing; the row stays in edit and "accmap.cfg" keeps its
+// rows. Given its code, the same Save stores it beside them.
+TEST(Window, AMappingRowWithoutItsTarvolaCodeIsNotSaved) {
+    ShortcutFixture f(MasterPage::Mapping);
+    f.Keys(QKeySequence(Qt::Key_Insert));
+    f.Accounts().SetEditValue(QStringLiteral("QBCode"), QStringLiteral("Sales"));
+    QString refusal;
+    OnNextModal([&refusal](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        refusal = box->text();
+        box->accept();
+    });
+    f.Keys(QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(refusal, QStringLiteral("Please select a Tarvola Code for this row before saving it"));
+    EXPECT_EQ(f.Accounts().State(), TableState::Insert);
+    EXPECT_EQ(FileBytes(f.dir.filePath(QStringLiteral("accmap.cfg"))), f.saved);
+
+    // Leaving the page and coming back keeps the row as it was typed.
+    f.ShowPage(MasterPage::Process);
+    f.ShowPage(MasterPage::Mapping);
+    EXPECT_EQ(f.Accounts().State(), TableState::Insert);
+    EXPECT_EQ(f.Accounts().EditValue(QStringLiteral("QBCode")), QStringLiteral("Sales"));
+
+    f.Accounts().SetEditValue(QStringLiteral("TarvolaCode"), QStringLiteral("4000"));
+    f.window->RunRecordAction(RecordAction::Save);
+    EXPECT_EQ(f.Accounts().State(), TableState::Browse);
+    CodeMappings reread(f.dir.path());
+    reread.LoadMappingFiles();
+    EXPECT_EQ(reread.Accounts().Rows(), f.Accounts().Rows());
+    EXPECT_EQ(f.Codes(), (QStringList{"1200", "1300", "2100", "4000"}));
+    f.window->close();
 }
 
 TEST(Window, ShortcutsOnTheMappingPageActOnTheCurrentMapping) {

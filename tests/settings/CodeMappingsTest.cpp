@@ -135,6 +135,82 @@ TEST_F(Mappings, ATaxCodeOfFourCharactersIsRefusedAndTheFileStaysAsItWas) {
     }
 }
 
+// A row without its Tarvola code (a new one, or a saved one whose code was
+// cleared) is not saved in any of the three mappings: the row stays in edit,
+// the file and the rows already saved stay as they were.
+TEST_F(Mappings, ARowWithoutItsTarvolaCodeIsNotSaved) {
+    AddRow(mappings.Accounts(), {"SALES", "Income:Sales", "Income", "Retail"});
+    AddRow(mappings.TaxCodes(), {"GST", "G", "GST on Sales"});
+    AddRow(mappings.Terms(), {"30DAYS", "Net 30"});
+    using Pick = TextTable& (CodeMappings::*)();
+    struct Case {
+        const char* name;
+        Pick table;
+        bool newRow;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"new account row", &CodeMappings::Accounts, true, ""},
+        {"account code cleared", &CodeMappings::Accounts, false, "   "},
+        {"new tax code row", &CodeMappings::TaxCodes, true, " "},
+        {"tax code cleared", &CodeMappings::TaxCodes, false, ""},
+        {"new terms row", &CodeMappings::Terms, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextTable& table = (mappings.*c.table)();
+        const QString file = table.Name();
+        const QByteArray before = ReadBytes(InProgram(file));
+        const QList<QStringList> rows = table.Rows();
+        if (c.newRow) {
+            table.Append();
+        } else {
+            table.SetCurrentRow(0);
+            table.Edit();
+        }
+        table.SetEditValue("TarvolaCode", c.code);
+        table.SetEditValue("QBCode", "AB");
+        try {
+            table.Post();
+            ADD_FAILURE() << "the row was saved";
+        } catch (const LinkError& error) {
+            EXPECT_EQ(error.message(),
+                      QStringLiteral("Please select a Tarvola Code for this row before saving it"));
+        }
+        EXPECT_NE(table.State(), TableState::Browse);
+        EXPECT_EQ(ReadBytes(InProgram(file)), before);
+        EXPECT_EQ(table.Rows(), rows);
+
+        // With its code the same row is saved beside the others.
+        table.SetEditValue("TarvolaCode", "NEW");
+        table.Post();
+        CodeMappings reread(program.path());
+        reread.LoadMappingFiles();
+        const TextTable& saved = (reread.*c.table)();
+        EXPECT_EQ(saved.Rows(), table.Rows());
+        EXPECT_EQ(saved.RowCount(), rows.size() + (c.newRow ? 1 : 0));
+    }
+}
+
+// Entering the Mapping page while a new account row still lacks its code
+// keeps the row in edit (nothing refused, nothing seeded); the next visit
+// after the row is saved seeds the missing cost centres.
+TEST_F(Mappings, SeedingWaitsForAnAccountRowWithoutItsCode) {
+    WriteLookup(InPending("costcentre.lup"), {"CostCentreCode", "CostCentreDescription"},
+                {{"SALES", "Sales"}});
+    mappings.LoadLookupFiles(pending.path() + QStringLiteral("/"));
+    mappings.Accounts().Append();
+    mappings.Accounts().SetEditValue("QBCode", "Income:Other");
+    mappings.AddCostCentreMappings();
+    EXPECT_EQ(mappings.Accounts().State(), TableState::Insert);
+    EXPECT_EQ(mappings.Accounts().RowCount(), 0);
+    EXPECT_FALSE(QFile::exists(InProgram("accmap.cfg")));
+
+    mappings.Accounts().SetEditValue("TarvolaCode", "OTHER");
+    mappings.AddCostCentreMappings();
+    EXPECT_EQ(Column(mappings.Accounts(), 0), (QStringList{"OTHER", "SALES"}));
+}
+
 TEST_F(Mappings, LookupFilesAreTakenOverAndSeedTheAccountsOnce) {
     WriteLookup(InPending("costcentre.lup"), {"COSTCENTRECODE", "CostCentreDescription"},
                 {{"SALES", "Sales"}, {"admin", "Admin"}, {"FREIGHT", "Freight"}});

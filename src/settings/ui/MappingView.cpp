@@ -1,8 +1,11 @@
 #include "settings/ui/MappingView.h"
 
+#include <QColor>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -13,6 +16,12 @@
 #include "settings/ui/TextTableModel.h"
 
 namespace tarvolaqb {
+
+namespace {
+
+constexpr MappingPage kMappingPages[] = {MappingPage::Accounts, MappingPage::TaxCodes, MappingPage::Terms};
+
+}  // namespace
 
 MappingView::MappingView(CodeMappings& mappings, MappingPickLists& picks, bool bFullDebug, QWidget* parent)
     : QWidget(parent), mappings_(mappings), picks_(picks) {
@@ -64,8 +73,13 @@ MappingView::MappingView(CodeMappings& mappings, MappingPickLists& picks, bool b
         pcMapping_->addTab(page, QString::fromLatin1(caption));
     }
     connect(pcMapping_, &QTabWidget::currentChanged, this, [this](int index) {
+        ShowCheckMarks();
         if (innerPageChanged) innerPageChanged(static_cast<MappingPage>(index));
     });
+    for (TextTable* table :
+         {&mappings.Accounts(), &mappings.TaxCodes(), &mappings.Terms(), &mappings.CostCentres(),
+          &mappings.TaxCodeLookup(), &mappings.CreditTermsLookup()})
+        connect(table, &TextTable::viewChanged, this, &MappingView::ShowCheckMarks);
     btnCheckMappings_ = new QPushButton(QStringLiteral("Check against Reckon"), this);
     btnCheckMappings_->setObjectName(QStringLiteral("btnCheckMappings"));
     connect(btnCheckMappings_, &QPushButton::clicked, this, [this] {
@@ -84,19 +98,68 @@ MappingView::MappingView(CodeMappings& mappings, MappingPickLists& picks, bool b
 }
 
 void MappingView::ShowCheck(const MappingCheckResult& result) {
-    for (MappingPage page : {MappingPage::Accounts, MappingPage::TaxCodes, MappingPage::Terms}) {
+    for (MappingPage page : kMappingPages) {
         QHash<int, QString> problems;
         for (const MappingRowProblem& problem : result.rows)
             if (problem.page == page) problems.insert(problem.row, problem.reason);
         static_cast<CheckedTableModel*>(Grid(page)->model())->SetRowProblems(problems);
     }
-    QStringList lines{
-        result.rows.isEmpty()
-            ? QStringLiteral("Every mapping row names a Reckon code the company file holds.")
-            : QStringLiteral("%1 mapping rows need attention; they are marked (the reason shows when "
-                             "the mouse rests on a row).")
-                  .arg(result.rows.size())};
-    lines << result.unmappedCodes;
+    notes_ = result.notes;
+    checked_ = true;
+    ShowCheckMarks();
+}
+
+QStringList MappingView::AttentionLines(MappingPage inner) const {
+    const int markedRows = static_cast<const CheckedTableModel*>(Grid(inner)->model())->MarkedRowCount();
+    QStringList lines;
+    if (markedRows == 1)
+        lines.append(
+            QStringLiteral("1 mapping row needs attention; it is marked (the reason shows when the "
+                           "mouse rests on it)."));
+    else if (markedRows > 1)
+        lines.append(QStringLiteral("%1 mapping rows need attention; they are marked (the reason shows when "
+                                    "the mouse rests on a row).")
+                         .arg(markedRows));
+    for (const MappingNote& note : notes_)
+        if (note.page == inner) lines.append(note.text);
+    lines << UnmappedLookupCodes(mappings_, inner);
+    return lines;
+}
+
+bool MappingView::TabNeedsAttention(MappingPage inner) const {
+    return needsAttention_[static_cast<size_t>(inner)];
+}
+
+// Called after a check and whenever a mapping or the tab in front changes:
+// the marker (a warning sign, the caption in red) stays on the tabs that
+// still need attention, and the summary speaks of the tab in front.
+void MappingView::ShowCheckMarks() {
+    if (!checked_) return;
+    const MappingPage shown = InnerPage();
+    QStringList lines;
+    QStringList otherTabs;
+    for (MappingPage page : kMappingPages) {
+        const QStringList attention = AttentionLines(page);
+        const int index = static_cast<int>(page);
+        const bool marked = !attention.isEmpty();
+        needsAttention_[static_cast<size_t>(index)] = marked;
+        pcMapping_->setTabIcon(index, marked ? style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
+        pcMapping_->tabBar()->setTabTextColor(index, marked ? QColor(Qt::red) : QColor());
+        pcMapping_->setTabToolTip(index,
+                                  marked ? QStringLiteral("Rows on this tab need attention") : QString());
+        if (page == shown)
+            lines = attention;
+        else if (marked)
+            otherTabs.append(pcMapping_->tabText(index));
+    }
+    if (lines.isEmpty())
+        lines.append(
+            QStringLiteral("Every mapping row on this tab names a Reckon code the company file holds."));
+    if (!otherTabs.isEmpty())
+        lines.append(QStringLiteral("The %1 tab%2 need%3 attention as well (marked).")
+                         .arg(otherTabs.join(QStringLiteral(" and ")),
+                              otherTabs.size() > 1 ? QStringLiteral("s") : QString(),
+                              otherTabs.size() > 1 ? QString() : QStringLiteral("s")));
     lblMappingCheck_->setText(lines.join(QLatin1Char('\n')));
 }
 

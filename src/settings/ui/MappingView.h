@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <functional>
 
 #include "settings/MappingCheck.h"
@@ -37,15 +38,22 @@ public:
     std::function<void(const std::function<void()>&)> guarded;
 
     // "Check against Reckon": what the check found, marked on the grids and
-    // summed up (with the lookup codes that have no row) under them.
+    // on the tabs whose rows need attention, and summed up for the tab in
+    // front (with its lookup codes that have no row). A mark goes once its
+    // row is changed and saved.
     std::function<MappingCheckResult()> checkAgainstReckon;
     void ShowCheck(const MappingCheckResult& result);
+    // Whether a tab carries the marker of rows that need attention.
+    bool TabNeedsAttention(MappingPage inner) const;
     QPushButton* CheckButton() const { return btnCheckMappings_; }
     QLabel* CheckSummary() const { return lblMappingCheck_; }
 
 private:
     MappingGrid* BuildGrid(const char* name, TextTable& table, TextTableModel*& model);
     void SetPick(MappingGrid* grid, const QString& column, void (MappingPickLists::*pick)());
+    // The attention a page's rows and lookup codes need, as sentences; empty when none.
+    QStringList AttentionLines(MappingPage inner) const;
+    void ShowCheckMarks();
 
     CodeMappings& mappings_;
     MappingPickLists& picks_;
@@ -55,6 +63,9 @@ private:
     MappingGrid* terms_ = nullptr;
     QPushButton* btnCheckMappings_ = nullptr;
     QLabel* lblMappingCheck_ = nullptr;
+    bool checked_ = false;                  // "Check against Reckon" has run
+    std::array<bool, 3> needsAttention_{};  // per inner page
+    QList<MappingNote> notes_;              // what the last check could not put on a row
 };
 
 }  // namespace tarvolaqb

@@ -1,12 +1,23 @@
 #include "store/firebird/FirebirdClient.h"
 
 #include <QByteArray>
+#include <cerrno>
 
 #include "core/LinkError.h"
 
 namespace tarvolaqb::firebird {
 
 namespace {
+
+// The engine opens its shared files (lock, monitoring, trace) with an fstat
+// that it repeats for as long as errno reads EINTR, whatever the fstat
+// itself answered. A signal that interrupted any earlier call of this thread
+// (the event loop's poll when the session ends) leaves EINTR behind, and the
+// next open of such a file, the detach's included, would spin for ever. So
+// errno is cleared before every call into the engine.
+void ClearInterruptedCall() {
+    errno = 0;
+}
 
 // Stops the embedded engine before the process ends: its worker threads are
 // joined and every database it still has open is closed cleanly, instead of
@@ -16,6 +27,7 @@ class EngineShutdown {
 public:
     explicit EngineShutdown(Firebird::IMaster* master) : master_(master) {}
     ~EngineShutdown() {
+        ClearInterruptedCall();
         Firebird::IStatus* status = master_->getStatus();
         Firebird::CheckStatusWrapper wrapper(status);
         Firebird::IProvider* dispatcher = master_->getDispatcher();
@@ -43,7 +55,10 @@ Firebird::IUtil* Util() {
     return Master()->getUtilInterface();
 }
 
-Status::Status() : Firebird::CheckStatusWrapper(Master()->getStatus()) {}
+// Every call into the engine is given a fresh status first.
+Status::Status() : Firebird::CheckStatusWrapper(Master()->getStatus()) {
+    ClearInterruptedCall();
+}
 
 Status::~Status() {
     dispose();
