@@ -49,6 +49,12 @@ QList<PostingIndex> PostingIndexes() {
         indexes.append({IndexName(table), table, ModulePostingFields(table)});
     }
     indexes.append({"IX_HISTORY_POSTING", "FINANCIALHISTORY", {"TARVOLAID", "TABLENAME", "KEYVALUE"}});
+    // The link's memory grows with every posting ever made: each posting's
+    // row is completed by its message set, an undo reads its batch, a
+    // reconciliation its dates.
+    indexes.append({"IX_LINKPOSTING_MESSAGESET", "LINKPOSTING", {"MESSAGESETID"}});
+    indexes.append({"IX_LINKPOSTING_BATCH", "LINKPOSTING", {"BATCHNO"}});
+    indexes.append({"IX_LINKPOSTING_DATE", "LINKPOSTING", {"TXNDATE"}});
     return indexes;
 }
 

@@ -9,8 +9,9 @@ class StagingDatabase;
 
 // The per-posting queries, the status write-back and the history look-up
 // select by a posting's identity; without an index on it each of them scans
-// the whole table. Every module table gets one on its posting fields and
-// FINANCIALHISTORY one on (TARVOLAID, TABLENAME, KEYVALUE).
+// the whole table. Every module table gets one on its posting fields,
+// FINANCIALHISTORY one on (TARVOLAID, TABLENAME, KEYVALUE) and the link's
+// memory LINKPOSTING one on its message set, its batch and its date.
 
 struct PostingIndex {
     QString name;
@@ -18,7 +19,8 @@ struct PostingIndex {
     QStringList columns;
 };
 
-// The indexes the staging database should have, in catalogue order, the history last.
+// The indexes the staging database should have, in catalogue order, then the
+// history's and the link's memory's.
 QList<PostingIndex> PostingIndexes();
 
 // Creates each of them whose table exists with those columns and has no index

@@ -7,9 +7,8 @@
 
 namespace tarvolaqb {
 
-// No key and no index made by the upgrade beyond the table itself: a batch's
-// rows are found by BATCHNO, read once per undo, and an index is what a
-// process killed on its first start can leave half made.
+// No key: the table is created alone, and its indexes (PostingIndexes.h)
+// follow at every open where one is missing.
 QString PostingMemoryTableStatement() {
     return QStringLiteral(
         "CREATE TABLE LINKPOSTING (\n"
