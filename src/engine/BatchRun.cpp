@@ -76,6 +76,8 @@ bool BatchRun::PreRunChecks() {
 bool BatchRun::ProcessBatches() {
     record_->started = clock_();
     AddLogLine(RunMessages::RunStartLine(record_->started));
+    // Start-up's own lines come before the run's; only the run's count here.
+    const qsizetype linesBeforeRun = log_ ? log_->size() : 0;
     if (!PreRunChecks()) {
         hooks_.showPendingCount();
         return false;
@@ -88,7 +90,7 @@ bool BatchRun::ProcessBatches() {
         // The completion box is the run's owner's to show, once the run
         // report it offers has been written.
         ProcessPendingFolder(WithTrailingSeparator(hooks_.inPath()));
-        if (log_ && log_->size() == 1) AddLogLine(RunMessages::kNothingProcessed);
+        if (log_ && log_->size() == linesBeforeRun) AddLogLine(RunMessages::kNothingProcessed);
         record_->ended = clock_();
         AddLogLine(RunMessages::RunEndLine(record_->ended));
     }

@@ -14,12 +14,11 @@ public:
     explicit UnattendedRun(Link& link) : link_(link) {}
     // The exit status for the scheduler (Link::ExitCode tells its values).
     int Run();
-
-private:
-    // The administrator's alert after a run; a failed send is logged and
-    // changes nothing of the run's outcome.
+    // The administrator's alert after a run (or a run that could not start);
+    // a failed send is logged and changes nothing of the run's outcome.
     void SendAlert(int exitCode);
 
+private:
     Link& link_;
 };
 

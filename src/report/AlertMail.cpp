@@ -6,10 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSettings>
 #include <algorithm>
 #include <memory>
 
+#include "core/IniFile.h"
 #include "report/OutcomeLines.h"
 
 namespace tarvolaqb {
@@ -23,24 +23,6 @@ const QStringList kAlertKeys{
 
 QString Problem(const QString& text) {
     return QStringLiteral("The [Alert] group of aclink.ini ") + text;
-}
-
-// The To line as written: the settings reader takes an unquoted "a, b" for a
-// list and a ";" for the start of a comment, so the line is read as text.
-QString RawToValue(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
-    bool inAlert = false;
-    static const QRegularExpression toLine(QStringLiteral("^\\s*To\\s*=(.*)$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(QLatin1Char('[')))
-            inAlert = trimmed.compare(QLatin1String("[Alert]"), Qt::CaseInsensitive) == 0;
-        else if (const QRegularExpressionMatch match = toLine.match(line); inAlert && match.hasMatch())
-            return match.captured(1);
-    }
-    return {};
 }
 
 // Addresses separated by commas or semicolons, each quoted or not; a part
@@ -63,21 +45,15 @@ QStringList Addresses(const QString& value) {
 }  // namespace
 
 AlertSettings AlertSettings::Load(const QString& programFolder) {
-    const QString path = QDir(programFolder).filePath(QStringLiteral("aclink.ini"));
-    QSettings file(path, QSettings::IniFormat);
-    file.beginGroup(QStringLiteral("Alert"));
-    const QStringList written = file.childKeys();
-    const auto value = [&file](const char* key) {
-        const QVariant raw = file.value(QLatin1String(key));
-        // An unquoted value with a comma comes back as a list.
-        if (raw.typeId() == QMetaType::QStringList)
-            return raw.toStringList().join(QStringLiteral(", ")).trimmed();
-        return raw.toString().trimmed();
-    };
+    const IniFile file = IniFile::Read(QDir(programFolder).filePath(QStringLiteral("aclink.ini")));
+    const QString group = QStringLiteral("Alert");
+    const QStringList written = file.Keys(group);
+    const auto value = [&file, &group](const char* key) { return file.Value(group, QLatin1String(key)); };
+    const auto word = [&file, &group](const char* key) { return file.Word(group, QLatin1String(key)); };
     AlertSettings settings;
     if (written.isEmpty()) return settings;
     settings.host = value("Host");
-    const QString tls = value("Tls").toLower();
+    const QString tls = word("Tls").toLower();
     if (tls == QLatin1String("none")) settings.tls = Tls::None;
     if (tls == QLatin1String("implicit")) settings.tls = Tls::Implicit;
     if (!tls.isEmpty() && tls != QLatin1String("none") && tls != QLatin1String("implicit") &&
@@ -86,15 +62,14 @@ AlertSettings AlertSettings::Load(const QString& programFolder) {
             QStringLiteral("has Tls=%1; none, starttls or implicit is meant: starttls is used").arg(tls)));
     settings.port = settings.tls == Tls::Implicit ? 465 : 25;
     bool ok = false;
-    const int port = value("Port").toInt(&ok);
+    const int port = word("Port").toInt(&ok);
     if (ok && port > 0 && port < 65536) settings.port = port;
     settings.user = value("User");
-    settings.password = file.value(QStringLiteral("Password")).toString();
+    settings.password = value("Password");
     settings.from = value("From");
-    const QString rawTo = RawToValue(path);
-    settings.to = Addresses(rawTo.isEmpty() ? value("To") : rawTo);
-    settings.always = value("When").compare(QLatin1String("always"), Qt::CaseInsensitive) == 0;
-    const int timeout = value("TimeoutSeconds").toInt(&ok);
+    settings.to = Addresses(value("To"));
+    settings.always = word("When").compare(QLatin1String("always"), Qt::CaseInsensitive) == 0;
+    const int timeout = word("TimeoutSeconds").toInt(&ok);
     if (ok && timeout > 0) settings.timeoutSeconds = std::min(timeout, kMaxAlertTimeoutSeconds);
     if (ok && timeout > kMaxAlertTimeoutSeconds)
         settings.problems.append(Problem(QStringLiteral("has TimeoutSeconds=%1; at most %2 is used")
@@ -110,7 +85,7 @@ AlertSettings AlertSettings::Load(const QString& programFolder) {
             Problem(QStringLiteral("has no %1: no alert is sent").arg(missing.join(QStringLiteral(", ")))));
     QStringList unknown;
     for (const QString& key : written)
-        if (!kAlertKeys.contains(key)) unknown.append(key);
+        if (!kAlertKeys.contains(key, Qt::CaseInsensitive)) unknown.append(key);
     if (!unknown.isEmpty())
         settings.problems.append(
             Problem(QStringLiteral("has unknown keys: %1 (known: %2)")

@@ -8,7 +8,7 @@ namespace tarvolaqb {
 
 // Options that used to be built into the program, read from "aclink.ini" next
 // to the executable ([Link] DatabasePassword=..., SiteRoot=https://...,
-// HoldBatchesWithProblems=true). The
+// HoldBatchesWithProblems=true) as a person writes it (IniFile). The
 // program never logs or shows the password; a password in the credential
 // store wins over this one (Secrets), and only `tarvolaqb SECRETS` and the
 // alert password field edit this file, to take passwords out of it.
@@ -29,6 +29,9 @@ struct ProgramOptions {
     // The package's answer to one call is awaited this long before the
     // connection is taken as lost (a stalled broker).
     int ReplyTimeoutSeconds = kDefaultReplyTimeoutSeconds;
+    // A window-less operation that finds another link at work in the program
+    // folder waits this long for it to end; 0 does not wait.
+    int WaitForOtherRunMinutes = 30;
 
     static QString FileName() { return QStringLiteral("aclink.ini"); }
     // The options of the program folder; defaults for whatever the file lacks.

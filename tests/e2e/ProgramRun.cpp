@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QSettings>
 #include <QStandardPaths>
 #include <stdexcept>
 
@@ -65,12 +64,14 @@ ProgramRun RunProgram(const LinkFolder& folder, const QStringList& arguments,
     return run;
 }
 
+// Appended as a person adds a group by hand: plain lines, CRLF, nothing quoted.
 void WriteIniGroup(const LinkFolder& folder, const QString& group,
                    const QList<QPair<QString, QString>>& values) {
-    QSettings ini(folder.Folder() + QStringLiteral("aclink.ini"), QSettings::IniFormat);
-    ini.beginGroup(group);
-    for (const auto& [key, value] : values) ini.setValue(key, value);
-    ini.endGroup();
+    QFile ini(folder.Folder() + QStringLiteral("aclink.ini"));
+    if (!ini.open(QIODevice::Append)) throw std::runtime_error("cannot write aclink.ini");
+    QString text = QStringLiteral("\r\n[%1]\r\n").arg(group);
+    for (const auto& [key, value] : values) text += QStringLiteral("%1=%2\r\n").arg(key, value);
+    ini.write(text.toUtf8());
 }
 
 QString FindTool(const QStringList& candidates) {

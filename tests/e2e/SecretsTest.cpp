@@ -31,7 +31,8 @@ using namespace tarvolaqb::e2e;
 namespace {
 
 const QString kDatabasePassword = QStringLiteral("Db-Pw-4417");
-const QString kMailPassword = QStringLiteral("Mail-Pw-8830");
+// Written by hand without quotes: every mark a list or a comment could take.
+const QString kMailPassword = QStringLiteral("Mail,Pw;88=30#x");
 
 // aclink.ini as an administrator writes it by hand: comments, blank lines,
 // CRLF line ends, both passwords in clear text.
@@ -335,7 +336,8 @@ TEST(Keyring, NoPageOfTheWindowShowsAPassword) {
     window.close();
 }
 
-// No store to be reached: the run says so once and works from aclink.ini;
+// No store to be reached: the run works from aclink.ini and says of each
+// password that it is in clear text (the store itself is not worth a line);
 // SECRETS fails with the reason and leaves aclink.ini alone.
 TEST(NoStore, TheRunWorksFromTheFile) {
     SKIP_WITHOUT_AIOSMTPD();
@@ -351,7 +353,7 @@ TEST(NoStore, TheRunWorksFromTheFile) {
     const ProgramRun run = RunProgram(folder, noBus);
     EXPECT_EQ(run.exitCode, 3) << run.Joined().toStdString();
     EXPECT_TRUE(server.Mail().contains("Subject: ")) << run.Joined().toStdString();
-    EXPECT_EQ(Count(run.log, kUnreachable), 1) << run.Joined().toStdString();
+    EXPECT_EQ(Count(run.log, kUnreachable), 0) << run.Joined().toStdString();
     EXPECT_EQ(Count(run.log, kClearTextDatabase), 1);
     EXPECT_EQ(Count(run.log, kClearTextAlert), 1);
     for (const QString& secret : {kDatabasePassword, kMailPassword})
@@ -364,4 +366,42 @@ TEST(NoStore, TheRunWorksFromTheFile) {
         << moved.err.toStdString();
     EXPECT_TRUE(moved.err.trimmed().endsWith(QStringLiteral("aclink.ini is unchanged.")));
     EXPECT_EQ(Ini(folder), ini);
+}
+
+// A scheduled run on a machine without a session bus, in a folder that keeps
+// no password anywhere: nothing about the store, the log starts with the run,
+// and a run with nothing pending says so.
+TEST(NoStore, AFolderWithoutPasswordsLogsNothingAboutThem) {
+    LinkFolder folder;
+    QProcessEnvironment noBus;
+    noBus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
+    noBus.insert(QStringLiteral("DISPLAY"), QString());
+    ASSERT_FALSE(QFile::exists(folder.Folder() + QStringLiteral("aclink.ini")));
+
+    const ProgramRun run = RunProgram(folder, noBus);
+    EXPECT_EQ(run.exitCode, 0) << run.Joined().toStdString();
+    ASSERT_FALSE(run.log.isEmpty());
+    EXPECT_TRUE(run.log.first().startsWith(QStringLiteral("Started processing at:"))) << run.Joined().toStdString();
+    EXPECT_EQ(Count(run.log, QStringLiteral("No accounting batch files were processed")), 1)
+        << run.Joined().toStdString();
+    EXPECT_EQ(Count(run.log, QStringLiteral("Warning: ")), 0) << run.Joined().toStdString();
+}
+
+// The alert needs its password: found nowhere, the log says so and why.
+TEST(NoStore, ANeededPasswordFoundNowhereIsNamed) {
+    LinkFolder folder;
+    folder.AddDemoBatch(QStringLiteral("TVL_1002"));
+    WriteIni(folder, "[Alert]\r\nHost=127.0.0.1\r\nPort=9\r\nTls=none\r\nUser=alert\r\n"
+                     "From=link@example.com\r\nTo=admin@example.com\r\nTimeoutSeconds=2\r\n");
+    QProcessEnvironment noBus;
+    noBus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
+    noBus.insert(QStringLiteral("DISPLAY"), QString());
+
+    const ProgramRun run = RunProgram(folder, noBus);
+    EXPECT_EQ(run.exitCode, 3) << run.Joined().toStdString();
+    EXPECT_EQ(Count(run.log, QStringLiteral("Warning: [Alert] Password is needed but the credential store cannot "
+                                            "be reached (")),
+              1)
+        << run.Joined().toStdString();
+    EXPECT_EQ(Count(run.log, kClearTextDatabase), 0);
 }

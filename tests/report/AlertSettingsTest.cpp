@@ -53,8 +53,34 @@ TEST(AlertSettings, ToIsReadAsWrittenByHand) {
         "465)\nUser=link@example.com\nPassword=p;w\nFrom=link@example.com\nTo=admin@example.com, "
         "books@example.com\nWhen=failure           ; failure | always\nTimeoutSeconds=30\n");
     EXPECT_EQ(readme.to, both);
+    EXPECT_EQ(readme.password, QStringLiteral("p;w"));
+    EXPECT_EQ(readme.timeoutSeconds, 30);
+    EXPECT_FALSE(readme.always);
     EXPECT_TRUE(readme.problems.isEmpty()) << readme.problems.join('\n').toStdString();
     EXPECT_TRUE(readme.Configured());
+}
+
+// Every value but the words and numbers is taken whole: a password or a
+// sender's name keeps its commas, semicolons and '#'.
+TEST(AlertSettings, ValuesAreTakenWholeAsWrittenByHand) {
+    const struct {
+        const char* line;
+        QString password;
+        QString user;
+    } cases[] = {
+        {"Password=s3cret,with;marks\r\nUser=alert", QStringLiteral("s3cret,with;marks"), QStringLiteral("alert")},
+        {"Password = \"  spaced; #quoted \" \r\nUser=a;b@example.com", QStringLiteral("  spaced; #quoted "),
+         QStringLiteral("a;b@example.com")},
+        {"PASSWORD=x=y\r\nuser=\"alert\"", QStringLiteral("x=y"), QStringLiteral("alert")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const AlertSettings settings = LoadText(kGroup + "To=a@example.com\r\n" + c.line + "\r\nPort=2525 ; test\r\n");
+        EXPECT_EQ(settings.password, c.password);
+        EXPECT_EQ(settings.user, c.user);
+        EXPECT_EQ(settings.port, 2525);
+        EXPECT_TRUE(settings.problems.isEmpty()) << settings.problems.join('\n').toStdString();
+    }
 }
 
 // A group that cannot send says what is missing or unknown, once each; a

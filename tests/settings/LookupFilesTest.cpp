@@ -74,6 +74,9 @@ TEST(ProgramOptions, DefaultsAndOverrides) {
         // a plain http address is not taken: the update page must not be rewritable on the way
         {"[Link]\nSiteRoot=http://example.test\n", defaults.DatabasePassword, defaults.SiteRoot},
         {"[Link]\nSiteRoot=\nDatabasePassword=\n", defaults.DatabasePassword, defaults.SiteRoot},
+        // written by hand: CRLF, a comment, the password's marks kept, the address quoted
+        {"; link\r\n[link]\r\ndatabasepassword = pw,with;marks#1=2 \r\nSiteRoot=\"https://q.test/\"\r\n",
+         QStringLiteral("pw,with;marks#1=2"), QStringLiteral("https://q.test")},
     };
     for (const Case& c : cases) {
         Write(QDir(program.path()).filePath(ProgramOptions::FileName()), c.ini);
@@ -92,12 +95,17 @@ TEST(ProgramOptions, WaitsForThePackage) {
         int busyMinutes;
         int busyInterval;
         int replyTimeout;
+        int otherRunMinutes = 30;
     };
     const Case cases[] = {
         {"", 15, 60, 600},
-        {"[Link]\nBusyRetryMinutes = 0\nBusyRetryIntervalSeconds=30\nReplyTimeoutSeconds=1800\n", 0, 30,
-         1800},
-        {"[Link]\nBusyRetryMinutes=-5\nBusyRetryIntervalSeconds=0\nReplyTimeoutSeconds=soon\n", 15, 60, 600},
+        {"[Link]\nBusyRetryMinutes = 0\nBusyRetryIntervalSeconds=30\nReplyTimeoutSeconds=1800\n"
+         "WaitForOtherRunMinutes=0\n",
+         0, 30, 1800, 0},
+        {"[Link]\nBusyRetryMinutes=-5\nBusyRetryIntervalSeconds=0\nReplyTimeoutSeconds=soon\n"
+         "WaitForOtherRunMinutes=-1\n",
+         15, 60, 600, 30},
+        {"[Link]\r\nWaitForOtherRunMinutes = 90 \r\n", 15, 60, 600, 90},
     };
     for (const Case& c : cases) {
         Write(QDir(program.path()).filePath(ProgramOptions::FileName()), c.ini);
@@ -105,5 +113,6 @@ TEST(ProgramOptions, WaitsForThePackage) {
         EXPECT_EQ(options.BusyRetryMinutes, c.busyMinutes) << c.ini.constData();
         EXPECT_EQ(options.BusyRetryIntervalSeconds, c.busyInterval) << c.ini.constData();
         EXPECT_EQ(options.ReplyTimeoutSeconds, c.replyTimeout) << c.ini.constData();
+        EXPECT_EQ(options.WaitForOtherRunMinutes, c.otherRunMinutes) << c.ini.constData();
     }
 }
