@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "app/ButtonPanel.h"
+#include "app/RunLock.h"
 #include "app/TfrmAccLink.h"
 #include "core/LinkError.h"
 #include "core/LogFile.h"
@@ -108,14 +109,17 @@ QStringList BatchRowCounts(const QString& sPath) {
 
 void ConnectDeveloperTools(TfrmAccLink& window, Link& link) {
     ButtonPanel& buttons = *window.Buttons();
+    // Each tool works on the staging database, so it holds the program folder while it works.
+    const auto tool = [&window, &link](const std::function<void()>& step) {
+        return [&window, &link, step] { WithProgramFolder(window, link, QStringLiteral("developer tools"), step); };
+    };
     QObject::connect(buttons.btnJournalsLoad, &QPushButton::clicked, &window,
-                     [&window, &link] { window.Guarded([&] { LoadBatch(window, link); }); });
+                     tool([&window, &link] { LoadBatch(window, link); }));
     QObject::connect(buttons.btnReadBatch, &QPushButton::clicked, &window,
-                     [&window, &link] { window.Guarded([&] { ReadBatch(window, link); }); });
-    QObject::connect(buttons.btnSaveJournals, &QPushButton::clicked, &window,
-                     [&window, &link] { window.Guarded([&] { SaveJournals(link); }); });
+                     tool([&window, &link] { ReadBatch(window, link); }));
+    QObject::connect(buttons.btnSaveJournals, &QPushButton::clicked, &window, tool([&link] { SaveJournals(link); }));
     QObject::connect(buttons.btnTestFunc, &QPushButton::clicked, &window,
-                     [&window, &link] { window.Guarded([&] { TestFunc(window, link); }); });
+                     tool([&window, &link] { TestFunc(window, link); }));
 }
 
 }  // namespace tarvolaqb

@@ -32,9 +32,7 @@ void ProcessActions::UndoBatch() {
     if (window_.LockedForRun() || link_.RunInProgress()) return;
     QList<RememberedBatch> batches;
     bool listed = false;
-    window_.Guarded([this, &batches, &listed] {
-        // A staging database that did not open is opened now, or reported.
-        if (!link_.Store()) link_.ApplySettings();
+    WithProgramFolder(window_, link_, QStringLiteral("Undo a batch"), [this, &batches, &listed] {
         batches = link_.RememberedBatches();
         listed = true;
     });
@@ -45,8 +43,8 @@ void ProcessActions::UndoBatch() {
     const UndoRecord preview = dialog.ChosenPreview();
     if (!UndoWouldChange(preview) || !ConfirmUndo(preview)) return;
 
-    const bool undone =
-        WorkLocked(QStringLiteral("Undoing Batch No %1").arg(preview.batchNumber), [this, &preview] {
+    const bool undone = WorkLocked(QStringLiteral("Undo a batch"),
+                                   QStringLiteral("Undoing Batch No %1").arg(preview.batchNumber), [this, &preview] {
             link_.UndoBatch({preview.batchNumber, false, true});
         });
     if (undone)
@@ -58,8 +56,10 @@ UndoRecord ProcessActions::Preview(const QString& batchNumber) {
     UndoRecord preview;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    Working(link_, QStringLiteral("Reading Batch No %1 from Reckon").arg(batchNumber),
-            [this, &preview, &batchNumber] { preview = link_.PreviewUndo(batchNumber); });
+    WithProgramFolder(window_, link_, QStringLiteral("Undo a batch"), [this, &preview, &batchNumber] {
+        Working(link_, QStringLiteral("Reading Batch No %1 from Reckon").arg(batchNumber),
+                [this, &preview, &batchNumber] { preview = link_.PreviewUndo(batchNumber); });
+    });
     return preview;
 }
 
@@ -84,18 +84,17 @@ void ProcessActions::Reconcile() {
     if (dialog.exec() != QDialog::Accepted) return;
     const ReconcileRange range = dialog.Range();
 
-    const bool reconciled = WorkLocked(QStringLiteral("Reconciling with Reckon"), [this, &range] {
-        if (!link_.Store()) link_.ApplySettings();
-        link_.ReconcilePostings(range);
-    });
+    const bool reconciled = WorkLocked(QStringLiteral("Reconcile"), QStringLiteral("Reconciling with Reckon"),
+                                       [this, &range] { link_.ReconcilePostings(range); });
     if (reconciled)
         ShowOutcome(link_.LastReconcile().ExitStatus(), ReconcileCompletionText(link_.LastReconcile()),
                     link_.LastReconcileReportPath(), QStringLiteral("ReconcileCompletionBox"));
 }
 
-bool ProcessActions::WorkLocked(const QString& title, const std::function<void()>& step) {
+bool ProcessActions::WorkLocked(const QString& operation, const QString& title,
+                                const std::function<void()>& step) {
     bool done = false;
-    RunWithWindowLocked(window_, link_, [this, &title, &step, &done] {
+    RunWithWindowLocked(window_, link_, operation, [this, &title, &step, &done] {
         Working(link_, title, step);
         done = true;
     });

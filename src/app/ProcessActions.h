@@ -26,7 +26,7 @@ private:
     bool ConfirmUndo(const UndoRecord& preview);
     // The step with the window locked and the working dialog up; false when
     // it could not start or an error (told in its box) stopped it.
-    bool WorkLocked(const QString& title, const std::function<void()>& step);
+    bool WorkLocked(const QString& operation, const QString& title, const std::function<void()>& step);
     // The completion box, its icon by the record's exit status.
     void ShowOutcome(int exitStatus, const QString& text, const QString& reportPath, const QString& boxName);
 

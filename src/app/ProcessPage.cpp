@@ -107,16 +107,32 @@ ProcessPage::ProcessPage(ProgressGridModel& progress, QWidget* parent)
     actions->addWidget(btnUndoBatch_);
     actions->addWidget(btnReconcile_);
 
+    // Another link at work in the program folder, above the last run's outcome.
+    lblFolderBusy_ = new QLabel(this);
+    lblFolderBusy_->setObjectName(QStringLiteral("lblFolderBusy"));
+    lblFolderBusy_->setWordWrap(true);
+    lblFolderBusy_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblFolderBusy_->setStyleSheet(QStringLiteral("color: #8a5300; font-weight: bold;"));
+    lblFolderBusy_->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(strip);
+    layout->addWidget(lblFolderBusy_);
     layout->addLayout(outcome);
     layout->addWidget(DBViewProgress_, 1);
     layout->addLayout(actions);
 }
 
-void ProcessPage::SetBatchActionsEnabled(bool enabled) {
-    btnUndoBatch_->setEnabled(enabled);
-    btnReconcile_->setEnabled(enabled);
+void ProcessPage::SetBatchActionsEnabled(bool enabled, const QString& whyNot) {
+    for (QPushButton* button : {btnUndoBatch_, btnReconcile_}) {
+        button->setEnabled(enabled);
+        button->setToolTip(enabled ? QString() : whyNot);
+    }
+}
+
+void ProcessPage::ShowFolderBusy(const QString& text) {
+    lblFolderBusy_->setText(text);
+    lblFolderBusy_->setVisible(!text.isEmpty());
 }
 
 // The fixed columns are narrow, their captions wrapped on two lines, so the

@@ -42,8 +42,13 @@ public:
     // How a file is opened.
     std::function<void(const QString& sPath)> openFile;
 
-    // "Undo a batch..." and "Reconcile...", disabled while a run works.
-    void SetBatchActionsEnabled(bool enabled);
+    // "Undo a batch..." and "Reconcile...", disabled while a run works, here
+    // or in another link (whyNot: their tool tip then).
+    void SetBatchActionsEnabled(bool enabled, const QString& whyNot = {});
+    // Another link at work in the program folder, in its own line above the
+    // outcome (empty: none).
+    void ShowFolderBusy(const QString& text);
+    QLabel* FolderBusy() const { return lblFolderBusy_; }
 
     QTableView* Grid() const { return DBViewProgress_; }
     QLabel* RunOutcome() const { return lblRunOutcome_; }
@@ -59,6 +64,7 @@ private:
     QLabel* lblCount_;
     QProgressBar* edtProgress_;
     QLabel* lblRunOutcome_;
+    QLabel* lblFolderBusy_ = nullptr;
     QPushButton* btnRunReport_;
     QTableView* DBViewProgress_;
     QPushButton* btnUndoBatch_;

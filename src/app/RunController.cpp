@@ -11,12 +11,9 @@
 namespace tarvolaqb {
 
 bool RunController::Process() {
-    return RunWithWindowLocked(window_, link_, [this] {
-        // A staging database that did not open is reported as missing
-        // (or opened now), not as unmapped tax codes.
-        if (!link_.Store()) link_.ApplySettings();
-        if (link_.Store()) link_.ProcessBatches();
-    });
+    // A staging database that does not open is reported as such before the
+    // run starts, not as unmapped tax codes.
+    return RunWithWindowLocked(window_, link_, QStringLiteral("Process"), [this] { link_.ProcessBatches(); });
 }
 
 void RunController::ShowRunFinished(const RunRecord& record, const QString& reportPath) {
@@ -39,6 +36,13 @@ void RunController::ShowEarlierRunOutcome() {
     const QString report =
         LatestRunReport(link_.ProgramFolder() + QStringLiteral("Background_Logs"), &earlier);
     if (!report.isEmpty()) page_.ShowRunOutcome(earlier, report, true);
+}
+
+void RunController::ShowNewestRunOutcome() {
+    RunRecord newest;
+    const QString report =
+        LatestRunReport(link_.ProgramFolder() + QStringLiteral("Background_Logs"), &newest);
+    if (!report.isEmpty() && report != page_.ReportPath()) page_.ShowRunOutcome(newest, report, true);
 }
 
 }  // namespace tarvolaqb

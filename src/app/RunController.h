@@ -24,6 +24,8 @@ public:
     void ShowRunFinished(const RunRecord& record, const QString& reportPath);
     // Start-up: the last run of an earlier session, when no run of this one is shown.
     void ShowEarlierRunOutcome();
+    // Another link has ended its work: its run, when newer than the one shown.
+    void ShowNewestRunOutcome();
 
 private:
     TfrmAccLink& window_;

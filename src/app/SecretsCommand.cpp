@@ -4,6 +4,10 @@
 #include <cstdio>
 
 #include "app/ConsoleInput.h"
+#include "engine/FolderLock.h"
+#include "engine/RunMessages.h"
+#include "report/RunRecord.h"
+#include "settings/ProgramOptions.h"
 #include "settings/SecretsMove.h"
 
 namespace tarvolaqb {
@@ -25,6 +29,19 @@ int RunSecretsCommand(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tarvola Reckon Link"));
     const QString folder = QCoreApplication::applicationDirPath();
+    // aclink.ini is rewritten: no other link may be at work in the folder.
+    FolderLock lock(folder);
+    const int minutes = ProgramOptions::Load(folder).WaitForOtherRunMinutes;
+    if (const std::optional<FolderHolder> holder =
+            TakeFolderWaiting(lock, QStringLiteral("SECRETS"), minutes, &QDateTime::currentDateTime,
+                              [minutes](const FolderHolder& other) {
+                                  Print(stderr, RunMessages::WaitingForFolder(
+                                                    other.Describe(QDateTime::currentDateTime()), minutes));
+                              })) {
+        Print(stderr, RunMessages::FolderBusy(holder->Describe(QDateTime::currentDateTime()),
+                                              QStringLiteral("nothing was moved")));
+        return kFolderBusyExitStatus;
+    }
 
     QMap<Secret, QString> given;
     switch (StandardInputKind()) {

@@ -15,17 +15,20 @@
 #include "app/ButtonPanel.h"
 #include "app/DebugPage.h"
 #include "app/DeveloperTools.h"
+#include "app/FolderBusyWatch.h"
 #include "app/PendingFolderWatch.h"
 #include "app/ProcessActions.h"
 #include "app/ProcessPage.h"
 #include "app/ReckonLists.h"
 #include "app/RunController.h"
+#include "app/RunLock.h"
 #include "app/RunReportAction.h"
 #include "core/LinkError.h"
 #include "engine/Link.h"
 #include "gateway/CompanyListQueries.h"
 #include "settings/MappingCheck.h"
 #include "settings/SettingsStore.h"
+#include "settings/TableFiles.h"
 #include "settings/ui/MappingView.h"
 #include "settings/ui/PickLists.h"
 #include "settings/ui/SetupPage.h"
@@ -42,6 +45,7 @@ TfrmAccLink::TfrmAccLink(Link& link, QWidget* parent) : QWidget(parent), link_(l
     setMinimumSize(708, 500);
     resize(708, 500);
     SettingsStore& settings = link_.Settings();
+    link_.SetDatabaseOnlyWhileHeld(true);
 
     picks_ = std::make_unique<MappingPickLists>(
         settings.Mappings(), [this](const QString& text) { link_.Ui().Inform(text); },
@@ -92,6 +96,8 @@ TfrmAccLink::TfrmAccLink(Link& link, QWidget* parent) : QWidget(parent), link_(l
     BuildActions();
     ConnectButtons();
     connect(&settings, &SettingsStore::recordButtonsChanged, this, &TfrmAccLink::RefreshRecordButtons);
+    folderWatch_ = new FolderBusyWatch(link_.ProgramFolder(), [this] { return link_.Now(); }, this);
+    folderWatch_->changed = [this](const QString& reason) { FolderBusyChanged(reason); };
     pendingWatch_ = new PendingFolderWatch(this);
     pendingWatch_->changed = [this] { RefreshPendingCount(); };
     connect(&settings.Setup(), &RecordTable::stateChanged, this, [this] {
@@ -224,7 +230,13 @@ void TfrmAccLink::RefreshRecordButtons() {
 
 void TfrmAccLink::RunRecordAction(RecordAction action) {
     if (lockedForRun_) return;
-    Guarded([this, action] { link_.Settings().RunRecordAction(action); });
+    const auto act = [this, action] { link_.Settings().RunRecordAction(action); };
+    // A save or a delete writes the settings or mapping files that a run of
+    // another link reads and stamps: only while no other link works.
+    if (action == RecordAction::Save || action == RecordAction::Delete)
+        WithProgramFolder(*this, link_, QStringLiteral("Save"), act, WithDatabase::No);
+    else
+        Guarded(act);
     RefreshRecordButtons();
 }
 
@@ -237,8 +249,7 @@ void TfrmAccLink::LockForRun(bool locked) {
                                                            buttons_->btnJournalsLoad,
                                                            buttons_->btnSaveJournals, buttons_->btnReadBatch})
         button->setEnabled(!locked);
-    buttons_->btnProcess->setEnabled(!locked && processWanted_);
-    tsProcess_->SetBatchActionsEnabled(!locked);
+    RefreshOperationButtons();
     RefreshRecordButtons();
     if (!locked && std::exchange(mappingPageAfterRun_, false)) ShowMappingPage();
 }
@@ -267,7 +278,27 @@ void TfrmAccLink::SetProgressBar(int maximum, int position) {
 void TfrmAccLink::ShowPendingCount(const QString& labelText, bool processEnabled) {
     tsProcess_->SetPendingText(labelText);
     processWanted_ = processEnabled;
-    buttons_->btnProcess->setEnabled(processEnabled && !lockedForRun_);
+    RefreshOperationButtons();
+}
+
+void TfrmAccLink::RefreshOperationButtons() {
+    const bool free = folderBusy_.isEmpty();
+    buttons_->btnProcess->setEnabled(!lockedForRun_ && processWanted_ && free);
+    buttons_->btnProcess->setToolTip(folderBusy_);
+    tsProcess_->SetBatchActionsEnabled(!lockedForRun_ && free, folderBusy_);
+}
+
+// What the other link changed is shown once it has let the folder go: the
+// pending files, the last run and its report.
+void TfrmAccLink::FolderBusyChanged(const QString& reason) {
+    folderBusy_ = reason;
+    tsProcess_->ShowFolderBusy(reason);
+    RefreshOperationButtons();
+    if (!reason.isEmpty() || lockedForRun_) return;
+    RefreshPendingCount();
+    if (const std::optional<SettingsValues> saved = LoadSettingsFile(link_.Settings().SettingsFilePath()))
+        tsProcess_->ShowLastRun(saved->LastRun);
+    runs_->ShowNewestRunOutcome();
 }
 
 void TfrmAccLink::ShowConfigurationPage() {
@@ -322,12 +353,22 @@ void TfrmAccLink::StartUpdates() {
 void TfrmAccLink::FormShow() {
     StartUpdates();
     setWindowTitle(ShowVersionInCaption(windowTitle(), QCoreApplication::applicationFilePath()));
+    // Start-up opens the staging database (and brings its schema up to date)
+    // only while no other link works in the folder, and closes it again: the
+    // window's operations open it while they work.
+    FolderLock& folder = link_.ProgramFolderLock();
+    const bool held = folder.TryTake(QStringLiteral("the window (start-up)"), link_.Now());
     Guarded([this] {
         if (link_.FormShow())
             webUpdates_->tmrUpdate()->start();
         else
             pcMaster_->setCurrentWidget(tsSetup_);
     });
+    if (held) {
+        link_.CloseDatabase();
+        folder.Release();
+    }
+    folderWatch_->Start();
     tsDebug_->SetLists(link_.Accounting() ? &link_.Accounting()->Lists() : nullptr);
     pendingWatch_->Watch(link_.Settings().Values().InPath);
     RefreshFromSettings();

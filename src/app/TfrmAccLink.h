@@ -14,6 +14,7 @@ class QTabWidget;
 namespace tarvolaqb {
 class ButtonPanel;
 class DebugPage;
+class FolderBusyWatch;
 class Link;
 class MappingPickLists;
 class MappingView;
@@ -92,6 +93,11 @@ private:
     void StartUpdates();
     void RefreshPendingCount();
     void AfterWork();
+    // Another link took the program folder or let it go (reason empty).
+    void FolderBusyChanged(const QString& reason);
+    // Process, Undo a batch... and Reconcile... as the window's lock, the
+    // pending files and another link at work allow.
+    void RefreshOperationButtons();
     // Settings changed and not saved: Save, Discard or Cancel. False when the
     // change is still pending (Cancel, or a refused save).
     bool SettlePendingSettings();
@@ -109,6 +115,8 @@ private:
     DebugPage* tsDebug_ = nullptr;
     ButtonPanel* buttons_ = nullptr;
     PendingFolderWatch* pendingWatch_ = nullptr;
+    FolderBusyWatch* folderWatch_ = nullptr;
+    QString folderBusy_;  // why another link keeps this window's operations waiting; empty: nothing does
     std::array<QAction*, 4> actions_{};  // acAdd, acSave, acCancel, acDelete
     bool lockedForRun_ = false;
     bool mappingPageAfterRun_ = false;

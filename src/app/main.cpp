@@ -39,9 +39,17 @@ QStringList ArgumentsAfterProgramName(int argc, char** argv) {
     return arguments;
 }
 
+// The operation as the folder's lock names it to whoever finds the folder
+// taken: the command line, its mode word in capitals ("UNDO 1001").
+QString OperationName(QStringList arguments) {
+    if (!arguments.isEmpty()) arguments[0] = arguments[0].toUpper();
+    return arguments.join(QLatin1Char(' '));
+}
+
 // Background, undo and reconcile create no window and need no display: one
 // piece of work, then exit with its status. The unattended run starts after
-// the short pause its timer always had.
+// the short pause its timer always had. The program folder is taken before
+// anything else and let go at close.
 int RunWithoutWindow(int argc, char** argv, RunMode mode, int delayMs,
                      const std::function<void(Link&)>& work) {
     QCoreApplication application(argc, argv);
@@ -50,8 +58,9 @@ int RunWithoutWindow(int argc, char** argv, RunMode mode, int delayMs,
     link.UseCredentialStore();
     BackgroundUserInterface ui(*link.BackgroundLog());
     link.SetUserInterface(&ui);
-    QTimer::singleShot(delayMs, &application, [&link, &work] {
-        work(link);
+    const QString operation = OperationName(ArgumentsAfterProgramName(argc, argv));
+    QTimer::singleShot(delayMs, &application, [&link, &work, &operation] {
+        if (link.TakeProgramFolder(operation)) work(link);
         link.FormClose();
         QCoreApplication::exit(link.ExitCode());
     });

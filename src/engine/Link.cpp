@@ -10,6 +10,7 @@
 #include "engine/BatchRun.h"
 #include "engine/CheckRun.h"
 #include "engine/PostingFlows.h"
+#include "engine/RunMessages.h"
 #include "engine/StagingRunStore.h"
 #include "engine/UnattendedRun.h"
 #include "gateway/CompanyListQueries.h"
@@ -17,6 +18,7 @@
 #include "gateway/RequestProcessorFactory.h"
 #include "preflight/PreflightCheck.h"
 #include "report/RunReport.h"
+#include "settings/TableFiles.h"
 #include "store/staging/StagingDatabase.h"
 
 namespace tarvolaqb {
@@ -43,6 +45,7 @@ void ReportOnStandardError(const QString& text) {
 
 Link::Link(const QString& programFolder, RunMode mode, Clock clock)
     : programFolder_(QDir::fromNativeSeparators(programFolder)),
+      folderLock_(programFolder),
       clock_(std::move(clock)),
       settings_(programFolder, nullptr),
       staging_(std::make_unique<StagingDatabase>()),
@@ -85,11 +88,9 @@ void Link::SetUserInterface(UserInterface* ui) {
 
 void Link::ConnectApplySteps() {
     ApplySteps steps;
-    steps.closeDatabase = [this] {
-        runStore_.reset();
-        staging_->Disconnect();
-    };
+    steps.closeDatabase = [this] { CloseDatabase(); };
     steps.openDatabase = [this](const QString& databaseFile, const QString& password) {
+        if (databaseOnlyWhileHeld_ && !folderLock_.Held()) return;
         staging_->Connect(databaseFile, secrets_.Resolve(Secret::DatabasePassword, password));
         runStore_ = std::make_unique<StagingRunStore>(*staging_, *ui_);
         ReportUpgradeNotes();
@@ -269,6 +270,42 @@ void Link::FormClose() {
         ReportOnStandardError(ErrorText(error));
     }
     WriteLogsAtClose();
+    CloseDatabase();
+    folderLock_.Release();
+}
+
+bool Link::TakeProgramFolder(const QString& operation) {
+    const int minutes = settings_.Options().WaitForOtherRunMinutes;
+    const std::optional<FolderHolder> holder =
+        TakeFolderWaiting(folderLock_, operation, minutes, clock_, [this, minutes](const FolderHolder& other) {
+            if (backgroundLog_) backgroundLog_->append(RunMessages::WaitingForFolder(other.Describe(Now()), minutes));
+        });
+    if (!holder) return true;
+    const QString line = RunMessages::FolderBusy(holder->Describe(Now()), FolderBusyConsequence());
+    if (backgroundLog_) backgroundLog_->append(line);
+    lastRun_ = RunRecord();
+    lastRun_.Stop(RunStopCause::FolderBusy, line);
+    if (const std::optional<SettingsValues> values = LoadSettingsFile(settings_.SettingsFilePath()))
+        lastRun_.companyFile = values->CompanyFile;
+    exitCode_ = kFolderBusyExitStatus;
+    if (!checkOnly_ && !UndoMode() && !reconcileOnly_) UnattendedRun(*this).SendAlert(exitCode_);
+    return false;
+}
+
+QString Link::FolderBusyConsequence() const {
+    if (checkOnly_ || undo_ == UndoKind::Check) return QStringLiteral("nothing was checked");
+    if (undo_ == UndoKind::Undo) return QStringLiteral("nothing was undone");
+    if (reconcileOnly_) return QStringLiteral("nothing was compared");
+    return QStringLiteral("nothing was done and the batches stay in Pending");
+}
+
+void Link::OpenDatabase() {
+    if (!runStore_) settings_.OpenDatabase();
+}
+
+void Link::CloseDatabase() {
+    runStore_.reset();
+    staging_->Disconnect();
 }
 
 void Link::WriteLogsAtClose() {

@@ -11,6 +11,7 @@
 #include "core/PreflightFinding.h"
 #include "core/RequestProcessor.h"
 #include "core/UserInterface.h"
+#include "engine/FolderLock.h"
 #include "engine/ReconcileRun.h"
 #include "engine/RunMode.h"
 #include "engine/RunStore.h"
@@ -84,9 +85,24 @@ public:
     // Every batch the link remembers or registered, newest first; those posted
     // before it remembered their postings are marked so (they cannot be undone).
     QList<RememberedBatch> RememberedBatches();
-    // Shutdown: ends the session and writes the logs. Never throws; a log
-    // that cannot be written is reported on standard error.
+    // Shutdown: ends the session, writes the logs and lets the program folder
+    // go. Never throws; a log that cannot be written is reported on standard error.
     void FormClose();
+
+    // A window-less operation takes the program folder before anything else,
+    // waiting for another link's work as [Link] WaitForOtherRunMinutes
+    // allows. False when the wait ran out: the log says who held the folder,
+    // the exit status is 5, a run's record is stopped so and its alert sent;
+    // nothing else was touched.
+    bool TakeProgramFolder(const QString& operation);
+    // The window takes it for each of its operations and lets it go after.
+    FolderLock& ProgramFolderLock() { return folderLock_; }
+    // The window keeps the staging database open only while it holds the
+    // folder, so a window left open never keeps a scheduled run out: its
+    // operations open it (OpenDatabase) and close it again.
+    void SetDatabaseOnlyWhileHeld(bool onlyWhileHeld) { databaseOnlyWhileHeld_ = onlyWhileHeld; }
+    void OpenDatabase();
+    void CloseDatabase();
 
     // The settings record, code mappings and lookup files.
     SettingsStore& Settings() { return settings_; }
@@ -160,8 +176,11 @@ private:
     void ConnectApplySteps();
     void OpenCompanySession(const QString& companyFile, bool remote);
     void ReportUpgradeNotes();
+    QString FolderBusyConsequence() const;
 
     QString programFolder_;
+    FolderLock folderLock_;
+    bool databaseOnlyWhileHeld_ = false;
     bool fullDebug_ = false;
     bool requestLog_ = false;
     Clock clock_;

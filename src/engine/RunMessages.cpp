@@ -44,4 +44,15 @@ QString StoppedForMapping(const QString& batchNumber) {
         .arg(batchNumber);
 }
 
+QString FolderBusy(const QString& holder, const QString& consequence) {
+    return QStringLiteral("Another TarvolaQB link is working in this program folder: %1; %2").arg(holder, consequence);
+}
+
+QString WaitingForFolder(const QString& holder, int minutes) {
+    return QStringLiteral("Waiting for another TarvolaQB link working in this program folder: %1 (at most %2 "
+                          "minutes)")
+        .arg(holder)
+        .arg(minutes);
+}
+
 }  // namespace tarvolaqb::RunMessages

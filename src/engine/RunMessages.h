@@ -28,6 +28,10 @@ QString AlreadyProcessed(const QString& batchNumber);
 QString ResultFileNotWritten(const QString& path, const QString& reason);
 QString NotMovedToHistory(const QString& path, const QString& reason);
 QString PendingFolderNotRead(const QString& path, const QString& reason);
+// Another link holds the program folder: who, and what it means for the
+// operation that did not start ("nothing was done and the batches stay in Pending").
+QString FolderBusy(const QString& holder, const QString& consequence);
+QString WaitingForFolder(const QString& holder, int minutes);
 // The run's stop when the user leaves a batch to mend its mappings.
 QString StoppedForMapping(const QString& batchNumber);
 

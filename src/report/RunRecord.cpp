@@ -118,18 +118,19 @@ QString RunRecord::OutcomeText() const {
 }
 
 int RunRecord::ExitStatus() const {
-    if (stopped) return 1;
+    if (stopped) return stopCause == RunStopCause::FolderBusy ? kFolderBusyExitStatus : 1;
     return AllSucceeded() ? 0 : 3;
 }
 
 namespace {
 
-const std::array<std::pair<RunStopCause, const char*>, 5> kStopCauses{{
+const std::array<std::pair<RunStopCause, const char*>, 6> kStopCauses{{
     {RunStopCause::None, ""},
     {RunStopCause::PreRunCheck, "pre-run check"},
     {RunStopCause::OpenMapping, "open mapping"},
     {RunStopCause::ConnectionLost, "connection lost"},
     {RunStopCause::Error, "error"},
+    {RunStopCause::FolderBusy, "folder busy"},
 }};
 
 }  // namespace

@@ -84,6 +84,10 @@ struct RejectedEntry {
 
 enum class BatchStatus { Succeeded, Failed, LeftInPending };
 
+// The exit status of an operation that did not start because another link
+// held the program folder for longer than it would wait.
+constexpr int kFolderBusyExitStatus = 5;
+
 // Why a run ended before it had taken every pending batch.
 enum class RunStopCause {
     None,
@@ -91,6 +95,7 @@ enum class RunStopCause {
     OpenMapping,     // the user left a batch to mend its mappings; later batches were not taken
     ConnectionLost,  // the company file could no longer be reached
     Error,           // an error of the link or of a batch table
+    FolderBusy,      // another link worked in the program folder for longer than the run would wait
 };
 
 struct BatchOutcome {
@@ -145,12 +150,13 @@ struct RunRecord {
     // The outcome in a few words: "completed", "completed with failures", "stopped".
     QString OutcomeText() const;
     // For schedulers: 0 every batch succeeded, 1 stopped, 3 completed with a
-    // failed batch, a batch left in Pending or a folder that could not be read.
+    // failed batch, a batch left in Pending or a folder that could not be read,
+    // 5 not started because another link held the program folder.
     int ExitStatus() const;
 };
 
 // The cause as monitoring tools read it: "", "pre-run check", "open mapping",
-// "connection lost", "error".
+// "connection lost", "error", "folder busy".
 QString StopCauseText(RunStopCause cause);
 RunStopCause StopCauseFromText(const QString& text);
 

@@ -89,6 +89,13 @@ void SettingsStore::Apply(SessionReopen reopen) {
     if (steps_.checkLinkCustomer && !steps_.checkLinkCustomer()) ui_->ShowConfigurationPage();
 }
 
+void SettingsStore::OpenDatabase() {
+    const QString database = QDir::toNativeSeparators(DatabaseFilePath());
+    if (!QFile::exists(database))
+        throw LinkError(QStringLiteral("The accounting link database was not found\r") + database);
+    if (steps_.openDatabase) steps_.openDatabase(database, options_.DatabasePassword);
+}
+
 void SettingsStore::ShowPendingCount() {
     const int count = CountPendingFiles(Values().InPath);
     ui_->ShowPendingCount(PendingCountText(count), count > 0);

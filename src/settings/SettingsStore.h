@@ -59,6 +59,10 @@ public:
     // settings applies them too, reopening the session only when the company
     // file or the remote connection changed.
     void ApplySettings();
+    // Opens the staging database the settings name, and only that (the
+    // window's operations, which open it for as long as they work). Throws
+    // when it is missing or does not open.
+    void OpenDatabase();
     void ShowPendingCount();
     // Stamps the end of a run into the settings file without re-applying.
     void StampLastRun(const QDateTime& now);

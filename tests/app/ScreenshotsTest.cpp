@@ -69,7 +69,10 @@ TEST(Screenshots, EveryPageAfterTheDemoRun) {
     EXPECT_TRUE(dialog.grab().save(QDir(folder).filePath(QStringLiteral("pick-list.png"))));
     dialog.close();
 
-    // Undo a batch... with batch 1001 chosen: its preview read from the company file.
+    // Undo a batch... with batch 1001 chosen: its preview read from the company
+    // file, the staging database open as the window's operation opens it.
+    ASSERT_TRUE(w.link.ProgramFolderLock().TryTake(QStringLiteral("the window (Undo a batch)"), w.link.Now()));
+    w.link.OpenDatabase();
     TfrmUndoBatch undo(
         w.link.RememberedBatches(), [&w](const QString& batch) { return w.link.PreviewUndo(batch); },
         &w.window);
@@ -79,6 +82,8 @@ TEST(Screenshots, EveryPageAfterTheDemoRun) {
     QApplication::processEvents();
     EXPECT_TRUE(undo.grab().save(QDir(folder).filePath(QStringLiteral("undo-batch.png"))));
     undo.close();
+    w.link.CloseDatabase();
+    w.link.ProgramFolderLock().Release();
 
     TfrmReconcile reconcile({QDate(2026, 11, 1), QDate(2026, 12, 31)}, &w.window);
     reconcile.show();

@@ -31,10 +31,11 @@ bool WaitsInPoll(qint64 pid) {
 
 }  // namespace
 
-// The end of a session (SIGTERM) while the window holds the staging database
-// open: the window closes, the database is detached, and the program ends by
-// itself with status 0; the database opens again afterwards.
-TEST(SessionEnd, TheWindowWithTheDatabaseOpenEndsOnSigterm) {
+// The end of a session (SIGTERM) while the window sits idle: it holds the
+// staging database only while one of its operations works, so idle it has
+// closed it again; the window closes and the program ends by itself with
+// status 0; the database opens again afterwards.
+TEST(SessionEnd, TheIdleWindowHoldsNoDatabaseAndEndsOnSigterm) {
     LinkFolder folder;
     folder.AddDemoBatch(QStringLiteral("TVL_1001"));
     ASSERT_EQ(folder.RunBackground().exitCode, 0);
@@ -51,10 +52,6 @@ TEST(SessionEnd, TheWindowWithTheDatabaseOpenEndsOnSigterm) {
     process.start(program, {});
     ASSERT_TRUE(process.waitForStarted(30000));
     const QDeadlineTimer opened(120000);
-    while (!HoldsOpen(process.processId(), folder.Folder() + QStringLiteral("ACLINK.FDB")) &&
-           !opened.hasExpired())
-        ASSERT_FALSE(process.waitForFinished(100)) << process.readAllStandardError().toStdString();
-    ASSERT_FALSE(opened.hasExpired()) << "the window never opened the staging database";
     // Start-up is over and the window waits in its event loop, where the
     // signal interrupts the poll (as it does for a user's session).
     int idleChecks = 0;
@@ -63,6 +60,8 @@ TEST(SessionEnd, TheWindowWithTheDatabaseOpenEndsOnSigterm) {
         ASSERT_FALSE(process.waitForFinished(100)) << process.readAllStandardError().toStdString();
     }
     ASSERT_EQ(idleChecks, 10) << "the window never became idle";
+    EXPECT_FALSE(HoldsOpen(process.processId(), folder.Folder() + QStringLiteral("ACLINK.FDB")))
+        << "the idle window keeps the staging database open";
 
     process.terminate();
     // A guard against a hang only: the close takes a moment, a hang forever.

@@ -1,6 +1,8 @@
 #include "store/firebird/FirebirdClient.h"
 
 #include <QByteArray>
+#include <ibase.h>
+
 #include <cerrno>
 
 #include "core/LinkError.h"
@@ -73,6 +75,18 @@ QString Status::Message() const {
     const unsigned length = Util()->formatStatus(text.data(), unsigned(text.size()), status);
     text.truncate(int(length));
     return QString::fromLocal8Bit(text).trimmed();
+}
+
+QList<long> Status::Codes() const {
+    QList<long> codes;
+    const intptr_t* vector = const_cast<Status*>(this)->getErrors();
+    for (int i = 0; vector && vector[i] != isc_arg_end && i < 40;) {
+        const intptr_t kind = vector[i];
+        if (kind == isc_arg_gds) codes.append(static_cast<long>(vector[i + 1]));
+        // A counted string has a length and a pointer; every other argument one value.
+        i += kind == isc_arg_cstring ? 3 : 2;
+    }
+    return codes;
 }
 
 void Status::Check() {

@@ -2,6 +2,7 @@
 
 #include <firebird/Interface.h>
 
+#include <QList>
 #include <QString>
 
 namespace tarvolaqb::firebird {
@@ -21,6 +22,8 @@ public:
 
     bool Failed() const;
     QString Message() const;
+    // The engine's error codes (isc_...), outermost first.
+    QList<long> Codes() const;
     void Check();
 };
 

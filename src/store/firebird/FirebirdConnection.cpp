@@ -1,6 +1,7 @@
 #include "store/firebird/FirebirdConnection.h"
 
 #include <QByteArray>
+#include <ibase.h>
 
 #include "core/Cp1252.h"
 #include "core/LinkError.h"
@@ -33,6 +34,20 @@ FirebirdConnection::~FirebirdConnection() {
 
 constexpr int kPageCacheBuffers = 16384;  // 128 MB of 8 KB pages
 
+namespace {
+
+// The engine names the codes it sets; a refusal to open carries one of these.
+OpenFailure FailureOf(const QList<long>& codes) {
+    const auto has = [&codes](long code) { return codes.contains(code); };
+    if (has(isc_already_opened) || has(isc_lock_timeout) || has(isc_lock_conflict)) return OpenFailure::InUse;
+    if (has(isc_login)) return OpenFailure::PasswordRefused;
+    if (has(isc_bad_db_format) || has(isc_wrong_ods)) return OpenFailure::Damaged;
+    if (has(isc_io_open_err) || has(isc_io_access_err)) return OpenFailure::NotAccessible;
+    return OpenFailure::Other;
+}
+
+}  // namespace
+
 void FirebirdConnection::Open(const QString& path, const QString& user, const QString& password) {
     Close();
     Status st;
@@ -52,7 +67,10 @@ void FirebirdConnection::Open(const QString& path, const QString& user, const QS
     const QByteArray file = path.toLocal8Bit();
     attachment_ =
         provider->attachDatabase(&st, file.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    st.Check();
+    if (st.Failed()) {
+        attachment_ = nullptr;
+        throw OpenError(st.Message(), FailureOf(st.Codes()));
+    }
     path_ = path;
 }
 

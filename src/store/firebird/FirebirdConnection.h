@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/LinkError.h"
 #include "store/firebird/SqlRows.h"
 
 namespace Firebird {
@@ -17,6 +18,19 @@ namespace tarvolaqb::firebird {
 
 class FirebirdStatement;
 class FirebirdTransaction;
+
+// Why a database file did not open, as far as the engine's codes tell.
+enum class OpenFailure { Other, InUse, Damaged, PasswordRefused, NotAccessible };
+
+// The engine's refusal to open a file: its own text, and what it means.
+class OpenError : public LinkError {
+public:
+    OpenError(const QString& engineText, OpenFailure failure) : LinkError(engineText), failure_(failure) {}
+    OpenFailure Failure() const { return failure_; }
+
+private:
+    OpenFailure failure_;
+};
 
 // One attachment to a Firebird database file through the embedded engine (no
 // server). Statements are prepared once per text and kept for reuse; every
@@ -31,7 +45,7 @@ public:
     FirebirdConnection& operator=(const FirebirdConnection&) = delete;
 
     // Attaches in SQL dialect 3 with character set NONE. The password is only
-    // passed to the engine, never logged or kept.
+    // passed to the engine, never logged or kept. Throws OpenError.
     void Open(const QString& path, const QString& user, const QString& password);
     void Close();
     bool IsOpen() const { return attachment_ != nullptr; }

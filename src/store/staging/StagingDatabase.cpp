@@ -1,11 +1,40 @@
 #include "store/staging/StagingDatabase.h"
 
+#include <QDir>
+
 #include "store/staging/SchemaUpgrade.h"
 
 namespace tarvolaqb {
 
+namespace {
+
+// What a person can do about it first, the engine's own words after.
+QString OpenProblem(const QString& path, const firebird::OpenError& error) {
+    using firebird::OpenFailure;
+    static const QList<QPair<OpenFailure, const char*>> kSaid{
+        {OpenFailure::InUse,
+         "is open in another program (a database tool, or a TarvolaQB link of an older version); close it "
+         "and try again"},
+        {OpenFailure::PasswordRefused,
+         "refused the password: check DatabasePassword in the credential store or in aclink.ini"},
+        {OpenFailure::Damaged, "is damaged or is not a database of this link; restore it from a backup"},
+        {OpenFailure::NotAccessible, "cannot be opened by this user; check that the user may read and change it"},
+    };
+    QString said = QStringLiteral("could not be opened");
+    for (const auto& [failure, text] : kSaid)
+        if (failure == error.Failure()) said = QString::fromLatin1(text);
+    return QStringLiteral("The accounting link database %1 %2. The database engine said: %3")
+        .arg(QDir::toNativeSeparators(path), said, error.message());
+}
+
+}  // namespace
+
 void StagingDatabase::Connect(const QString& path, const QString& password) {
-    connection_.Open(path, QString::fromLatin1(kUser), password);
+    try {
+        connection_.Open(path, QString::fromLatin1(kUser), password);
+    } catch (const firebird::OpenError& error) {
+        throw LinkError(OpenProblem(path, error));
+    }
     try {
         FBDatabaseAfterConnect();
     } catch (...) {
