@@ -13,6 +13,7 @@
 #include "ProgramRun.h"
 #include "RequestLog.h"
 #include "engine/FolderLock.h"
+#include "report/RunRecord.h"
 
 // One writer at a time in a program folder: real processes of the program
 // beside each other, the window left open beside the nightly run.
