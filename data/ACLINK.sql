@@ -72,7 +72,8 @@ CREATE TABLE LINKPOSTING (
   CREDITTOTAL   NUMERIC(18,2),
   POSTED        TIMESTAMP,
   UNDOSTARTED   TIMESTAMP,
-  UNDONE        TIMESTAMP
+  UNDONE        TIMESTAMP,
+  COMPANYFILE   VARCHAR(1024)
 );
 
 /* ---- Credit terms (loaded and cleared only) --------------------------- */

@@ -39,27 +39,36 @@ void ProcessActions::UndoBatch() {
         listed = true;
     });
     if (!listed) return;
+    // A No to the confirmation keeps the dialog open for another choice.
     TfrmUndoBatch dialog(
-        batches, [this](const QString& batch) { return Preview(batch); }, &window_);
+        batches, [this](const QString& batchFile) { return Preview(batchFile); },
+        [this](const UndoRecord& preview) { return UndoWouldChange(preview) && ConfirmUndo(preview); }, &window_);
     if (dialog.exec() != QDialog::Accepted) return;
     const UndoRecord preview = dialog.ChosenPreview();
-    if (!UndoWouldChange(preview) || !ConfirmUndo(preview)) return;
+    const QString batchFile = dialog.ChosenFile();
 
     const bool undone =
-        WorkLocked(QStringLiteral("Undoing Batch No %1").arg(preview.batchNumber), [this, &preview] {
-            link_.UndoBatch({preview.batchNumber, false, true});
+        WorkLocked(QStringLiteral("Undoing Batch No %1").arg(preview.batchNumber), [this, &preview, &batchFile] {
+            // The confirmation named any postings whose company file was not
+            // recorded: confirmed, they are taken as the current one's.
+            UndoRequest request;
+            request.batchNumber = preview.batchNumber;
+            request.batchFile = batchFile;
+            request.valid = true;
+            request.force = true;
+            link_.UndoBatch(request);
         });
     if (undone)
         ShowOutcome(link_.LastUndo().ExitStatus(), UndoCompletionText(link_.LastUndo()),
                     link_.LastUndoReportPath(), QStringLiteral("UndoCompletionBox"));
 }
 
-UndoRecord ProcessActions::Preview(const QString& batchNumber) {
+UndoRecord ProcessActions::Preview(const QString& batchFile) {
     UndoRecord preview;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    Working(link_, QStringLiteral("Reading Batch No %1 from Reckon").arg(batchNumber),
-            [this, &preview, &batchNumber] { preview = link_.PreviewUndo(batchNumber); });
+    Working(link_, QStringLiteral("Reading %1 from Reckon").arg(batchFile),
+            [this, &preview, &batchFile] { preview = link_.PreviewUndo(batchFile); });
     return preview;
 }
 

@@ -22,7 +22,7 @@ public:
     void Reconcile();
 
 private:
-    UndoRecord Preview(const QString& batchNumber);
+    UndoRecord Preview(const QString& batchFile);
     bool ConfirmUndo(const UndoRecord& preview);
     // The step with the window locked and the working dialog up; false when
     // it could not start or an error (told in its box) stopped it.

@@ -41,10 +41,12 @@ QString Amount(double value) {
 
 }  // namespace
 
-TfrmUndoBatch::TfrmUndoBatch(const QList<RememberedBatch>& batches, Preview preview, QWidget* parent)
+TfrmUndoBatch::TfrmUndoBatch(const QList<RememberedBatch>& batches, Preview preview, Confirm confirm,
+                             QWidget* parent)
     : QDialog(parent),
       batches_(batches),
       previewOf_(std::move(preview)),
+      confirm_(std::move(confirm)),
       grdBatches_(Grid("grdBatches",
                        {QStringLiteral("Batch No"), QStringLiteral("File"), QStringLiteral("Posted"),
                         QStringLiteral("Postings"), QStringLiteral("Debit total"),
@@ -94,7 +96,9 @@ TfrmUndoBatch::TfrmUndoBatch(const QList<RememberedBatch>& batches, Preview prev
 
     btnUndo_->setObjectName(QStringLiteral("btnUndo"));
     btnUndo_->setEnabled(false);
-    connect(btnUndo_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnUndo_, &QPushButton::clicked, this, [this] {
+        if (!confirm_ || confirm_(preview_)) accept();
+    });
     auto* closeButton = new QPushButton(QStringLiteral("Close"), this);
     closeButton->setObjectName(QStringLiteral("btnCloseUndo"));
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -111,9 +115,10 @@ TfrmUndoBatch::TfrmUndoBatch(const QList<RememberedBatch>& batches, Preview prev
     layout->addLayout(buttons);
 }
 
-bool TfrmUndoBatch::ChooseBatch(const QString& batchNumber) {
+bool TfrmUndoBatch::ChooseBatch(const QString& batch) {
     for (int row = 0; row < batches_.size(); ++row)
-        if (batches_[row].batchNumber == batchNumber) {
+        if (batches_[row].batchFile.compare(batch, Qt::CaseInsensitive) == 0 ||
+            batches_[row].batchNumber == batch) {
             grdBatches_->setCurrentCell(row, 0);
             return true;
         }
@@ -122,10 +127,12 @@ bool TfrmUndoBatch::ChooseBatch(const QString& batchNumber) {
 
 void TfrmUndoBatch::BatchChosen(int row) {
     preview_ = UndoRecord();
+    chosenFile_.clear();
     grdPreview_->setRowCount(0);
     btnUndo_->setEnabled(false);
     if (row < 0 || row >= batches_.size()) return;
     const RememberedBatch& batch = batches_[row];
+    chosenFile_ = batch.batchFile;
     if (batch.beforeMemory) {
         lblPreview_->setText(
             QStringLiteral("Batch No %1 was posted before this version of the link remembered "
@@ -133,7 +140,7 @@ void TfrmUndoBatch::BatchChosen(int row) {
                 .arg(batch.batchNumber));
         return;
     }
-    if (previewOf_) preview_ = previewOf_(batch.batchNumber);
+    if (previewOf_) preview_ = previewOf_(batch.batchFile);
     ShowPreview();
 }
 

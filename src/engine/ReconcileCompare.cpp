@@ -39,8 +39,7 @@ ReconciledPosting ComparePosting(const PostedTxn& posted, bool checked, const An
     }
     // The link's own undo comes first: the transaction is meant to be gone.
     if (posted.undone) {
-        result.status = ReconcileStatus::Undone;
-        if (held) result.changes << QStringLiteral("still in the company file");
+        result.status = held ? ReconcileStatus::UndoneStillHeld : ReconcileStatus::Undone;
         return result;
     }
     if (!checked) {

@@ -5,6 +5,7 @@
 
 #include "core/ModuleCatalogue.h"
 #include "core/RunHelpers.h"
+#include "engine/CompanyFileMatch.h"
 #include "engine/ReconcileCompare.h"
 #include "store/staging/PostingMemory.h"
 #include "store/staging/PostingsInRange.h"
@@ -64,8 +65,18 @@ bool InRange(const QString& txnDate, const ReconcileRange& range) {
 // that one still in the company file is told.
 void ReconcileRemembered(StagingDatabase& db, RequestChannel& channel, const ReconcileRange& range,
                          ReconcileRecord& record) {
-    const QList<RememberedPosting> known =
-        PostingMemory(db).PostingsDatedBetween(FormatTxnDate(range.from), FormatTxnDate(range.to));
+    QList<RememberedPosting> known;
+    // Only this company file's postings are asked for: another's would read
+    // as deleted here.
+    for (const RememberedPosting& posting :
+         PostingMemory(db).PostingsDatedBetween(FormatTxnDate(range.from), FormatTxnDate(range.to))) {
+        if (posting.companyFile.isEmpty() && !range.force)
+            ++record.companyNotRecorded;
+        else if (!posting.companyFile.isEmpty() && !SameCompanyFile(posting.companyFile, record.companyFile))
+            ++record.otherCompanyFile;
+        else
+            known.append(posting);
+    }
     QHash<QString, QList<RememberedPosting>> byKind;
     for (const RememberedPosting& posting : known) byKind[posting.txnKind].append(posting);
     QHash<QString, TxnLookup> lookups;
@@ -140,6 +151,14 @@ std::optional<ReconcileRange> ReconcileRangeFromArguments(const QStringList& arg
                                                           const QLocale& locale, QString& problem) {
     const QDate monthStart(today.year(), today.month(), 1);
     ReconcileRange range{monthStart.addMonths(-1), monthStart.addMonths(1).addDays(-1)};
+    if (!arguments.isEmpty() && arguments.last().compare(QLatin1String("FORCE"), Qt::CaseInsensitive) == 0) {
+        range.force = true;
+        QStringList dates = arguments;
+        dates.removeLast();
+        std::optional<ReconcileRange> forced = ReconcileRangeFromArguments(dates, today, locale, problem);
+        if (forced) forced->force = true;
+        return forced;
+    }
     if (!arguments.value(0).isEmpty()) range.from = ReadDate(arguments.value(0), locale);
     if (!arguments.value(1).isEmpty()) range.to = ReadDate(arguments.value(1), locale);
     for (int i = 0; i < 2 && i < arguments.size(); ++i) {
@@ -159,6 +178,7 @@ void Reconcile(StagingDatabase& db, RequestChannel& channel, const ReconcileRang
                ReconcileRecord& record) {
     record.from = range.from;
     record.to = range.to;
+    record.forced = range.force;
     ReconcileRemembered(db, channel, range, record);
     ReconcileBeforeMemory(db, channel, range, record);
 }

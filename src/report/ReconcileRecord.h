@@ -14,6 +14,7 @@ namespace tarvolaqb {
 enum class ReconcileStatus {
     Matches,        // there, unchanged since it was posted
     Undone,         // taken out again by the link's own undo
+    UndoneStillHeld,  // the link undid it, yet the company file still holds it
     Deleted,        // no longer in the company file
     Edited,         // there, but changed in the package since it was posted
     AmountDiffers,  // there, and its totals differ from what was posted
@@ -87,6 +88,11 @@ struct ReconcileRecord {
     // and those whose query was refused.
     QStringList beforeMemoryMissing;
     int beforeMemoryUnchecked = 0;
+    // Remembered postings of the range left aside: posted to another company
+    // file, or with no company file recorded (taken as this one with FORCE).
+    int otherCompanyFile = 0;
+    int companyNotRecorded = 0;
+    bool forced = false;
 
     QList<ReconcileGroup> Groups() const;
     int Count(ReconcileStatus status) const;

@@ -12,6 +12,12 @@ QString KindWords(const QString& kind) {
     return kind;
 }
 
+// A batch number as given, cut short where it is longer than any the link keeps.
+QString ShortBatchNumber(const QString& batchNumber) {
+    constexpr int kLongest = 40;
+    return batchNumber.size() <= kLongest ? batchNumber : batchNumber.left(kLongest) + QStringLiteral("\u2026");
+}
+
 QString EntryLine(const UndoEntry& entry) {
     QString line = entry.OutcomeText() + QStringLiteral(": ") + entry.caption + QLatin1Char(' ') + entry.key +
                    QStringLiteral(" (") + KindWords(entry.txnKind) + QLatin1Char(' ') + entry.txnId +
@@ -97,31 +103,39 @@ QString UndoRecord::OutcomeText() const {
     if (unknownBatch) return QStringLiteral("unknown batch");
     if (beforeMemory) return QStringLiteral("not undoable");
     if (LeftCount() > 0) return QStringLiteral("completed with postings left");
+    if (!notRenamed.isEmpty()) return QStringLiteral("completed, archived batch file not renamed");
     return QStringLiteral("completed");
 }
 
 int UndoRecord::ExitStatus() const {
     if (stopped || unknownBatch) return 1;
-    return beforeMemory || LeftCount() > 0 ? 3 : 0;
+    return beforeMemory || LeftCount() > 0 || !notRenamed.isEmpty() ? 3 : 0;
 }
 
 QString UndoSummary(const UndoRecord& record) {
     const QString what =
         record.check ? QStringLiteral("Undo check of Batch No: ") : QStringLiteral("Undo of Batch No: ");
     if (record.stopped) return what + record.batchNumber + QStringLiteral(" stopped: ") + record.stopReason;
+    if (record.unknownBatch && !record.batchFiles.isEmpty())
+        return what + ShortBatchNumber(record.batchNumber) +
+               QStringLiteral(": the link knows no batch file %1.").arg(ShortBatchNumber(record.batchFiles.first()));
     if (record.unknownBatch)
-        return what + record.batchNumber + QStringLiteral(": the link knows no batch of this number.");
+        return what + ShortBatchNumber(record.batchNumber) +
+               QStringLiteral(": the link knows no batch of this number.");
     if (record.beforeMemory)
         return what + record.batchNumber +
                QStringLiteral(
                    ": not undoable: posted before this version of the link remembered its postings.");
-    return what + record.batchNumber + QLatin1Char(' ') + record.OutcomeText() +
-           QStringLiteral(": %1 %2, %3 left, %4 already gone")
-               .arg(record.check ? record.Count(UndoOutcome::WouldDelete)
-                                 : record.Count(UndoOutcome::Deleted))
-               .arg(record.check ? QStringLiteral("would be deleted") : QStringLiteral("deleted"))
-               .arg(record.LeftCount())
-               .arg(record.Count(UndoOutcome::AlreadyGone));
+    QString summary = what + record.batchNumber + QLatin1Char(' ') + record.OutcomeText() +
+                      QStringLiteral(": %1 %2, %3 left, %4 already gone")
+                          .arg(record.check ? record.Count(UndoOutcome::WouldDelete)
+                                            : record.Count(UndoOutcome::Deleted))
+                          .arg(record.check ? QStringLiteral("would be deleted") : QStringLiteral("deleted"))
+                          .arg(record.LeftCount())
+                          .arg(record.Count(UndoOutcome::AlreadyGone));
+    if (!record.notRenamed.isEmpty())
+        summary += QStringLiteral("; not renamed in History: ") + record.notRenamed.join(QStringLiteral(", "));
+    return summary;
 }
 
 QStringList UndoLogLines(const UndoRecord& record) {

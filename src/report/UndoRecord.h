@@ -60,6 +60,12 @@ struct UndoRecord {
     bool unknownBatch = false;  // neither remembered nor registered
     bool beforeMemory = false;  // registered, posted before the link remembered its postings
     QStringList notes;          // vendors stay, the archive renamed, ...
+    // Archived batch files that kept their name, each "file (the system's
+    // reason)": the batch counts as processed until an undo or a run settles it.
+    QStringList notRenamed;
+    // Postings whose company file the link did not record, taken as the
+    // current one (FORCE, or confirmed in the window).
+    int companyNotRecorded = 0;
     bool stopped = false;
     QString stopReason;
 

@@ -107,6 +107,8 @@ QByteArray UndoReportJson(const UndoRecord& record) {
                              {QStringLiteral("stopReason"), record.stopReason},
                              {QStringLiteral("undoneBefore"), record.undoneBefore},
                              {QStringLiteral("notes"), QJsonArray::fromStringList(record.notes)},
+                             {QStringLiteral("notRenamed"), QJsonArray::fromStringList(record.notRenamed)},
+                             {QStringLiteral("companyNotRecorded"), record.companyNotRecorded},
                              {QStringLiteral("modules"), modules},
                              {QStringLiteral("postings"), entries}};
     return QJsonDocument(report).toJson(QJsonDocument::Indented);

@@ -213,10 +213,21 @@ TEST(Undo, CheckChangesNothing) {
 TEST(Undo, BatchesItCannotUndo) {
     LinkFolder folder;
     PostDemo(folder);
-    const ProgramRun unknown = Undo(folder, {QStringLiteral("4711")});
-    EXPECT_EQ(unknown.exitCode, 1);
-    EXPECT_EQ(unknown.log.last(),
-              QStringLiteral("Undo of Batch No: 4711: the link knows no batch of this number."));
+    // Longer than any number the link keeps: told as unknown, cut short.
+    const QString longNumber(300, QLatin1Char('9'));
+    const struct {
+        QString batch;
+        QString said;
+    } unknowns[] = {
+        {QStringLiteral("4711"), QStringLiteral("4711: the link knows no batch of this number.")},
+        {longNumber, longNumber.left(40) + QStringLiteral("\u2026: the link knows no batch of this number.")},
+        {QStringLiteral("GL_1001.dat"), QStringLiteral("1001: the link knows no batch file GL_1001.dat.")}};
+    for (const auto& c : unknowns) {
+        SCOPED_TRACE(c.batch.left(50).toStdString());
+        const ProgramRun unknown = Undo(folder, {c.batch});
+        EXPECT_EQ(unknown.exitCode, 1);
+        EXPECT_EQ(unknown.log.last(), QStringLiteral("Undo of Batch No: ") + c.said);
+    }
     EXPECT_EQ(Undo(folder, {}).exitCode, 1);
 
     // As a database from before the link remembered its postings holds it.

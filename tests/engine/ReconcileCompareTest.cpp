@@ -67,12 +67,12 @@ TEST(ComparePosting, TellsWhatBecameOfThePosting) {
          false,
          ReconcileStatus::Undone,
          {}},
-        {"undone by the link, still there",
+        {"undone by the link, still there: a difference",
          [](PostedTxn& p, AnsweredTxn&) { p.undone = true; },
          true,
          true,
-         ReconcileStatus::Undone,
-         {"still in the company file"}},
+         ReconcileStatus::UndoneStillHeld,
+         {}},
         {"edited: version moved",
          [](PostedTxn&, AnsweredTxn& h) {
              h.editSequence = QStringLiteral("105");
@@ -202,9 +202,15 @@ TEST(ReconcileRange, ReadsShortOrIsoDatesAndDefaultsToThisAndLastMonth) {
         QStringList arguments;
         QDate from;
         QDate to;
+        bool force = false;
     };
     const Case cases[] = {
         {{}, QDate(2025, 12, 1), QDate(2026, 1, 31)},
+        {{QStringLiteral("FORCE")}, QDate(2025, 12, 1), QDate(2026, 1, 31), true},
+        {{QStringLiteral("2025-11-01"), QStringLiteral("2025-11-30"), QStringLiteral("force")},
+         QDate(2025, 11, 1),
+         QDate(2025, 11, 30),
+         true},
         {{QStringLiteral("2025-11-01")}, QDate(2025, 11, 1), QDate(2026, 1, 31)},
         {{QStringLiteral("1/11/25")}, QDate(2025, 11, 1), QDate(2026, 1, 31)},
         {{QStringLiteral("1/11/2025"), QStringLiteral("30/11/2025")},
@@ -220,6 +226,7 @@ TEST(ReconcileRange, ReadsShortOrIsoDatesAndDefaultsToThisAndLastMonth) {
         ASSERT_TRUE(range) << c.arguments.join(' ').toStdString() << problem.toStdString();
         EXPECT_EQ(range->from, c.from) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(range->to, c.to) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(range->force, c.force) << c.arguments.join(' ').toStdString();
     }
     for (const QStringList& bad : {QStringList{QStringLiteral("31/02/2025")},
                                    QStringList{QStringLiteral("2025-12-01"), QStringLiteral("2025-11-01")}}) {

@@ -1,6 +1,7 @@
 #include "store/staging/PostingMemory.h"
 
 #include <QMap>
+#include <algorithm>
 
 #include "core/RunHelpers.h"
 #include "store/staging/StagingDatabase.h"
@@ -27,18 +28,26 @@ QString PostingMemoryTableStatement() {
         "CREDITTOTAL   NUMERIC(18,2),\n"
         "POSTED        TIMESTAMP,\n"
         "UNDOSTARTED   TIMESTAMP,\n"
-        "UNDONE        TIMESTAMP)");
+        "UNDONE        TIMESTAMP,\n"
+        "COMPANYFILE   VARCHAR(1024))");
 }
 
 void CreatePostingMemoryTable(StagingDatabase& db) {
-    if (!db.TableExists(PostingMemory::kTable)) db.Execute(PostingMemoryTableStatement());
+    if (!db.TableExists(PostingMemory::kTable)) {
+        db.Execute(PostingMemoryTableStatement());
+        return;
+    }
+    // Postings remembered before the link recorded their company file keep
+    // an empty one: undo and reconciliation ask before they take them.
+    if (!db.FieldExists(PostingMemory::kTable, "COMPANYFILE"))
+        db.Execute("ALTER TABLE LINKPOSTING ADD COMPANYFILE VARCHAR(1024)");
 }
 
 namespace {
 
 const char* const kColumns =
     "MESSAGESETID,BATCHNO,BATCHFILE,TABLENAME,KEYVALUE,TXNKIND,TXNID,EDITSEQUENCE,TIMEMODIFIED,TXNDATE,"
-    "DEBITTOTAL,CREDITTOTAL,POSTED,UNDOSTARTED,UNDONE";
+    "DEBITTOTAL,CREDITTOTAL,POSTED,UNDOSTARTED,UNDONE,COMPANYFILE";
 
 QString TextAt(const QVariantList& row, int column) {
     return row.value(column).toString().trimmed();
@@ -61,10 +70,15 @@ RememberedPosting ToPosting(const QVariantList& row) {
     posting.posted = row.value(12).toDateTime();
     posting.undoStarted = row.value(13).toDateTime();
     posting.undone = row.value(14).toDateTime();
+    posting.companyFile = TextAt(row, 15);
     return posting;
 }
 
 }  // namespace
+
+void PostingMemory::SetCompanyFile(const QString& companyFile) {
+    companyFile_ = companyFile;
+}
 
 void PostingMemory::SetBatch(const QString& fileName) {
     batchFile_ = fileName;
@@ -74,8 +88,8 @@ void PostingMemory::SetBatch(const QString& fileName) {
 void PostingMemory::Open(firebird::FirebirdTransaction& transaction, const PendingMessageSet& set) {
     transaction.Execute(
         "Insert into LINKPOSTING (MESSAGESETID,BATCHNO,BATCHFILE,TABLENAME,KEYVALUE,TARVOLAID,TXNKIND,"
-        "TXNDATE,DEBITTOTAL,CREDITTOTAL) values(:MESSAGESETID,:BATCHNO,:BATCHFILE,:TABLENAME,:KEYVALUE,"
-        ":TARVOLAID,:TXNKIND,:TXNDATE,:DEBITTOTAL,:CREDITTOTAL)",
+        "TXNDATE,DEBITTOTAL,CREDITTOTAL,COMPANYFILE) values(:MESSAGESETID,:BATCHNO,:BATCHFILE,:TABLENAME,"
+        ":KEYVALUE,:TARVOLAID,:TXNKIND,:TXNDATE,:DEBITTOTAL,:CREDITTOTAL,:COMPANYFILE)",
         QVariantMap{{"MESSAGESETID", set.messageSetId},
                     {"BATCHNO", batchNumber_},
                     {"BATCHFILE", batchFile_},
@@ -85,7 +99,8 @@ void PostingMemory::Open(firebird::FirebirdTransaction& transaction, const Pendi
                     {"TXNKIND", set.objectName},
                     {"TXNDATE", set.txnDate},
                     {"DEBITTOTAL", set.debitTotal},
-                    {"CREDITTOTAL", set.creditTotal}});
+                    {"CREDITTOTAL", set.creditTotal},
+                    {"COMPANYFILE", companyFile_.isEmpty() ? QVariant() : QVariant(companyFile_)}});
 }
 
 void PostingMemory::Settle(firebird::FirebirdTransaction& transaction, const QString& messageSetId,
@@ -106,6 +121,8 @@ void PostingMemory::Settle(firebird::FirebirdTransaction& transaction, const QSt
 }
 
 QList<RememberedPosting> PostingMemory::PostingsOfBatch(const QString& batchNumber) {
+    // A number longer than the column holds was never remembered.
+    if (batchNumber.size() > 255) return {};
     const SqlRows rows =
         db_.Select(QStringLiteral("select %1 from LINKPOSTING where BATCHNO=:BATCHNO and TXNID is not null "
                                   "order by POSTED, MESSAGESETID")
@@ -114,6 +131,25 @@ QList<RememberedPosting> PostingMemory::PostingsOfBatch(const QString& batchNumb
     QList<RememberedPosting> postings;
     for (qsizetype i = 0; i < rows.size(); ++i) postings.append(ToPosting(rows.Row(i)));
     return postings;
+}
+
+QList<RememberedPosting> PostingMemory::PostingsOfBatchFile(const QString& fileName) {
+    QList<RememberedPosting> postings;
+    // A name longer than the column holds was never remembered.
+    if (fileName.size() > 255) return postings;
+    const SqlRows rows = db_.Select(
+        QStringLiteral("select %1 from LINKPOSTING where upper(BATCHFILE)=upper(:BATCHFILE) and TXNID is not "
+                       "null order by POSTED, MESSAGESETID")
+            .arg(QLatin1String(kColumns)),
+        {{"BATCHFILE", fileName}});
+    for (qsizetype i = 0; i < rows.size(); ++i) postings.append(ToPosting(rows.Row(i)));
+    return postings;
+}
+
+bool PostingMemory::BatchFileUndone(const QString& fileName) {
+    const QList<RememberedPosting> postings = PostingsOfBatchFile(fileName);
+    return !postings.isEmpty() && std::all_of(postings.begin(), postings.end(),
+                                              [](const RememberedPosting& posting) { return posting.IsUndone(); });
 }
 
 QList<RememberedPosting> PostingMemory::PostingsDatedBetween(const QString& from, const QString& to) {
@@ -130,26 +166,26 @@ QList<RememberedPosting> PostingMemory::PostingsDatedBetween(const QString& from
 QList<RememberedBatch> PostingMemory::Batches() {
     QMap<QString, RememberedBatch> batches;
     const SqlRows remembered = db_.Select(
-        "select BATCHNO, max(BATCHFILE), min(POSTED), count(*), count(UNDONE), sum(DEBITTOTAL), "
-        "sum(CREDITTOTAL) from LINKPOSTING where TXNID is not null group by BATCHNO");
+        "select BATCHNO, BATCHFILE, min(POSTED), count(*), count(UNDONE), sum(DEBITTOTAL), "
+        "sum(CREDITTOTAL) from LINKPOSTING where TXNID is not null group by BATCHNO, BATCHFILE");
     for (qsizetype i = 0; i < remembered.size(); ++i) {
         const QVariantList& row = remembered.Row(i);
         RememberedBatch batch{
             TextAt(row, 0),       TextAt(row, 1),          row.value(2).toDateTime(), row.value(3).toInt(),
             row.value(4).toInt(), row.value(5).toDouble(), row.value(6).toDouble(),   false};
-        batches.insert(batch.batchNumber, batch);
+        batches.insert(batch.batchFile.toUpper(), batch);
     }
     const SqlRows registered = db_.Select("select BATCHFILENO, SYSDATECREATED from FINANCIALMASTER");
     for (qsizetype i = 0; i < registered.size(); ++i) {
         const QString file = TextAt(registered.Row(i), 0);
         const QString number = BatchNumberFromFileName(file);
-        if (number.isEmpty() || batches.contains(number)) continue;
+        if (number.isEmpty() || batches.contains(file.toUpper())) continue;
         RememberedBatch batch;
         batch.batchNumber = number;
         batch.batchFile = file;
         batch.posted = registered.Row(i).value(1).toDateTime();
         batch.beforeMemory = true;
-        batches.insert(number, batch);
+        batches.insert(file.toUpper(), batch);
     }
     QList<RememberedBatch> newestFirst = batches.values();
     std::sort(newestFirst.begin(), newestFirst.end(),
