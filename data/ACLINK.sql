@@ -73,7 +73,10 @@ CREATE TABLE LINKPOSTING (
   POSTED        TIMESTAMP,
   UNDOSTARTED   TIMESTAMP,
   UNDONE        TIMESTAMP,
-  COMPANYFILE   VARCHAR(1024)
+  COMPANYFILE   VARCHAR(1024),
+  REFNUMBER     VARCHAR(50),
+  MEMO          VARCHAR(4095),
+  LINECOUNT     INTEGER
 );
 
 /* ---- Credit terms (loaded and cleared only) --------------------------- */

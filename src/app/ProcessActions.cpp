@@ -42,22 +42,23 @@ void ProcessActions::UndoBatch() {
     // A No to the confirmation keeps the dialog open for another choice.
     TfrmUndoBatch dialog(
         batches, [this](const QString& batchFile) { return Preview(batchFile); },
-        [this](const UndoRecord& preview) { return UndoWouldChange(preview) && ConfirmUndo(preview); }, &window_);
+        [this](const UndoRecord& preview) { return UndoWouldChange(preview) && ConfirmUndo(preview); },
+        &window_);
     if (dialog.exec() != QDialog::Accepted) return;
     const UndoRecord preview = dialog.ChosenPreview();
     const QString batchFile = dialog.ChosenFile();
 
-    const bool undone =
-        WorkLocked(QStringLiteral("Undoing Batch No %1").arg(preview.batchNumber), [this, &preview, &batchFile] {
-            // The confirmation named any postings whose company file was not
-            // recorded: confirmed, they are taken as the current one's.
-            UndoRequest request;
-            request.batchNumber = preview.batchNumber;
-            request.batchFile = batchFile;
-            request.valid = true;
-            request.force = true;
-            link_.UndoBatch(request);
-        });
+    const bool undone = WorkLocked(QStringLiteral("Undoing Batch No %1").arg(preview.batchNumber),
+                                   [this, &preview, &batchFile] {
+                                       // The confirmation named any postings whose company file was not
+                                       // recorded: confirmed, they are taken as the current one's.
+                                       UndoRequest request;
+                                       request.batchNumber = preview.batchNumber;
+                                       request.batchFile = batchFile;
+                                       request.valid = true;
+                                       request.force = true;
+                                       link_.UndoBatch(request);
+                                   });
     if (undone)
         ShowOutcome(link_.LastUndo().ExitStatus(), UndoCompletionText(link_.LastUndo()),
                     link_.LastUndoReportPath(), QStringLiteral("UndoCompletionBox"));

@@ -47,17 +47,18 @@ TfrmUndoBatch::TfrmUndoBatch(const QList<RememberedBatch>& batches, Preview prev
       batches_(batches),
       previewOf_(std::move(preview)),
       confirm_(std::move(confirm)),
-      grdBatches_(Grid("grdBatches",
-                       {QStringLiteral("Batch No"), QStringLiteral("File"), QStringLiteral("Posted"),
-                        QStringLiteral("Postings"), QStringLiteral("Debit total"),
-                        QStringLiteral("Credit total"), QStringLiteral("Undo")},
-                       this)),
+      grdBatches_(Grid(
+          "grdBatches",
+          {QStringLiteral("Batch No"), QStringLiteral("File"), QStringLiteral("Posted"),
+           QStringLiteral("Postings"), QStringLiteral("Purchase Invoices"),
+           QStringLiteral("Supplier Credits"), QStringLiteral("General Journal"), QStringLiteral("Undo")},
+          this)),
       lblPreview_(new QLabel(this)),
-      grdPreview_(
-          Grid("grdPreview",
-               {QStringLiteral("Module"), QStringLiteral("Key"), QStringLiteral("Transaction"),
-                QStringLiteral("Date"), QStringLiteral("Amount"), QStringLiteral("What the undo does")},
-               this)),
+      grdPreview_(Grid(
+          "grdPreview",
+          {QStringLiteral("Module"), QStringLiteral("Key"), QStringLiteral("Transaction"),
+           QStringLiteral("Date"), QStringLiteral("Amount in Reckon"), QStringLiteral("What the undo does")},
+          this)),
       btnUndo_(new QPushButton(QStringLiteral("Undo batch\u2026"), this)) {
     setObjectName(QStringLiteral("frmUndoBatch"));
     setWindowTitle(QStringLiteral("Undo a batch"));
@@ -76,9 +77,10 @@ TfrmUndoBatch::TfrmUndoBatch(const QList<RememberedBatch>& batches, Preview prev
         SetRow(grdBatches_, row,
                {batch.batchNumber, batch.batchFile, QLocale().toString(batch.posted, QLocale::ShortFormat),
                 known ? QString::number(batch.postings) : QString(),
-                known ? Amount(batch.debitTotal) : QString(), known ? Amount(batch.creditTotal) : QString(),
-                BatchUndoStatus(batch)},
-               {3, 4, 5});
+                known ? QString::number(batch.bills) : QString(),
+                known ? QString::number(batch.vendorCredits) : QString(),
+                known ? QString::number(batch.journals) : QString(), BatchUndoStatus(batch)},
+               {3, 4, 5, 6});
         if (!known)
             for (int column = 0; column < grdBatches_->columnCount(); ++column)
                 grdBatches_->item(row, column)
@@ -153,7 +155,10 @@ void TfrmUndoBatch::ShowPreview() {
                                     ? entry.OutcomeText()
                                     : entry.OutcomeText() + QStringLiteral(": ") + entry.message;
         SetRow(grdPreview_, row,
-               {entry.caption, entry.key, entry.txnKind, entry.txnDate, Amount(entry.debitTotal), outcome},
+               {entry.caption, entry.key, KindWords(entry.txnKind), entry.txnDate,
+                entry.amountFromReckon ? Amount(entry.amount)
+                                       : Amount(entry.amount) + QStringLiteral(" (as posted)"),
+                outcome},
                {4});
     }
     grdPreview_->resizeColumnsToContents();

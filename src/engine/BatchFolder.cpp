@@ -50,8 +50,7 @@ bool MoveToHistory(const QString& inPath, const QString& fileName, QString* reas
 
 QString SetAsideInHistory(const QString& inPath, const QString& fileName, QString* reason) {
     const QString source = WithTrailingSeparator(inPath) + fileName;
-    const QString arrived =
-        QFileInfo(source).lastModified().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString arrived = QFileInfo(source).lastModified().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString name = fileName + QStringLiteral(".arrived-") + arrived;
     for (int n = 2; QFileInfo::exists(HistoryFolder(inPath) + name); ++n)
         name = fileName + QStringLiteral(".arrived-") + arrived + QLatin1Char('-') + QString::number(n);

@@ -45,6 +45,9 @@ PostedTxn FromMemory(const RememberedPosting& known) {
     posted.timeModified = known.timeModified;
     posted.txnDate = known.txnDate;
     posted.amounts = {known.debitTotal, known.creditTotal};
+    posted.refNumber = known.refNumber;
+    posted.memo = known.memo;
+    posted.lineCount = known.lineCount;
     posted.undone = known.IsUndone();
     return posted;
 }

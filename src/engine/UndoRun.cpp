@@ -10,6 +10,7 @@
 #include "engine/BatchFolder.h"
 #include "engine/CompanyFileMatch.h"
 #include "gateway/TxnDelete.h"
+#include "gateway/TxnLookup.h"
 
 namespace tarvolaqb {
 
@@ -19,16 +20,32 @@ const QString kVendorsStay = QStringLiteral(
     "Vendors the batch added or changed stay in Reckon; only its bills, vendor credits and "
     "journal entries are undone.");
 
-// The company file's version of each posting's transaction, by TxnID in any
-// letter case: read in lists of ids per kind, as the existence check reads.
-QHash<QString, HeldTxn> ReadHeld(RequestChannel& channel, const QList<RememberedPosting>& postings) {
+// The company file's answer about each posting's transaction (version and
+// amounts), read in lists of ids per kind as the reconciliation reads them.
+QHash<QString, TxnLookup> ReadHeld(RequestChannel& channel, const QList<RememberedPosting>& postings) {
     QHash<QString, QStringList> idsByKind;
     for (const RememberedPosting& posting : postings) idsByKind[posting.txnKind].append(posting.txnId);
-    QHash<QString, HeldTxn> held;
+    QHash<QString, TxnLookup> held;
     for (auto it = idsByKind.cbegin(); it != idsByKind.cend(); ++it)
-        for (const HeldTxn& txn : FindHeldTxns(channel, it.key(), it.value(), true))
-            held.insert(txn.txnId.toCaseFolded(), txn);
+        held.insert(it.key(), LookUpTxns(channel, it.key(), it.value()));
     return held;
+}
+
+// The amount as Reckon shows it: a bill's amount due and a supplier credit's
+// amount with GST (a credit takes off what is owed), a journal's debit
+// total; what was posted when Reckon did not answer it.
+void SetAmount(UndoEntry& entry, const RememberedPosting& posting, const AnsweredTxn* held) {
+    const bool payable = posting.txnKind != QLatin1String("JournalEntry");
+    if (held && payable && held->payablesGiven) {
+        entry.amount = held->payables;
+        entry.amountFromReckon = true;
+    } else if (held && !payable && held->amountsGiven) {
+        entry.amount = held->debit;
+        entry.amountFromReckon = true;
+    } else {
+        entry.amount =
+            posting.txnKind == QLatin1String("VendorCredit") ? -posting.debitTotal : posting.debitTotal;
+    }
 }
 
 }  // namespace
@@ -46,11 +63,13 @@ UndoRequest UndoRequestFromArguments(const QStringList& arguments) {
     }
     // CHECK comes right after the batch (the run mode reads it there), FORCE last.
     int next = 2;
-    if (arguments.size() > next && arguments.at(next).compare(QLatin1String("CHECK"), Qt::CaseInsensitive) == 0) {
+    if (arguments.size() > next &&
+        arguments.at(next).compare(QLatin1String("CHECK"), Qt::CaseInsensitive) == 0) {
         request.check = true;
         ++next;
     }
-    if (arguments.size() > next && arguments.at(next).compare(QLatin1String("FORCE"), Qt::CaseInsensitive) == 0) {
+    if (arguments.size() > next &&
+        arguments.at(next).compare(QLatin1String("FORCE"), Qt::CaseInsensitive) == 0) {
         request.force = true;
         ++next;
     }
@@ -87,22 +106,25 @@ void UndoRun::CheckCompanyFile(const QList<RememberedPosting>& postings, bool fo
         if (posting.IsUndone()) continue;
         if (posting.companyFile.isEmpty())
             ++notRecorded;
-        else if (!SameCompanyFile(posting.companyFile, record_.companyFile) && !others.contains(posting.companyFile))
+        else if (!SameCompanyFile(posting.companyFile, record_.companyFile) &&
+                 !others.contains(posting.companyFile))
             others.append(posting.companyFile);
     }
     if (!others.isEmpty())
-        throw LinkError(QStringLiteral("Batch No %1 was posted to the company file %2, but the settings now name "
-                                       "%3. Nothing was deleted or renamed: undo it with the settings naming "
-                                       "that company file.")
-                            .arg(record_.batchNumber, others.join(QStringLiteral(", ")), record_.companyFile));
+        throw LinkError(
+            QStringLiteral("Batch No %1 was posted to the company file %2, but the settings now name "
+                           "%3. Nothing was deleted or renamed: undo it with the settings naming "
+                           "that company file.")
+                .arg(record_.batchNumber, others.join(QStringLiteral(", ")), record_.companyFile));
     record_.companyNotRecorded = notRecorded;
     if (notRecorded > 0 && !force)
-        throw LinkError(QStringLiteral("Batch No %1: company file not recorded for %2 of its postings (posted "
-                                       "before the link remembered it). Nothing was deleted or renamed. If "
-                                       "they went to %3, undo again with FORCE.")
-                            .arg(record_.batchNumber)
-                            .arg(notRecorded)
-                            .arg(record_.companyFile));
+        throw LinkError(
+            QStringLiteral("Batch No %1: company file not recorded for %2 of its postings (posted "
+                           "before the link remembered it). Nothing was deleted or renamed. If "
+                           "they went to %3, undo again with FORCE.")
+                .arg(record_.batchNumber)
+                .arg(notRecorded)
+                .arg(record_.companyFile));
 }
 
 void UndoRun::Undo(const UndoRequest& request) {
@@ -142,12 +164,18 @@ void UndoRun::Undo(const UndoRequest& request) {
 }
 
 void UndoRun::Settle(const QList<RememberedPosting>& pending) {
-    const QHash<QString, HeldTxn> held = ReadHeld(channel_, pending);
+    const QHash<QString, TxnLookup> lookups = ReadHeld(channel_, pending);
     QString silence;  // why Reckon stopped answering; nothing more is sent after it
     for (const RememberedPosting& posting : pending) {
         UndoEntry entry = EntryOf(posting);
-        const auto found = held.constFind(posting.txnId.toCaseFolded());
-        if (found == held.cend()) {
+        const TxnLookup& lookup = *lookups.constFind(posting.txnKind);
+        const AnsweredTxn* found = lookup.Find(posting.txnId);
+        SetAmount(entry, posting, found);
+        if (!lookup.Checked(posting.txnId)) {
+            // A refused read is never taken for a transaction gone.
+            entry.outcome = UndoOutcome::LeftNoAnswer;
+            entry.message = lookup.refusal;
+        } else if (!found) {
             entry.outcome = UndoOutcome::AlreadyGone;
             if (!record_.check) memory_.MarkUndone(posting.messageSetId);
         } else if (posting.editSequence.isEmpty()) {

@@ -47,7 +47,8 @@ QString ReconciledPosting::WhatToDo() const {
             return QStringLiteral("Reckon refused the query; check it by hand in Reckon.");
         case ReconcileStatus::UndoneStillHeld:
             return QStringLiteral(
-                "The link took it out with UNDO, yet the company file holds it (a restored backup, or the undo "
+                "The link took it out with UNDO, yet the company file holds it (a restored backup, or the "
+                "undo "
                 "went to another company file). Delete it in Reckon, or post the batch again in Tarvola.");
         case ReconcileStatus::Matches:
         case ReconcileStatus::Undone:
@@ -135,8 +136,9 @@ QString ReconcileRecord::Summary() const {
     if (otherCompanyFile > 0)
         text += QStringLiteral("; %1 left aside: posted to another company file").arg(otherCompanyFile);
     if (companyNotRecorded > 0)
-        text += QStringLiteral("; %1 left aside: company file not recorded (RECONCILE ... FORCE takes them as "
-                               "this company file's)")
+        text += QStringLiteral(
+                    "; %1 left aside: company file not recorded (RECONCILE ... FORCE takes them as "
+                    "this company file's)")
                     .arg(companyNotRecorded);
     return text;
 }

@@ -80,9 +80,9 @@ QString UndoneSection(const ReconcileRecord& record) {
     QStringList undone;
     for (const ReconciledPosting& posting : record.postings)
         if (posting.status == ReconcileStatus::Undone)
-            undone.append(QStringLiteral("%1 %2 (batch %3, %4, %5)")
-                              .arg(posting.caption, posting.key, posting.batchNumber, posting.txnDate,
-                                   posting.txnId));
+            undone.append(
+                QStringLiteral("%1 %2 (batch %3, %4, %5)")
+                    .arg(posting.caption, posting.key, posting.batchNumber, posting.txnDate, posting.txnId));
     if (undone.isEmpty()) return {};
     return QStringLiteral("<h2>Undone by the link</h2>") + List(undone);
 }

@@ -47,6 +47,11 @@ QJsonObject PostingJson(const ReconciledPosting& posting) {
             {QStringLiteral("companyFile"),
              posting.held && posting.heldAmounts ? QJsonValue(AmountsJson(posting.now)) : QJsonValue()},
             {QStringLiteral("changes"), QJsonArray::fromStringList(posting.changes)},
+            {QStringLiteral("version"),
+             QJsonObject{{QStringLiteral("editSequencePosted"), posting.editSequencePosted},
+                         {QStringLiteral("editSequenceNow"), posting.editSequenceNow},
+                         {QStringLiteral("timeModifiedPosted"), posting.timeModifiedPosted},
+                         {QStringLiteral("timeModifiedNow"), posting.timeModifiedNow}}},
             {QStringLiteral("whatToDo"), posting.WhatToDo()}};
 }
 

@@ -61,7 +61,7 @@ TEST(UndoBatchDialog, OffersOnlyWhatAnUndoWouldChange) {
 
     const QTableWidget* list = dialog.BatchGrid();
     QStringList statuses;
-    for (int row = 0; row < list->rowCount(); ++row) statuses.append(list->item(row, 6)->text());
+    for (int row = 0; row < list->rowCount(); ++row) statuses.append(list->item(row, 7)->text());
     EXPECT_EQ(statuses, (QStringList{QString(), QStringLiteral("Undone"), QStringLiteral("1 of 4 undone"),
                                      QStringLiteral("Not offered for undo: posted before the link remembered "
                                                     "its postings")}));

@@ -50,7 +50,7 @@ UndoDialogSeen UndoFromWindow(CompanyWindow& w, const QString& batch) {
         const QTableWidget* batches = dialog->BatchGrid();
         for (int row = 0; row < batches->rowCount(); ++row)
             seen.batches.append(
-                QStringList{Cell(batches, row, 0), Cell(batches, row, 3), Cell(batches, row, 6)}.join('|'));
+                QStringList{Cell(batches, row, 0), Cell(batches, row, 3), Cell(batches, row, 7)}.join('|'));
         if (batch.isEmpty() || !dialog->ChooseBatch(batch)) {
             dialog->reject();
             return;

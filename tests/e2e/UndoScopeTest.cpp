@@ -3,12 +3,14 @@
 // archived batch whose rename failed; a run never loses a re-export named
 // like a file in History. The real program against the sandbox company.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QMap>
 #include <QProcess>
-#include <unistd.h>
+#include <QRegularExpression>
 
 #include "FileBytes.h"
 #include "LinkFolder.h"
@@ -42,6 +44,26 @@ int Count(const LinkFolder& folder, const QString& sql) {
     db.Open(folder.Folder() + QStringLiteral("ACLINK.FDB"), QStringLiteral("SYSDBA"),
             QStringLiteral("masterkey"));
     return db.Select(sql).Row(0).value(0).toInt();
+}
+
+// What `tarvolaqb-sandbox show` gives for a transaction: a bill's amount
+// due, a supplier credit's amount taken off, a journal's debits.
+double ShownAmount(const LinkFolder& folder, const QString& txnId) {
+    QProcess tool;
+    tool.start(QStringLiteral(TARVOLAQB_SANDBOX_TOOL), {QStringLiteral("show"), folder.CompanyFile(), txnId});
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0) return -1e9;
+    const QString shown = QString::fromUtf8(tool.readAllStandardOutput());
+    const QRegularExpressionMatch due =
+        QRegularExpression(QStringLiteral("<AmountDue>([^<]+)<")).match(shown);
+    if (due.hasMatch()) return due.captured(1).toDouble();
+    const QRegularExpressionMatch credit =
+        QRegularExpression(QStringLiteral("<CreditAmount>([^<]+)<")).match(shown);
+    if (credit.hasMatch()) return -credit.captured(1).toDouble();
+    double debits = 0;
+    QRegularExpressionMatchIterator lines = QRegularExpression(QStringLiteral(" Dr +([-0-9.,]+) Cr"))
+                                                .globalMatch(shown.section(QStringLiteral("Postings:"), 1));
+    while (lines.hasNext()) debits += lines.next().captured(1).remove(QLatin1Char(',')).toDouble();
+    return debits;
 }
 
 bool HasLine(const ProgramRun& run, const QString& part) {
@@ -93,8 +115,9 @@ TEST(UndoScope, AFailedRenameFailsTheUndoAndTheReexportStillPostsOnce) {
         const ProgramRun undo = RunProgram(folder, {QStringLiteral("UNDO"), QStringLiteral("1001")});
         EXPECT_EQ(undo.exitCode, 3) << undo.Joined().toStdString();
         EXPECT_EQ(folder.CountTransactions(QStringLiteral("Bill")), 0);
-        EXPECT_TRUE(HasLine(undo, QStringLiteral("The archived batch file %1TVL_1001.dat could not be renamed: ")
-                                      .arg(folder.History())))
+        EXPECT_TRUE(
+            HasLine(undo, QStringLiteral("The archived batch file %1TVL_1001.dat could not be renamed: ")
+                              .arg(folder.History())))
             << undo.Joined().toStdString();
         EXPECT_TRUE(undo.log.last().contains(QStringLiteral("not renamed in History")));
         const QJsonArray notRenamed = undo.ReportJson()[QStringLiteral("notRenamed")].toArray();
@@ -134,8 +157,10 @@ TEST(UndoScope, AReexportOfAProcessedBatchIsSetAsideNeverLost) {
         const QByteArray reexport = FileBytes(folder.Pending() + QStringLiteral("TVL_1001.dat"));
         const ProgramRun run = RunProgram(folder);
         EXPECT_EQ(run.exitCode, 3) << run.Joined().toStdString();
-        EXPECT_TRUE(HasLine(run, QStringLiteral("Batch No: 1001 has already been processed and will be skipped")));
-        const QStringList setAside = run.log.filter(QStringLiteral("TVL_1001.dat: already processed: set aside as History/TVL_1001.dat.arrived-"));
+        EXPECT_TRUE(
+            HasLine(run, QStringLiteral("Batch No: 1001 has already been processed and will be skipped")));
+        const QStringList setAside = run.log.filter(
+            QStringLiteral("TVL_1001.dat: already processed: set aside as History/TVL_1001.dat.arrived-"));
         ASSERT_EQ(setAside.size(), 1) << run.Joined().toStdString();
         const QString name = setAside[0].section(QStringLiteral("History/"), 1);
         EXPECT_EQ(FileBytes(folder.History() + name), reexport);
@@ -172,7 +197,8 @@ TEST(UndoScope, UndoAndReconcileKeepToTheCompanyFileThePostingsWentTo) {
     EXPECT_EQ(elsewhere.exitCode, 0) << elsewhere.Joined().toStdString();
     EXPECT_EQ(elsewhere.ReportJson()[QStringLiteral("postings")].toInt(), 0);
     EXPECT_EQ(elsewhere.ReportJson()[QStringLiteral("otherCompanyFile")].toInt(), 9);
-    EXPECT_TRUE(elsewhere.log.last().contains(QStringLiteral("9 left aside: posted to another company file")));
+    EXPECT_TRUE(
+        elsewhere.log.last().contains(QStringLiteral("9 left aside: posted to another company file")));
 
     folder.UseCompanyFile(QStringLiteral("DemoCompany.qbs"));
     EXPECT_EQ(folder.CompanyFile(), demoCompany);
@@ -194,7 +220,8 @@ TEST(UndoScope, UndoAndReconcileKeepToTheCompanyFileThePostingsWentTo) {
 
     const ProgramRun unrecorded = RunProgram(folder, {QStringLiteral("UNDO"), QStringLiteral("1003")});
     EXPECT_EQ(unrecorded.exitCode, 1) << unrecorded.Joined().toStdString();
-    EXPECT_TRUE(unrecorded.log.last().contains(QStringLiteral("company file not recorded for 2 of its postings")));
+    EXPECT_TRUE(
+        unrecorded.log.last().contains(QStringLiteral("company file not recorded for 2 of its postings")));
     EXPECT_EQ(folder.CountTransactions(QStringLiteral("JournalEntry")), 7);
     const ProgramRun forced =
         RunProgram(folder, {QStringLiteral("UNDO"), QStringLiteral("1003"), QStringLiteral("FORCE")});
@@ -211,7 +238,8 @@ TEST(UndoScope, AnUndonePostingStillHeldIsADifference) {
     const QString backup = folder.Folder() + QStringLiteral("backup.qbs");
     ASSERT_TRUE(QFile::copy(folder.CompanyFile(), backup));
     ASSERT_EQ(RunProgram(folder, {QStringLiteral("UNDO"), QStringLiteral("1001")}).exitCode, 0);
-    for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(folder.CompanyFile() + QLatin1String(suffix));
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(folder.CompanyFile() + QLatin1String(suffix));
     ASSERT_TRUE(QFile::copy(backup, folder.CompanyFile()));
 
     const ProgramRun run = RunProgram(folder, kWholeRange);
@@ -259,4 +287,41 @@ TEST(UndoScope, TwoBatchFilesOfOneNumberAreUndoneEachByItsName) {
             EXPECT_EQ(run.ReportJson()[QStringLiteral("batchFiles")].toArray().size(), 1);
     }
     EXPECT_EQ(folder.HistoryFiles().filter(QStringLiteral(".undone-")).size(), 2);
+}
+
+// The undo's preview gives each posting's amount as the company file holds
+// it (GST included, a supplier credit taking off), the same as the sandbox
+// shows it, and sums them per kind.
+TEST(UndoScope, AmountsAreAsTheCompanyFileShowsThem) {
+    LinkFolder folder;
+    PostDemo(folder);
+    for (const char* batch : {"1001", "1003"}) {
+        SCOPED_TRACE(batch);
+        const ProgramRun check =
+            RunProgram(folder, {QStringLiteral("UNDO"), QLatin1String(batch), QStringLiteral("CHECK")});
+        ASSERT_EQ(check.exitCode, 0) << check.Joined().toStdString();
+        const QJsonObject report = check.ReportJson();
+        QMap<QString, double> byKind;
+        for (const QJsonValue& posting : report[QStringLiteral("postings")].toArray()) {
+            const QString txnId = posting[QStringLiteral("txnId")].toString();
+            EXPECT_TRUE(posting[QStringLiteral("amountFromReckon")].toBool());
+            EXPECT_NEAR(posting[QStringLiteral("amount")].toDouble(), ShownAmount(folder, txnId), 0.005)
+                << txnId.toStdString();
+            byKind[posting[QStringLiteral("kind")].toString()] +=
+                posting[QStringLiteral("amount")].toDouble();
+        }
+        for (const QJsonValue& kind : report[QStringLiteral("kinds")].toArray())
+            EXPECT_NEAR(kind[QStringLiteral("amountDeleted")].toDouble(),
+                        byKind.value(kind[QStringLiteral("kind")].toString()), 0.005);
+    }
+    // Batch 1001's bill with GST, its supplier credit taking off.
+    const ProgramRun check =
+        RunProgram(folder, {QStringLiteral("UNDO"), QStringLiteral("1001"), QStringLiteral("CHECK")});
+    QStringList words;
+    for (const QJsonValue& kind : check.ReportJson()[QStringLiteral("kinds")].toArray())
+        words.append(kind[QStringLiteral("words")].toString() + QLatin1Char(' ') +
+                     QString::number(kind[QStringLiteral("amountDeleted")].toDouble(), 'f', 2));
+    words.sort();
+    EXPECT_EQ(words, (QStringList{QStringLiteral("Purchase Invoices 534.05"),
+                                  QStringLiteral("Supplier Credits -132.00")}));
 }

@@ -106,9 +106,9 @@ TEST(Undo, TakesTheBatchOutAndTheSameFileExportedAgainPostsOnce) {
               QStringLiteral("Undo of Batch No: 1001 completed: 2 deleted, 0 left, 0 already gone"));
     const QJsonObject report = undo.ReportJson();
     EXPECT_EQ(report[QStringLiteral("exitStatus")].toInt(), 0);
-    const QJsonObject module = report[QStringLiteral("modules")].toArray().first().toObject();
-    EXPECT_EQ(module[QStringLiteral("deleted")].toInt(), 2);
-    EXPECT_DOUBLE_EQ(module[QStringLiteral("debitDeleted")].toDouble(), 485.5 + 120);
+    EXPECT_EQ(report[QStringLiteral("kinds")].toArray().size(), 2) << "a bill and a supplier credit";
+    for (const QJsonValue& kind : report[QStringLiteral("kinds")].toArray())
+        EXPECT_EQ(kind[QStringLiteral("deleted")].toInt(), 1);
     EXPECT_TRUE(QFile::exists(undo.reportStem + QStringLiteral(".html")));
 
     EXPECT_FALSE(folder.HistoryFiles().contains(QStringLiteral("TVL_1001.dat")));

@@ -81,8 +81,8 @@ TEST(ReconcileReport, UndonePostingsApartAndOneDifferenceInTheSingular) {
     record.to = QDate(2026, 12, 31);
     record.postings = {
         Posting(QStringLiteral("Bill"), QStringLiteral("PI1004"), ReconcileStatus::Undone, 100, 0),
-        Posting(QStringLiteral("JournalEntry"), QStringLiteral("SI2001"), ReconcileStatus::UndoneStillHeld, 55,
-                0)};
+        Posting(QStringLiteral("JournalEntry"), QStringLiteral("SI2001"), ReconcileStatus::UndoneStillHeld,
+                55, 0)};
     record.postings[0].held = false;
     record.otherCompanyFile = 3;
     record.companyNotRecorded = 2;
@@ -92,7 +92,8 @@ TEST(ReconcileReport, UndonePostingsApartAndOneDifferenceInTheSingular) {
                                     .section(QLatin1String("<h2>"), 0, 0);
     EXPECT_TRUE(differences.contains(QLatin1String("undone by the link, still in Reckon")));
     EXPECT_FALSE(differences.contains(QLatin1String(">PI1004<")));
-    EXPECT_TRUE(html.section(QLatin1String("<h2>Undone by the link</h2>"), 1).contains(QLatin1String("PI1004")));
+    EXPECT_TRUE(
+        html.section(QLatin1String("<h2>Undone by the link</h2>"), 1).contains(QLatin1String("PI1004")));
     EXPECT_TRUE(html.contains(QLatin1String("3 posted to another company file")));
     EXPECT_TRUE(html.contains(QLatin1String("2 with the company file not recorded")));
 

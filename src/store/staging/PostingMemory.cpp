@@ -29,7 +29,10 @@ QString PostingMemoryTableStatement() {
         "POSTED        TIMESTAMP,\n"
         "UNDOSTARTED   TIMESTAMP,\n"
         "UNDONE        TIMESTAMP,\n"
-        "COMPANYFILE   VARCHAR(1024))");
+        "COMPANYFILE   VARCHAR(1024),\n"
+        "REFNUMBER     VARCHAR(50),\n"
+        "MEMO          VARCHAR(4095),\n"
+        "LINECOUNT     INTEGER)");
 }
 
 void CreatePostingMemoryTable(StagingDatabase& db) {
@@ -41,13 +44,20 @@ void CreatePostingMemoryTable(StagingDatabase& db) {
     // an empty one: undo and reconciliation ask before they take them.
     if (!db.FieldExists(PostingMemory::kTable, "COMPANYFILE"))
         db.Execute("ALTER TABLE LINKPOSTING ADD COMPANYFILE VARCHAR(1024)");
+    // What a reconciliation compares field by field; empty on older rows.
+    if (!db.FieldExists(PostingMemory::kTable, "REFNUMBER"))
+        db.Execute("ALTER TABLE LINKPOSTING ADD REFNUMBER VARCHAR(50)");
+    if (!db.FieldExists(PostingMemory::kTable, "MEMO"))
+        db.Execute("ALTER TABLE LINKPOSTING ADD MEMO VARCHAR(4095)");
+    if (!db.FieldExists(PostingMemory::kTable, "LINECOUNT"))
+        db.Execute("ALTER TABLE LINKPOSTING ADD LINECOUNT INTEGER");
 }
 
 namespace {
 
 const char* const kColumns =
     "MESSAGESETID,BATCHNO,BATCHFILE,TABLENAME,KEYVALUE,TXNKIND,TXNID,EDITSEQUENCE,TIMEMODIFIED,TXNDATE,"
-    "DEBITTOTAL,CREDITTOTAL,POSTED,UNDOSTARTED,UNDONE,COMPANYFILE";
+    "DEBITTOTAL,CREDITTOTAL,POSTED,UNDOSTARTED,UNDONE,COMPANYFILE,REFNUMBER,MEMO,LINECOUNT";
 
 QString TextAt(const QVariantList& row, int column) {
     return row.value(column).toString().trimmed();
@@ -71,6 +81,9 @@ RememberedPosting ToPosting(const QVariantList& row) {
     posting.undoStarted = row.value(13).toDateTime();
     posting.undone = row.value(14).toDateTime();
     posting.companyFile = TextAt(row, 15);
+    posting.refNumber = TextAt(row, 16);
+    posting.memo = row.value(17).toString();
+    posting.lineCount = row.value(18).toInt();
     return posting;
 }
 
@@ -88,8 +101,9 @@ void PostingMemory::SetBatch(const QString& fileName) {
 void PostingMemory::Open(firebird::FirebirdTransaction& transaction, const PendingMessageSet& set) {
     transaction.Execute(
         "Insert into LINKPOSTING (MESSAGESETID,BATCHNO,BATCHFILE,TABLENAME,KEYVALUE,TARVOLAID,TXNKIND,"
-        "TXNDATE,DEBITTOTAL,CREDITTOTAL,COMPANYFILE) values(:MESSAGESETID,:BATCHNO,:BATCHFILE,:TABLENAME,"
-        ":KEYVALUE,:TARVOLAID,:TXNKIND,:TXNDATE,:DEBITTOTAL,:CREDITTOTAL,:COMPANYFILE)",
+        "TXNDATE,DEBITTOTAL,CREDITTOTAL,COMPANYFILE,REFNUMBER,MEMO,LINECOUNT) values(:MESSAGESETID,:BATCHNO,"
+        ":BATCHFILE,:TABLENAME,:KEYVALUE,:TARVOLAID,:TXNKIND,:TXNDATE,:DEBITTOTAL,:CREDITTOTAL,:COMPANYFILE,"
+        ":REFNUMBER,:MEMO,:LINECOUNT)",
         QVariantMap{{"MESSAGESETID", set.messageSetId},
                     {"BATCHNO", batchNumber_},
                     {"BATCHFILE", batchFile_},
@@ -100,7 +114,10 @@ void PostingMemory::Open(firebird::FirebirdTransaction& transaction, const Pendi
                     {"TXNDATE", set.txnDate},
                     {"DEBITTOTAL", set.debitTotal},
                     {"CREDITTOTAL", set.creditTotal},
-                    {"COMPANYFILE", companyFile_.isEmpty() ? QVariant() : QVariant(companyFile_)}});
+                    {"COMPANYFILE", companyFile_.isEmpty() ? QVariant() : QVariant(companyFile_)},
+                    {"REFNUMBER", set.refNumber.isEmpty() ? QVariant() : QVariant(set.refNumber)},
+                    {"MEMO", set.memo.isEmpty() ? QVariant() : QVariant(set.memo.left(4095))},
+                    {"LINECOUNT", set.lineCount > 0 ? QVariant(set.lineCount) : QVariant()}});
 }
 
 void PostingMemory::Settle(firebird::FirebirdTransaction& transaction, const QString& messageSetId,
@@ -148,8 +165,9 @@ QList<RememberedPosting> PostingMemory::PostingsOfBatchFile(const QString& fileN
 
 bool PostingMemory::BatchFileUndone(const QString& fileName) {
     const QList<RememberedPosting> postings = PostingsOfBatchFile(fileName);
-    return !postings.isEmpty() && std::all_of(postings.begin(), postings.end(),
-                                              [](const RememberedPosting& posting) { return posting.IsUndone(); });
+    return !postings.isEmpty() &&
+           std::all_of(postings.begin(), postings.end(),
+                       [](const RememberedPosting& posting) { return posting.IsUndone(); });
 }
 
 QList<RememberedPosting> PostingMemory::PostingsDatedBetween(const QString& from, const QString& to) {
@@ -167,12 +185,18 @@ QList<RememberedBatch> PostingMemory::Batches() {
     QMap<QString, RememberedBatch> batches;
     const SqlRows remembered = db_.Select(
         "select BATCHNO, BATCHFILE, min(POSTED), count(*), count(UNDONE), sum(DEBITTOTAL), "
-        "sum(CREDITTOTAL) from LINKPOSTING where TXNID is not null group by BATCHNO, BATCHFILE");
+        "sum(CREDITTOTAL), sum(case when TXNKIND='Bill' then 1 else 0 end), "
+        "sum(case when TXNKIND='VendorCredit' then 1 else 0 end), "
+        "sum(case when TXNKIND='JournalEntry' then 1 else 0 end) "
+        "from LINKPOSTING where TXNID is not null group by BATCHNO, BATCHFILE");
     for (qsizetype i = 0; i < remembered.size(); ++i) {
         const QVariantList& row = remembered.Row(i);
         RememberedBatch batch{
             TextAt(row, 0),       TextAt(row, 1),          row.value(2).toDateTime(), row.value(3).toInt(),
             row.value(4).toInt(), row.value(5).toDouble(), row.value(6).toDouble(),   false};
+        batch.bills = row.value(7).toInt();
+        batch.vendorCredits = row.value(8).toInt();
+        batch.journals = row.value(9).toInt();
         batches.insert(batch.batchFile.toUpper(), batch);
     }
     const SqlRows registered = db_.Select("select BATCHFILENO, SYSDATECREATED from FINANCIALMASTER");

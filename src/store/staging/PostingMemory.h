@@ -31,6 +31,11 @@ struct RememberedPosting {
     QDateTime undoStarted;  // a delete was about to leave
     QDateTime undone;       // the transaction is gone from the company file
     QString companyFile;    // as the settings named it when posted; empty: not recorded
+    // As sent, for a reconciliation to name what changed; empty (0) on rows
+    // remembered before the link kept them.
+    QString refNumber;
+    QString memo;
+    int lineCount = 0;
 
     bool IsUndone() const { return undone.isValid(); }
 };
@@ -46,6 +51,10 @@ struct RememberedBatch {
     double debitTotal = 0;
     double creditTotal = 0;
     bool beforeMemory = false;  // registered, but no posting remembered
+    // The postings by kind: bills, vendor credits, journal entries.
+    int bills = 0;
+    int vendorCredits = 0;
+    int journals = 0;
 };
 
 // LINKPOSTING: what the link made of each posting of each batch, beside the
