@@ -84,6 +84,22 @@ bool ProcessActions::ConfirmUndo(const UndoRecord& preview) {
     return box.clickedButton() == yes;
 }
 
+bool ProcessActions::ConfirmNotRecorded(int postings, const QString& companyFile) {
+    QMessageBox box(
+        QMessageBox::Question, QApplication::applicationName(),
+        QStringLiteral("Company file not recorded for %1 in this range (posted before the link "
+                       "remembered it). Were they posted to %2? Yes checks them against it too.")
+            .arg(postings == 1 ? QStringLiteral("1 posting") : QStringLiteral("%1 postings").arg(postings),
+                 companyFile),
+        QMessageBox::NoButton, &window_);
+    box.setObjectName(QStringLiteral("ConfirmNotRecordedBox"));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(QMessageBox::Yes);
+    box.setDefaultButton(box.addButton(QMessageBox::No));
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 void ProcessActions::Reconcile() {
     if (window_.LockedForRun() || link_.RunInProgress()) return;
     QString unused;
@@ -92,12 +108,20 @@ void ProcessActions::Reconcile() {
         ReconcileRangeFromArguments({}, link_.Now().date(), QLocale(), unused);
     TfrmReconcile dialog(*initial, &window_);
     if (dialog.exec() != QDialog::Accepted) return;
-    const ReconcileRange range = dialog.Range();
+    ReconcileRange range = dialog.Range();
 
-    const bool reconciled = WorkLocked(QStringLiteral("Reconciling with Reckon"), [this, &range] {
+    bool reconciled = WorkLocked(QStringLiteral("Reconciling with Reckon"), [this, &range] {
         if (!link_.Store()) link_.ApplySettings();
         link_.ReconcilePostings(range);
     });
+    // Postings whose company file was not recorded are taken as this one's
+    // only when the user says so.
+    if (reconciled && link_.LastReconcile().companyNotRecorded > 0 &&
+        ConfirmNotRecorded(link_.LastReconcile().companyNotRecorded, link_.LastReconcile().companyFile)) {
+        range.force = true;
+        reconciled = WorkLocked(QStringLiteral("Reconciling with Reckon"),
+                                [this, &range] { link_.ReconcilePostings(range); });
+    }
     if (reconciled)
         ShowOutcome(link_.LastReconcile().ExitStatus(), ReconcileCompletionText(link_.LastReconcile()),
                     link_.LastReconcileReportPath(), QStringLiteral("ReconcileCompletionBox"));

@@ -75,6 +75,8 @@ void Link::RunUndo(const UndoRequest& request, UndoRecord& record) {
     if (!request.check) PostingRecovery(*runStore_, *gateway_).ResolveOpenSets();
     PostingMemory memory(*staging_);
     UndoRun run(memory, gateway_->Channel(), record, settings_.Values().InPath, clock_);
+    PostedCompanyFile olderRuns(programFolder_ + QStringLiteral("Background_Logs"));
+    run.SetOlderRuns(&olderRuns);
     run.Undo(request);
 }
 

@@ -6,6 +6,7 @@
 #include "core/ModuleCatalogue.h"
 #include "core/RunHelpers.h"
 #include "engine/CompanyFileMatch.h"
+#include "engine/PostedCompanyFile.h"
 #include "engine/ReconcileCompare.h"
 #include "store/staging/PostingMemory.h"
 #include "store/staging/PostingsInRange.h"
@@ -67,15 +68,17 @@ bool InRange(const QString& txnDate, const ReconcileRange& range) {
 // The remembered postings: one lookup per kind, the undone ones included so
 // that one still in the company file is told.
 void ReconcileRemembered(StagingDatabase& db, RequestChannel& channel, const ReconcileRange& range,
-                         ReconcileRecord& record) {
+                         ReconcileRecord& record, PostedCompanyFile& olderRuns) {
     QList<RememberedPosting> known;
     // Only this company file's postings are asked for: another's would read
     // as deleted here.
     for (const RememberedPosting& posting :
          PostingMemory(db).PostingsDatedBetween(FormatTxnDate(range.from), FormatTxnDate(range.to))) {
-        if (posting.companyFile.isEmpty() && !range.force)
+        const QString companyFile =
+            posting.companyFile.isEmpty() ? olderRuns.Of(posting.batchFile) : posting.companyFile;
+        if (companyFile.isEmpty() && !range.force)
             ++record.companyNotRecorded;
-        else if (!posting.companyFile.isEmpty() && !SameCompanyFile(posting.companyFile, record.companyFile))
+        else if (!companyFile.isEmpty() && !SameCompanyFile(companyFile, record.companyFile))
             ++record.otherCompanyFile;
         else
             known.append(posting);
@@ -178,11 +181,12 @@ std::optional<ReconcileRange> ReconcileRangeFromArguments(const QStringList& arg
 }
 
 void Reconcile(StagingDatabase& db, RequestChannel& channel, const ReconcileRange& range,
-               ReconcileRecord& record) {
+               ReconcileRecord& record, const QString& reportsFolder) {
     record.from = range.from;
     record.to = range.to;
     record.forced = range.force;
-    ReconcileRemembered(db, channel, range, record);
+    PostedCompanyFile olderRuns(reportsFolder);
+    ReconcileRemembered(db, channel, range, record, olderRuns);
     ReconcileBeforeMemory(db, channel, range, record);
 }
 

@@ -33,7 +33,9 @@ std::optional<ReconcileRange> ReconcileRangeFromArguments(const QStringList& arg
 // the link remembers by TxnID in lists per kind, the postings made before the
 // link remembered amounts by presence and version only. Changes nothing:
 // the staging database is only read and the package only queried.
+// reportsFolder: the run reports, where the company file of postings
+// remembered before the link recorded it is looked for.
 void Reconcile(StagingDatabase& db, RequestChannel& channel, const ReconcileRange& range,
-               ReconcileRecord& record);
+               ReconcileRecord& record, const QString& reportsFolder = {});
 
 }  // namespace tarvolaqb

@@ -102,14 +102,25 @@ QList<RememberedPosting> UndoRun::PostingsOf(const UndoRequest& request) {
 void UndoRun::CheckCompanyFile(const QList<RememberedPosting>& postings, bool force) {
     QStringList others;
     int notRecorded = 0;
+    int fromRuns = 0;
     for (const RememberedPosting& posting : postings) {
         if (posting.IsUndone()) continue;
-        if (posting.companyFile.isEmpty())
+        QString companyFile = posting.companyFile;
+        if (companyFile.isEmpty() && olderRuns_) {
+            companyFile = olderRuns_->Of(posting.batchFile);
+            if (!companyFile.isEmpty()) ++fromRuns;
+        }
+        if (companyFile.isEmpty())
             ++notRecorded;
-        else if (!SameCompanyFile(posting.companyFile, record_.companyFile) &&
-                 !others.contains(posting.companyFile))
-            others.append(posting.companyFile);
+        else if (!SameCompanyFile(companyFile, record_.companyFile) && !others.contains(companyFile))
+            others.append(companyFile);
     }
+    if (fromRuns > 0)
+        record_.notes.append(
+            QStringLiteral("The company file of %1 posted before the link recorded it is taken from "
+                           "the report of the run that posted them.")
+                .arg(fromRuns == 1 ? QStringLiteral("1 posting")
+                                   : QStringLiteral("%1 postings").arg(fromRuns)));
     if (!others.isEmpty())
         throw LinkError(
             QStringLiteral("Batch No %1 was posted to the company file %2, but the settings now name "

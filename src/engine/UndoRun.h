@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+#include "engine/PostedCompanyFile.h"
 #include "gateway/RequestChannel.h"
 #include "report/UndoRecord.h"
 #include "store/staging/PostingMemory.h"
@@ -48,6 +49,9 @@ public:
           clock_(std::move(clock)) {}
 
     void Undo(const UndoRequest& request);
+    // Where the company file of postings remembered before the link recorded
+    // it is looked for: the reports of the runs that posted them.
+    void SetOlderRuns(PostedCompanyFile* olderRuns) { olderRuns_ = olderRuns; }
 
 private:
     QList<RememberedPosting> PostingsOf(const UndoRequest& request);
@@ -61,6 +65,7 @@ private:
     UndoRecord& record_;
     QString inPath_;
     Clock clock_;
+    PostedCompanyFile* olderRuns_ = nullptr;
 };
 
 }  // namespace tarvolaqb

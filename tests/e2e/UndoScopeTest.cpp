@@ -202,17 +202,27 @@ TEST(UndoScope, UndoAndReconcileKeepToTheCompanyFileThePostingsWentTo) {
 
     folder.UseCompanyFile(QStringLiteral("DemoCompany.qbs"));
     EXPECT_EQ(folder.CompanyFile(), demoCompany);
+    // As remembered before the link recorded the company file: the run's
+    // report names it while it is there; without it, only FORCE takes them.
     Execute(folder, QStringLiteral("update LINKPOSTING set COMPANYFILE=null where BATCHNO='1003'"));
     const struct {
+        bool runReports;
         QStringList arguments;
-        int exitCode;
         int compared;
         int notRecorded;
-    } reconciles[] = {{kWholeRange, 0, 7, 2}, {kWholeRange + QStringList{QStringLiteral("force")}, 0, 9, 0}};
+    } reconciles[] = {{true, kWholeRange, 9, 0},
+                      {false, kWholeRange, 7, 2},
+                      {false, kWholeRange + QStringList{QStringLiteral("force")}, 9, 0}};
     for (const auto& c : reconciles) {
-        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        SCOPED_TRACE(c.arguments.join(' ').toStdString() + (c.runReports ? " with" : " without") +
+                     " run reports");
+        if (!c.runReports) {
+            QDir logs(folder.Folder() + QStringLiteral("Background_Logs"));
+            for (const QString& report : logs.entryList({QStringLiteral("*.json")}, QDir::Files))
+                QFile::remove(logs.filePath(report));
+        }
         const ProgramRun run = RunProgram(folder, c.arguments);
-        EXPECT_EQ(run.exitCode, c.exitCode) << run.Joined().toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.Joined().toStdString();
         EXPECT_EQ(run.ReportJson()[QStringLiteral("postings")].toInt(), c.compared);
         EXPECT_EQ(run.ReportJson()[QStringLiteral("companyNotRecorded")].toInt(), c.notRecorded);
         EXPECT_EQ(run.ReportJson()[QStringLiteral("otherCompanyFile")].toInt(), 0);
