@@ -71,7 +71,7 @@ TEST(Screenshots, EveryPageAfterTheDemoRun) {
 
     // Undo a batch... with batch 1001 chosen: its preview read from the company file.
     TfrmUndoBatch undo(
-        w.link.RememberedBatches(), [&w](const QString& batch) { return w.link.PreviewUndo(batch); },
+        w.link.RememberedBatches(), [&w](const QString& batch) { return w.link.PreviewUndo(batch); }, {},
         &w.window);
     undo.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&undo));
