@@ -67,7 +67,8 @@ ReconciledPosting ComparePosting(const PostedTxn& posted, bool checked, const An
         result.changes << Change(QStringLiteral("date"), posted.txnDate, held->txnDate);
     if (!posted.refNumber.isEmpty() && held->refNumber != posted.refNumber)
         result.changes << Change(QStringLiteral("reference number"), posted.refNumber, held->refNumber);
-    if (posted.lineCount > 0 && held->memoGiven && held->memo != posted.memo)
+    // Blanks at the ends are not an edit: the package keeps what it was sent.
+    if (posted.lineCount > 0 && held->memoGiven && held->memo.trimmed() != posted.memo.trimmed())
         result.changes << Change(QStringLiteral("memo"), Quoted(posted.memo), Quoted(held->memo));
     if (posted.lineCount > 0 && held->linesGiven && held->lineCount != posted.lineCount)
         result.changes << Change(QStringLiteral("lines"), QString::number(posted.lineCount),

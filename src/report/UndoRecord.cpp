@@ -16,8 +16,7 @@ namespace {
 // A batch number as given, cut short where it is longer than any the link keeps.
 QString ShortBatchNumber(const QString& batchNumber) {
     constexpr int kLongest = 40;
-    return batchNumber.size() <= kLongest ? batchNumber
-                                          : batchNumber.left(kLongest) + QStringLiteral("\u2026");
+    return batchNumber.size() <= kLongest ? batchNumber : batchNumber.left(kLongest) + QStringLiteral("...");
 }
 
 QString EntryLine(const UndoEntry& entry) {

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QMap>
 #include <QProcess>
@@ -15,6 +16,9 @@
 #include "FileBytes.h"
 #include "LinkFolder.h"
 #include "ProgramRun.h"
+#include "core/BackgroundUserInterface.h"
+#include "engine/Link.h"
+#include "report/ReconcileRecord.h"
 #include "store/firebird/FirebirdConnection.h"
 
 using namespace tarvolaqb;
@@ -64,6 +68,29 @@ double ShownAmount(const LinkFolder& folder, const QString& txnId) {
                                                 .globalMatch(shown.section(QStringLiteral("Postings:"), 1));
     while (lines.hasNext()) debits += lines.next().captured(1).remove(QLatin1Char(',')).toDouble();
     return debits;
+}
+
+// The report of the run that posted the demo, kept where the program's next
+// runs (which begin with an empty Background_Logs) leave it alone.
+QString SaveRunReport(const LinkFolder& folder) {
+    const QDir logs(folder.Folder() + QStringLiteral("Background_Logs"));
+    for (const QString& name : logs.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        const QString kept = folder.Folder() + name;
+        if (QFile::copy(logs.filePath(name), kept)) return kept;
+    }
+    return {};
+}
+
+// RECONCILE as the program runs it, in this process: the folder's logs stay.
+ReconcileRecord ReconcileInProcess(const LinkFolder& folder, const QStringList& arguments) {
+    Link link(folder.Folder(), RunMode::Reconcile);
+    BackgroundUserInterface ui(*link.BackgroundLog());
+    link.SetSessionPause([](int) {});
+    link.SetUserInterface(&ui);
+    link.SilentReconcile(arguments);
+    const ReconcileRecord record = link.LastReconcile();
+    link.FormClose();
+    return record;
 }
 
 bool HasLine(const ProgramRun& run, const QString& part) {
@@ -159,8 +186,8 @@ TEST(UndoScope, AReexportOfAProcessedBatchIsSetAsideNeverLost) {
         EXPECT_EQ(run.exitCode, 3) << run.Joined().toStdString();
         EXPECT_TRUE(
             HasLine(run, QStringLiteral("Batch No: 1001 has already been processed and will be skipped")));
-        const QStringList setAside = run.log.filter(
-            QStringLiteral("TVL_1001.dat: already processed: set aside as History/TVL_1001.dat.arrived-"));
+        const QStringList setAside = run.log.filter(QRegularExpression(QStringLiteral(
+            "^TVL_1001\\.dat: already processed: set aside as History/TVL_1001\\.dat\\.arrived-")));
         ASSERT_EQ(setAside.size(), 1) << run.Joined().toStdString();
         const QString name = setAside[0].section(QStringLiteral("History/"), 1);
         EXPECT_EQ(FileBytes(folder.History() + name), reexport);
@@ -182,6 +209,8 @@ TEST(UndoScope, AReexportOfAProcessedBatchIsSetAsideNeverLost) {
 TEST(UndoScope, UndoAndReconcileKeepToTheCompanyFileThePostingsWentTo) {
     LinkFolder folder;
     PostDemo(folder);
+    const QString runReport = SaveRunReport(folder);
+    ASSERT_FALSE(runReport.isEmpty());
     const QString demoCompany = folder.CompanyFile();
     folder.UseCompanyFile(QStringLiteral("OtherCompany.qbs"));
 
@@ -202,26 +231,24 @@ TEST(UndoScope, UndoAndReconcileKeepToTheCompanyFileThePostingsWentTo) {
 
     folder.UseCompanyFile(QStringLiteral("DemoCompany.qbs"));
     EXPECT_EQ(folder.CompanyFile(), demoCompany);
-    // As remembered before the link recorded the company file: the run's
-    // report names it while it is there; without it, only FORCE takes them.
+    // As remembered before the link recorded the company file: the report of
+    // the run that posted them names it; without it, only FORCE takes them.
     Execute(folder, QStringLiteral("update LINKPOSTING set COMPANYFILE=null where BATCHNO='1003'"));
+    ASSERT_TRUE(QDir().mkpath(folder.Folder() + QStringLiteral("Background_Logs")));
+    ASSERT_TRUE(QFile::copy(
+        runReport, folder.Folder() + QStringLiteral("Background_Logs/") + QFileInfo(runReport).fileName()));
+    const ReconcileRecord fromRunReport = ReconcileInProcess(folder, kWholeRange.mid(1));
+    EXPECT_EQ(fromRunReport.ExitStatus(), 0) << fromRunReport.LogLines().join('\n').toStdString();
+    EXPECT_EQ(fromRunReport.postings.size(), 9);
+    EXPECT_EQ(fromRunReport.companyNotRecorded, 0);
     const struct {
-        bool runReports;
         QStringList arguments;
         int compared;
         int notRecorded;
-    } reconciles[] = {{true, kWholeRange, 9, 0},
-                      {false, kWholeRange, 7, 2},
-                      {false, kWholeRange + QStringList{QStringLiteral("force")}, 9, 0}};
+    } reconciles[] = {{kWholeRange, 7, 2}, {kWholeRange + QStringList{QStringLiteral("force")}, 9, 0}};
     for (const auto& c : reconciles) {
-        SCOPED_TRACE(c.arguments.join(' ').toStdString() + (c.runReports ? " with" : " without") +
-                     " run reports");
-        if (!c.runReports) {
-            QDir logs(folder.Folder() + QStringLiteral("Background_Logs"));
-            for (const QString& report : logs.entryList({QStringLiteral("*.json")}, QDir::Files))
-                QFile::remove(logs.filePath(report));
-        }
-        const ProgramRun run = RunProgram(folder, c.arguments);
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const ProgramRun run = RunProgram(folder, c.arguments);  // without the run's report
         EXPECT_EQ(run.exitCode, 0) << run.Joined().toStdString();
         EXPECT_EQ(run.ReportJson()[QStringLiteral("postings")].toInt(), c.compared);
         EXPECT_EQ(run.ReportJson()[QStringLiteral("companyNotRecorded")].toInt(), c.notRecorded);
@@ -317,14 +344,14 @@ TEST(UndoScope, AmountsAreAsTheCompanyFileShowsThem) {
             EXPECT_TRUE(posting[QStringLiteral("amountFromReckon")].toBool());
             EXPECT_NEAR(posting[QStringLiteral("amount")].toDouble(), ShownAmount(folder, txnId), 0.005)
                 << txnId.toStdString();
-            byKind[posting[QStringLiteral("kind")].toString()] +=
+            byKind[posting[QStringLiteral("txnKind")].toString()] +=
                 posting[QStringLiteral("amount")].toDouble();
         }
         for (const QJsonValue& kind : report[QStringLiteral("kinds")].toArray())
             EXPECT_NEAR(kind[QStringLiteral("amountDeleted")].toDouble(),
                         byKind.value(kind[QStringLiteral("kind")].toString()), 0.005);
     }
-    // Batch 1001's bill with GST, its supplier credit taking off.
+    // Batch 1001's bill with GST, its supplier credit (GST-free) taking off.
     const ProgramRun check =
         RunProgram(folder, {QStringLiteral("UNDO"), QStringLiteral("1001"), QStringLiteral("CHECK")});
     QStringList words;
@@ -333,5 +360,5 @@ TEST(UndoScope, AmountsAreAsTheCompanyFileShowsThem) {
                      QString::number(kind[QStringLiteral("amountDeleted")].toDouble(), 'f', 2));
     words.sort();
     EXPECT_EQ(words, (QStringList{QStringLiteral("Purchase Invoices 534.05"),
-                                  QStringLiteral("Supplier Credits -132.00")}));
+                                  QStringLiteral("Supplier Credits -120.00")}));
 }

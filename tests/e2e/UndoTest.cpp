@@ -220,7 +220,7 @@ TEST(Undo, BatchesItCannotUndo) {
         QString said;
     } unknowns[] = {
         {QStringLiteral("4711"), QStringLiteral("4711: the link knows no batch of this number.")},
-        {longNumber, longNumber.left(40) + QStringLiteral("\u2026: the link knows no batch of this number.")},
+        {longNumber, longNumber.left(40) + QStringLiteral("...: the link knows no batch of this number.")},
         {QStringLiteral("GL_1001.dat"), QStringLiteral("1001: the link knows no batch file GL_1001.dat.")}};
     for (const auto& c : unknowns) {
         SCOPED_TRACE(c.batch.left(50).toStdString());
