@@ -72,7 +72,11 @@ CREATE TABLE LINKPOSTING (
   CREDITTOTAL   NUMERIC(18,2),
   POSTED        TIMESTAMP,
   UNDOSTARTED   TIMESTAMP,
-  UNDONE        TIMESTAMP
+  UNDONE        TIMESTAMP,
+  COMPANYFILE   VARCHAR(1024),
+  REFNUMBER     VARCHAR(50),
+  MEMO          VARCHAR(4095),
+  LINECOUNT     INTEGER
 );
 
 /* ---- Credit terms (loaded and cleared only) --------------------------- */

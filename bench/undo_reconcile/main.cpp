@@ -35,7 +35,9 @@ constexpr int kUndoBatch = 2000;
 constexpr int kReconciled = 20000;
 const QDate kUndoFirst(2026, 6, 1);
 const QDate kUndoLast(2026, 11, 30);
-const ReconcileRange kReconcileRange{QDate(2025, 1, 1), QDate(2025, 12, 31)};
+// The benchmark's postings are made without a company file recorded: FORCE
+// takes them as the one connected.
+const ReconcileRange kReconcileRange{QDate(2025, 1, 1), QDate(2025, 12, 31), true};
 
 QString Counts(const std::map<std::string, int>& byRequest) {
     QStringList parts;
@@ -101,7 +103,7 @@ public:
                     &QDateTime::currentDateTime);
         QElapsedTimer timer;
         timer.start();
-        run.Undo({batchNumber, false, true});
+        run.Undo({batchNumber, false, true, QString(), true});
         Finish("undo", timer.nsecsElapsed(), kUndoBatch,
                QStringLiteral("exit status %1").arg(record.ExitStatus()));
     }

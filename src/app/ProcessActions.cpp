@@ -37,28 +37,39 @@ void ProcessActions::UndoBatch() {
         listed = true;
     });
     if (!listed) return;
+    // A No to the confirmation keeps the dialog open for another choice.
     TfrmUndoBatch dialog(
-        batches, [this](const QString& batch) { return Preview(batch); }, &window_);
+        batches, [this](const QString& batchFile) { return Preview(batchFile); },
+        [this](const UndoRecord& preview) { return UndoWouldChange(preview) && ConfirmUndo(preview); },
+        &window_);
     if (dialog.exec() != QDialog::Accepted) return;
     const UndoRecord preview = dialog.ChosenPreview();
-    if (!UndoWouldChange(preview) || !ConfirmUndo(preview)) return;
+    const QString batchFile = dialog.ChosenFile();
 
     const bool undone = WorkLocked(QStringLiteral("Undo a batch"),
-                                   QStringLiteral("Undoing Batch No %1").arg(preview.batchNumber), [this, &preview] {
-            link_.UndoBatch({preview.batchNumber, false, true});
-        });
+                                   QStringLiteral("Undoing Batch No %1").arg(preview.batchNumber),
+                                   [this, &preview, &batchFile] {
+                                       // The confirmation named any postings whose company file was not
+                                       // recorded: confirmed, they are taken as the current one's.
+                                       UndoRequest request;
+                                       request.batchNumber = preview.batchNumber;
+                                       request.batchFile = batchFile;
+                                       request.valid = true;
+                                       request.force = true;
+                                       link_.UndoBatch(request);
+                                   });
     if (undone)
         ShowOutcome(link_.LastUndo().ExitStatus(), UndoCompletionText(link_.LastUndo()),
                     link_.LastUndoReportPath(), QStringLiteral("UndoCompletionBox"));
 }
 
-UndoRecord ProcessActions::Preview(const QString& batchNumber) {
+UndoRecord ProcessActions::Preview(const QString& batchFile) {
     UndoRecord preview;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    WithProgramFolder(window_, link_, QStringLiteral("Undo a batch"), [this, &preview, &batchNumber] {
-        Working(link_, QStringLiteral("Reading Batch No %1 from Reckon").arg(batchNumber),
-                [this, &preview, &batchNumber] { preview = link_.PreviewUndo(batchNumber); });
+    WithProgramFolder(window_, link_, QStringLiteral("Undo a batch"), [this, &preview, &batchFile] {
+        Working(link_, QStringLiteral("Reading %1 from Reckon").arg(batchFile),
+                [this, &preview, &batchFile] { preview = link_.PreviewUndo(batchFile); });
     });
     return preview;
 }
@@ -74,6 +85,22 @@ bool ProcessActions::ConfirmUndo(const UndoRecord& preview) {
     return box.clickedButton() == yes;
 }
 
+bool ProcessActions::ConfirmNotRecorded(int postings, const QString& companyFile) {
+    QMessageBox box(
+        QMessageBox::Question, QApplication::applicationName(),
+        QStringLiteral("Company file not recorded for %1 in this range (posted before the link "
+                       "remembered it). Were they posted to %2? Yes checks them against it too.")
+            .arg(postings == 1 ? QStringLiteral("1 posting") : QStringLiteral("%1 postings").arg(postings),
+                 companyFile),
+        QMessageBox::NoButton, &window_);
+    box.setObjectName(QStringLiteral("ConfirmNotRecordedBox"));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(QMessageBox::Yes);
+    box.setDefaultButton(box.addButton(QMessageBox::No));
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 void ProcessActions::Reconcile() {
     if (window_.LockedForRun() || link_.RunInProgress()) return;
     QString unused;
@@ -82,10 +109,18 @@ void ProcessActions::Reconcile() {
         ReconcileRangeFromArguments({}, link_.Now().date(), QLocale(), unused);
     TfrmReconcile dialog(*initial, &window_);
     if (dialog.exec() != QDialog::Accepted) return;
-    const ReconcileRange range = dialog.Range();
+    ReconcileRange range = dialog.Range();
 
-    const bool reconciled = WorkLocked(QStringLiteral("Reconcile"), QStringLiteral("Reconciling with Reckon"),
-                                       [this, &range] { link_.ReconcilePostings(range); });
+    bool reconciled = WorkLocked(QStringLiteral("Reconcile"), QStringLiteral("Reconciling with Reckon"),
+                                 [this, &range] { link_.ReconcilePostings(range); });
+    // Postings whose company file was not recorded are taken as this one's
+    // only when the user says so.
+    if (reconciled && link_.LastReconcile().companyNotRecorded > 0 &&
+        ConfirmNotRecorded(link_.LastReconcile().companyNotRecorded, link_.LastReconcile().companyFile)) {
+        range.force = true;
+        reconciled = WorkLocked(QStringLiteral("Reconcile"), QStringLiteral("Reconciling with Reckon"),
+                                [this, &range] { link_.ReconcilePostings(range); });
+    }
     if (reconciled)
         ShowOutcome(link_.LastReconcile().ExitStatus(), ReconcileCompletionText(link_.LastReconcile()),
                     link_.LastReconcileReportPath(), QStringLiteral("ReconcileCompletionBox"));

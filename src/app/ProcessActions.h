@@ -22,8 +22,9 @@ public:
     void Reconcile();
 
 private:
-    UndoRecord Preview(const QString& batchNumber);
+    UndoRecord Preview(const QString& batchFile);
     bool ConfirmUndo(const UndoRecord& preview);
+    bool ConfirmNotRecorded(int postings, const QString& companyFile);
     // The step with the window locked and the working dialog up; false when
     // it could not start or an error (told in its box) stopped it.
     bool WorkLocked(const QString& operation, const QString& title, const std::function<void()>& step);

@@ -41,21 +41,24 @@ QString Amount(double value) {
 
 }  // namespace
 
-TfrmUndoBatch::TfrmUndoBatch(const QList<RememberedBatch>& batches, Preview preview, QWidget* parent)
+TfrmUndoBatch::TfrmUndoBatch(const QList<RememberedBatch>& batches, Preview preview, Confirm confirm,
+                             QWidget* parent)
     : QDialog(parent),
       batches_(batches),
       previewOf_(std::move(preview)),
-      grdBatches_(Grid("grdBatches",
-                       {QStringLiteral("Batch No"), QStringLiteral("File"), QStringLiteral("Posted"),
-                        QStringLiteral("Postings"), QStringLiteral("Debit total"),
-                        QStringLiteral("Credit total"), QStringLiteral("Undo")},
-                       this)),
+      confirm_(std::move(confirm)),
+      grdBatches_(Grid(
+          "grdBatches",
+          {QStringLiteral("Batch No"), QStringLiteral("File"), QStringLiteral("Posted"),
+           QStringLiteral("Postings"), QStringLiteral("Purchase Invoices"),
+           QStringLiteral("Supplier Credits"), QStringLiteral("General Journal"), QStringLiteral("Undo")},
+          this)),
       lblPreview_(new QLabel(this)),
-      grdPreview_(
-          Grid("grdPreview",
-               {QStringLiteral("Module"), QStringLiteral("Key"), QStringLiteral("Transaction"),
-                QStringLiteral("Date"), QStringLiteral("Amount"), QStringLiteral("What the undo does")},
-               this)),
+      grdPreview_(Grid(
+          "grdPreview",
+          {QStringLiteral("Module"), QStringLiteral("Key"), QStringLiteral("Transaction"),
+           QStringLiteral("Date"), QStringLiteral("Amount in Reckon"), QStringLiteral("What the undo does")},
+          this)),
       btnUndo_(new QPushButton(QStringLiteral("Undo batch\u2026"), this)) {
     setObjectName(QStringLiteral("frmUndoBatch"));
     setWindowTitle(QStringLiteral("Undo a batch"));
@@ -74,9 +77,10 @@ TfrmUndoBatch::TfrmUndoBatch(const QList<RememberedBatch>& batches, Preview prev
         SetRow(grdBatches_, row,
                {batch.batchNumber, batch.batchFile, QLocale().toString(batch.posted, QLocale::ShortFormat),
                 known ? QString::number(batch.postings) : QString(),
-                known ? Amount(batch.debitTotal) : QString(), known ? Amount(batch.creditTotal) : QString(),
-                BatchUndoStatus(batch)},
-               {3, 4, 5});
+                known ? QString::number(batch.bills) : QString(),
+                known ? QString::number(batch.vendorCredits) : QString(),
+                known ? QString::number(batch.journals) : QString(), BatchUndoStatus(batch)},
+               {3, 4, 5, 6});
         if (!known)
             for (int column = 0; column < grdBatches_->columnCount(); ++column)
                 grdBatches_->item(row, column)
@@ -94,7 +98,9 @@ TfrmUndoBatch::TfrmUndoBatch(const QList<RememberedBatch>& batches, Preview prev
 
     btnUndo_->setObjectName(QStringLiteral("btnUndo"));
     btnUndo_->setEnabled(false);
-    connect(btnUndo_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnUndo_, &QPushButton::clicked, this, [this] {
+        if (!confirm_ || confirm_(preview_)) accept();
+    });
     auto* closeButton = new QPushButton(QStringLiteral("Close"), this);
     closeButton->setObjectName(QStringLiteral("btnCloseUndo"));
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -111,9 +117,10 @@ TfrmUndoBatch::TfrmUndoBatch(const QList<RememberedBatch>& batches, Preview prev
     layout->addLayout(buttons);
 }
 
-bool TfrmUndoBatch::ChooseBatch(const QString& batchNumber) {
+bool TfrmUndoBatch::ChooseBatch(const QString& batch) {
     for (int row = 0; row < batches_.size(); ++row)
-        if (batches_[row].batchNumber == batchNumber) {
+        if (batches_[row].batchFile.compare(batch, Qt::CaseInsensitive) == 0 ||
+            batches_[row].batchNumber == batch) {
             grdBatches_->setCurrentCell(row, 0);
             return true;
         }
@@ -122,10 +129,12 @@ bool TfrmUndoBatch::ChooseBatch(const QString& batchNumber) {
 
 void TfrmUndoBatch::BatchChosen(int row) {
     preview_ = UndoRecord();
+    chosenFile_.clear();
     grdPreview_->setRowCount(0);
     btnUndo_->setEnabled(false);
     if (row < 0 || row >= batches_.size()) return;
     const RememberedBatch& batch = batches_[row];
+    chosenFile_ = batch.batchFile;
     if (batch.beforeMemory) {
         lblPreview_->setText(
             QStringLiteral("Batch No %1 was posted before this version of the link remembered "
@@ -133,7 +142,7 @@ void TfrmUndoBatch::BatchChosen(int row) {
                 .arg(batch.batchNumber));
         return;
     }
-    if (previewOf_) preview_ = previewOf_(batch.batchNumber);
+    if (previewOf_) preview_ = previewOf_(batch.batchFile);
     ShowPreview();
 }
 
@@ -146,7 +155,10 @@ void TfrmUndoBatch::ShowPreview() {
                                     ? entry.OutcomeText()
                                     : entry.OutcomeText() + QStringLiteral(": ") + entry.message;
         SetRow(grdPreview_, row,
-               {entry.caption, entry.key, entry.txnKind, entry.txnDate, Amount(entry.debitTotal), outcome},
+               {entry.caption, entry.key, KindWords(entry.txnKind), entry.txnDate,
+                entry.amountFromReckon ? Amount(entry.amount)
+                                       : Amount(entry.amount) + QStringLiteral(" (as posted)"),
+                outcome},
                {4});
     }
     grdPreview_->resizeColumnsToContents();

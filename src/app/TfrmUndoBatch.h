@@ -13,20 +13,26 @@ class QTableWidget;
 
 namespace tarvolaqb {
 
-// "Undo a batch...": the batches the link remembers, newest first, and for
-// the chosen one what an undo would do (each posting deleted, left because
-// it was changed in Reckon, or already gone). Batches posted before the link
-// remembered their postings are listed but not offered. Accepted with the
-// chosen batch and its preview; the caller confirms and undoes.
+// "Undo a batch...": the batch files the link remembers, one row each,
+// newest first, and for the chosen one what an undo would do (each posting
+// deleted, left because it was changed in Reckon, or already gone). Batches
+// posted before the link remembered their postings are listed but not
+// offered. Undo asks the confirmation; accepted with the chosen batch file
+// and its preview once confirmed, a No keeps the dialog open.
 class TfrmUndoBatch : public QDialog {
     Q_OBJECT
 public:
-    using Preview = std::function<UndoRecord(const QString& batchNumber)>;
+    using Preview = std::function<UndoRecord(const QString& batchFile)>;
+    using Confirm = std::function<bool(const UndoRecord& preview)>;
 
-    TfrmUndoBatch(const QList<RememberedBatch>& batches, Preview preview, QWidget* parent = nullptr);
+    TfrmUndoBatch(const QList<RememberedBatch>& batches, Preview preview, Confirm confirm = {},
+                  QWidget* parent = nullptr);
 
-    // Chooses the batch's row (as a click on it does); false when it is not listed.
-    bool ChooseBatch(const QString& batchNumber);
+    // Chooses the batch's row (as a click on it does) by its file name or,
+    // for the first file of that number, its number; false when it is not listed.
+    bool ChooseBatch(const QString& batch);
+    // The batch file of the chosen row (empty: none chosen).
+    QString ChosenFile() const { return chosenFile_; }
     // The preview of the chosen batch (empty batch number: none chosen).
     const UndoRecord& ChosenPreview() const { return preview_; }
 
@@ -41,7 +47,9 @@ private:
 
     QList<RememberedBatch> batches_;
     Preview previewOf_;
+    Confirm confirm_;
     UndoRecord preview_;
+    QString chosenFile_;
     QTableWidget* grdBatches_;
     QLabel* lblPreview_;
     QTableWidget* grdPreview_;

@@ -41,6 +41,11 @@ QString UndoConfirmationText(const UndoRecord& preview) {
     if (const int left = preview.LeftCount(); left > 0)
         lines.append(
             QStringLiteral("%1 will be left in the company file (see the list).").arg(Postings(left)));
+    if (preview.companyNotRecorded > 0)
+        lines.append(
+            QStringLiteral("Company file not recorded for %1 (posted before the link remembered it): "
+                           "they are taken as posted to %2.")
+                .arg(Postings(preview.companyNotRecorded), preview.companyFile));
     lines.append(QString());
     lines.append(QStringLiteral("Vendors the batch added or changed stay in Reckon."));
     return lines.join(QLatin1Char('\n'));

@@ -48,6 +48,26 @@ bool MoveToHistory(const QString& inPath, const QString& fileName, QString* reas
     return file.rename(target) || fail(file.errorString());
 }
 
+QString SetAsideInHistory(const QString& inPath, const QString& fileName, QString* reason) {
+    const QString source = WithTrailingSeparator(inPath) + fileName;
+    const QString arrived = QFileInfo(source).lastModified().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = fileName + QStringLiteral(".arrived-") + arrived;
+    for (int n = 2; QFileInfo::exists(HistoryFolder(inPath) + name); ++n)
+        name = fileName + QStringLiteral(".arrived-") + arrived + QLatin1Char('-') + QString::number(n);
+    QFile file(source);
+    if (file.rename(HistoryFolder(inPath) + name)) return name;
+    if (reason) *reason = file.errorString();
+    return {};
+}
+
+QString RenameInHistory(const QString& inPath, const QString& fileName, const QString& suffix,
+                        QString* reason) {
+    QFile file(HistoryFolder(inPath) + fileName);
+    if (file.rename(HistoryFolder(inPath) + fileName + suffix)) return fileName + suffix;
+    if (reason) *reason = file.errorString();
+    return {};
+}
+
 QString PendingFolderProblem(const QString& inPath) {
     const QString folder = WithTrailingSeparator(inPath);
     if (folder.isEmpty()) return QStringLiteral("no Pending folder is set");

@@ -21,6 +21,18 @@ bool BatchAlreadyProcessed(const QString& inPath, const QString& fileName);
 // the batch again and finds its postings already posted).
 bool MoveToHistory(const QString& inPath, const QString& fileName, QString* reason = nullptr);
 
+// Moves a pending batch file whose name is taken in History into History
+// under a name no other file has: the name, ".arrived-" and the time the file
+// was last written (yyyyMMdd-HHmmss), a counter after it when that is taken
+// too. Returns the new name (without the folder), or empty with why not in
+// reason: the file then stays in Pending.
+QString SetAsideInHistory(const QString& inPath, const QString& fileName, QString* reason = nullptr);
+
+// Renames the archived batch file in History to name + suffix; returns the
+// new name, or empty with why not in reason.
+QString RenameInHistory(const QString& inPath, const QString& fileName, const QString& suffix,
+                        QString* reason = nullptr);
+
 // Why the Pending folder cannot be listed, or empty when it can.
 QString PendingFolderProblem(const QString& inPath);
 

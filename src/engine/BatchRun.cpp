@@ -85,6 +85,7 @@ bool BatchRun::ProcessBatches() {
     {
         ClosingSteps closing(hooks_);
         if (!store_ || !flows_) throw LinkError(QStringLiteral("The accounting link database is not open."));
+        store_->SetCompanyFile(record_->companyFile);
         flows_->ResolveInterruptedPostings();
         ui_.ClearProgress();
         // The completion box is the run's owner's to show, once the run
@@ -161,11 +162,7 @@ bool BatchRun::Preflight(const QString& batchNumber, const QStringList& modules,
 bool BatchRun::ProcessBatch(const QString& fileName, int& rowBase) {
     const QString inPath = WithTrailingSeparator(hooks_.inPath());
     const QString batchNumber = BatchNumberFromFileName(fileName);
-    if (BatchAlreadyProcessed(inPath, fileName)) {
-        ui_.Inform(RunMessages::AlreadyProcessed(batchNumber));
-        QFile::remove(inPath + fileName);
-        return true;
-    }
+    if (BatchAlreadyProcessed(inPath, fileName) && !TakeAgain(inPath, fileName, batchNumber)) return true;
     store_->RegisterBatch(fileName);
     BatchOutcome outcome;
     outcome.batchNumber = batchNumber;
@@ -213,6 +210,29 @@ bool BatchRun::ProcessBatch(const QString& fileName, int& rowBase) {
     }
     FinishBatch(outcome);
     return true;
+}
+
+// A batch in History is never posted again, but the new copy is not
+// destroyed unread: the ERP may have sent a corrected batch under the same
+// name. It goes into History under a name of its own and the run says so
+// (not taken). Only when the link's memory shows every posting of the
+// archived batch undone (an undo whose rename failed) is it processed; the
+// archived copy then takes the undone name first, where it can.
+bool BatchRun::TakeAgain(const QString& inPath, const QString& fileName, const QString& batchNumber) {
+    if (store_->BatchFileUndone(fileName)) {
+        AddLogLine(RunMessages::UndoneBatchTakenAgain(batchNumber, fileName));
+        RenameInHistory(inPath, fileName,
+                        QStringLiteral(".undone-") + clock_().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+        return true;
+    }
+    ui_.Inform(RunMessages::AlreadyProcessed(batchNumber));
+    QString reason;
+    const QString setAsideAs = SetAsideInHistory(inPath, fileName, &reason);
+    const QString text = setAsideAs.isEmpty() ? RunMessages::NotSetAside(fileName, reason)
+                                              : RunMessages::SetAside(fileName, setAsideAs);
+    AddLogLine(text);
+    record_->notTaken.append(text);
+    return false;
 }
 
 void BatchRun::FinishBatch(BatchOutcome& outcome) {

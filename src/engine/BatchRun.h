@@ -75,6 +75,9 @@ private:
     void ProcessPendingFolder(const QString& inPath);
     // False when no further batch is to be taken (the user chose Open Mapping).
     bool ProcessBatch(const QString& fileName, int& rowBase);
+    // A pending file whose name is taken in History: true when it is to be
+    // processed (the archived batch was undone), else it was set aside.
+    bool TakeAgain(const QString& inPath, const QString& fileName, const QString& batchNumber);
     // The pre-flight check of the staged batch, reported before anything is
     // posted; false when the batch stays in Pending.
     bool Preflight(const QString& batchNumber, const QStringList& modules, int& rowBase, bool& stop,

@@ -77,9 +77,11 @@ public:
     // The undo asked for in the window, once started up: the same undo, its
     // report beside the logs (an undo that cannot run is a stopped record).
     const UndoRecord& UndoBatch(const UndoRequest& request);
-    // What an undo of the batch would do, as UNDO ... CHECK finds it, without
-    // a report: the window's preview. Changes nothing.
-    UndoRecord PreviewUndo(const QString& batchNumber);
+    // What an undo of the batch file would do, as UNDO <file> CHECK FORCE
+    // finds it, without a report: the window's preview (postings whose
+    // company file was not recorded are counted, for the confirmation to
+    // name). Changes nothing.
+    UndoRecord PreviewUndo(const QString& batchFile);
     const UndoRecord& LastUndo() const { return lastUndo_; }
     QString LastUndoReportPath() const { return lastUndoReportPath_; }
     // Every batch the link remembers or registered, newest first; those posted

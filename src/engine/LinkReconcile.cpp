@@ -39,7 +39,8 @@ void Link::RunReconcile(const std::function<ReconcileRange()>& rangeOf) {
         lastReconcile_.from = range.from;
         lastReconcile_.to = range.to;
         if (!gateway_ || !runStore_) throw LinkError(QStringLiteral("The staging database is not open."));
-        Reconcile(*staging_, gateway_->Channel(), range, lastReconcile_);
+        Reconcile(*staging_, gateway_->Channel(), range, lastReconcile_,
+                  programFolder_ + QStringLiteral("Background_Logs"));
     } catch (const std::exception& error) {
         lastReconcile_.stopped = true;
         lastReconcile_.stopReason = ErrorText(error);

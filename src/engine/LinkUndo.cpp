@@ -4,6 +4,7 @@
 #include <QScopeGuard>
 
 #include "core/LinkError.h"
+#include "core/RunHelpers.h"
 #include "engine/Link.h"
 #include "engine/PostingRecovery.h"
 #include "report/UndoReport.h"
@@ -24,8 +25,14 @@ const UndoRecord& Link::UndoBatch(const UndoRequest& request) {
     return lastUndo_;
 }
 
-UndoRecord Link::PreviewUndo(const QString& batchNumber) {
-    return RecordUndo({batchNumber, true, !batchNumber.trimmed().isEmpty()});
+UndoRecord Link::PreviewUndo(const QString& batchFile) {
+    UndoRequest request;
+    request.batchFile = batchFile;
+    request.batchNumber = BatchNumberFromFileName(batchFile);
+    request.check = true;
+    request.force = true;
+    request.valid = !batchFile.trimmed().isEmpty();
+    return RecordUndo(request);
 }
 
 QList<RememberedBatch> Link::RememberedBatches() {
@@ -52,7 +59,8 @@ UndoRecord Link::RecordUndo(const UndoRequest& request) {
 void Link::RunUndo(const UndoRequest& request, UndoRecord& record) {
     runInProgress_ = true;
     const auto finished = qScopeGuard([this] { runInProgress_ = false; });
-    if (!request.valid) throw LinkError(QStringLiteral("Usage: tarvolaqb UNDO <batch number> [CHECK]"));
+    if (!request.valid)
+        throw LinkError(QStringLiteral("Usage: tarvolaqb UNDO <batch number or batch file> [CHECK] [FORCE]"));
     if (backgroundLog_)
         backgroundLog_->append((request.check ? QStringLiteral("Checking undo of Batch No: ")
                                               : QStringLiteral("Started undo of Batch No: ")) +
@@ -67,6 +75,8 @@ void Link::RunUndo(const UndoRequest& request, UndoRecord& record) {
     if (!request.check) PostingRecovery(*runStore_, *gateway_).ResolveOpenSets();
     PostingMemory memory(*staging_);
     UndoRun run(memory, gateway_->Channel(), record, settings_.Values().InPath, clock_);
+    PostedCompanyFile olderRuns(programFolder_ + QStringLiteral("Background_Logs"));
+    run.SetOlderRuns(&olderRuns);
     run.Undo(request);
 }
 

@@ -5,19 +5,35 @@
 
 namespace tarvolaqb {
 
+namespace {
+
+// The memo Reckon shows for the transaction: a bill's or credit's own, a
+// journal's first debit line's.
+QString FirstMemo(const PostingValue& posting) {
+    if (!posting.IsJournal()) return posting.memo;
+    for (const PostingLine& line : posting.lines)
+        if (line.side == LineSide::Debit) return line.memo;
+    return {};
+}
+
+}  // namespace
+
 PendingMessageSet PostingRecovery::Open(const QString& table, const QString& keyValue,
                                         const QVariant& postingId, const PostingValue& posting) {
     const PostingContent content = ContentOf(posting);
-    const PendingMessageSet set{NewMessageSetId(),
-                                table,
-                                keyValue,
-                                postingId,
-                                content.objectName,
-                                content.txnDate,
-                                content.entityName,
-                                content.digest,
-                                posting.DebitTotal(),
-                                posting.CreditTotal()};
+    PendingMessageSet set{NewMessageSetId(),
+                          table,
+                          keyValue,
+                          postingId,
+                          content.objectName,
+                          content.txnDate,
+                          content.entityName,
+                          content.digest,
+                          posting.DebitTotal(),
+                          posting.CreditTotal()};
+    set.refNumber = posting.refNumber;
+    set.memo = FirstMemo(posting);
+    set.lineCount = static_cast<int>(posting.lines.size());
     store_.OpenMessageSet(set);
     gateway_.Recovery().StampMessageSet(set.messageSetId);
     return set;

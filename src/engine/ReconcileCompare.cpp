@@ -10,6 +10,10 @@ bool SameCents(double a, double b) {
     return RoundAmount(a) == RoundAmount(b);
 }
 
+QString Quoted(const QString& text) {
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
 QString Change(const QString& what, const QString& before, const QString& after) {
     return QStringLiteral("%1 %2 -> %3").arg(what, before, after);
 }
@@ -27,8 +31,12 @@ ReconciledPosting ComparePosting(const PostedTxn& posted, bool checked, const An
     result.txnDate = posted.txnDate;
     result.remembered = posted.remembered;
     result.posted = posted.amounts;
+    result.editSequencePosted = posted.editSequence;
+    result.timeModifiedPosted = posted.timeModified;
     if (held) {
         result.held = true;
+        result.editSequenceNow = held->editSequence;
+        result.timeModifiedNow = held->timeModified;
         result.heldAmounts = held->amountsGiven;
         result.now = {held->debit, held->credit};
         result.gstKnown = held->linesGiven;
@@ -39,8 +47,7 @@ ReconciledPosting ComparePosting(const PostedTxn& posted, bool checked, const An
     }
     // The link's own undo comes first: the transaction is meant to be gone.
     if (posted.undone) {
-        result.status = ReconcileStatus::Undone;
-        if (held) result.changes << QStringLiteral("still in the company file");
+        result.status = held ? ReconcileStatus::UndoneStillHeld : ReconcileStatus::Undone;
         return result;
     }
     if (!checked) {
@@ -51,13 +58,21 @@ ReconciledPosting ComparePosting(const PostedTxn& posted, bool checked, const An
         result.status = ReconcileStatus::Deleted;
         return result;
     }
-    if (!posted.editSequence.isEmpty() && held->editSequence != posted.editSequence)
-        result.changes << Change(QStringLiteral("EditSequence"), posted.editSequence, held->editSequence);
-    if (!posted.timeModified.isEmpty() && !held->timeModified.isEmpty() &&
-        held->timeModified != posted.timeModified)
-        result.changes << Change(QStringLiteral("TimeModified"), posted.timeModified, held->timeModified);
+    // The fields the link remembers are named; the version numbers only
+    // tell that something changed, and go to the report's JSON.
+    const bool versionMoved = (!posted.editSequence.isEmpty() && held->editSequence != posted.editSequence) ||
+                              (!posted.timeModified.isEmpty() && !held->timeModified.isEmpty() &&
+                               held->timeModified != posted.timeModified);
     if (!posted.txnDate.isEmpty() && !held->txnDate.isEmpty() && held->txnDate != posted.txnDate)
         result.changes << Change(QStringLiteral("date"), posted.txnDate, held->txnDate);
+    if (!posted.refNumber.isEmpty() && held->refNumber != posted.refNumber)
+        result.changes << Change(QStringLiteral("reference number"), posted.refNumber, held->refNumber);
+    // Blanks at the ends are not an edit: the package keeps what it was sent.
+    if (posted.lineCount > 0 && held->memoGiven && held->memo.trimmed() != posted.memo.trimmed())
+        result.changes << Change(QStringLiteral("memo"), Quoted(posted.memo), Quoted(held->memo));
+    if (posted.lineCount > 0 && held->linesGiven && held->lineCount != posted.lineCount)
+        result.changes << Change(QStringLiteral("lines"), QString::number(posted.lineCount),
+                                 QString::number(held->lineCount));
     bool amountDiffers = false;
     if (posted.remembered && held->amountsGiven) {
         if (!SameCents(posted.amounts.debit, held->debit)) {
@@ -71,9 +86,18 @@ ReconciledPosting ComparePosting(const PostedTxn& posted, bool checked, const An
                                      FormatMoney(held->credit));
         }
     }
-    result.status = amountDiffers               ? ReconcileStatus::AmountDiffers
-                    : !result.changes.isEmpty() ? ReconcileStatus::Edited
-                                                : ReconcileStatus::Matches;
+    if (versionMoved && result.changes.isEmpty())
+        result.changes << (posted.lineCount > 0
+                               ? QStringLiteral(
+                                     "changed in Reckon at %1 in a field the link does not compare "
+                                     "(a payment applied, a vendor, an account, a class)")
+                                     .arg(held->timeModified)
+                               : QStringLiteral("changed in Reckon at %1; posted before the link remembered "
+                                                "its fields, so what changed is not known")
+                                     .arg(held->timeModified));
+    result.status = amountDiffers                               ? ReconcileStatus::AmountDiffers
+                    : versionMoved || !result.changes.isEmpty() ? ReconcileStatus::Edited
+                                                                : ReconcileStatus::Matches;
     return result;
 }
 

@@ -20,6 +20,9 @@ struct PostedTxn {
     QString timeModified;
     QString txnDate;
     Amounts amounts;
+    QString refNumber;  // as sent; empty when not remembered
+    QString memo;
+    int lineCount = 0;  // 0 when not remembered
     bool remembered = true;
     bool undone = false;
 };

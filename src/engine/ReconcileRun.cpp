@@ -5,6 +5,8 @@
 
 #include "core/ModuleCatalogue.h"
 #include "core/RunHelpers.h"
+#include "engine/CompanyFileMatch.h"
+#include "engine/PostedCompanyFile.h"
 #include "engine/ReconcileCompare.h"
 #include "store/staging/PostingMemory.h"
 #include "store/staging/PostingsInRange.h"
@@ -44,6 +46,9 @@ PostedTxn FromMemory(const RememberedPosting& known) {
     posted.timeModified = known.timeModified;
     posted.txnDate = known.txnDate;
     posted.amounts = {known.debitTotal, known.creditTotal};
+    posted.refNumber = known.refNumber;
+    posted.memo = known.memo;
+    posted.lineCount = known.lineCount;
     posted.undone = known.IsUndone();
     return posted;
 }
@@ -63,9 +68,21 @@ bool InRange(const QString& txnDate, const ReconcileRange& range) {
 // The remembered postings: one lookup per kind, the undone ones included so
 // that one still in the company file is told.
 void ReconcileRemembered(StagingDatabase& db, RequestChannel& channel, const ReconcileRange& range,
-                         ReconcileRecord& record) {
-    const QList<RememberedPosting> known =
-        PostingMemory(db).PostingsDatedBetween(FormatTxnDate(range.from), FormatTxnDate(range.to));
+                         ReconcileRecord& record, PostedCompanyFile& olderRuns) {
+    QList<RememberedPosting> known;
+    // Only this company file's postings are asked for: another's would read
+    // as deleted here.
+    for (const RememberedPosting& posting :
+         PostingMemory(db).PostingsDatedBetween(FormatTxnDate(range.from), FormatTxnDate(range.to))) {
+        const QString companyFile =
+            posting.companyFile.isEmpty() ? olderRuns.Of(posting.batchFile) : posting.companyFile;
+        if (companyFile.isEmpty() && !range.force)
+            ++record.companyNotRecorded;
+        else if (!companyFile.isEmpty() && !SameCompanyFile(companyFile, record.companyFile))
+            ++record.otherCompanyFile;
+        else
+            known.append(posting);
+    }
     QHash<QString, QList<RememberedPosting>> byKind;
     for (const RememberedPosting& posting : known) byKind[posting.txnKind].append(posting);
     QHash<QString, TxnLookup> lookups;
@@ -140,6 +157,14 @@ std::optional<ReconcileRange> ReconcileRangeFromArguments(const QStringList& arg
                                                           const QLocale& locale, QString& problem) {
     const QDate monthStart(today.year(), today.month(), 1);
     ReconcileRange range{monthStart.addMonths(-1), monthStart.addMonths(1).addDays(-1)};
+    if (!arguments.isEmpty() && arguments.last().compare(QLatin1String("FORCE"), Qt::CaseInsensitive) == 0) {
+        range.force = true;
+        QStringList dates = arguments;
+        dates.removeLast();
+        std::optional<ReconcileRange> forced = ReconcileRangeFromArguments(dates, today, locale, problem);
+        if (forced) forced->force = true;
+        return forced;
+    }
     if (!arguments.value(0).isEmpty()) range.from = ReadDate(arguments.value(0), locale);
     if (!arguments.value(1).isEmpty()) range.to = ReadDate(arguments.value(1), locale);
     for (int i = 0; i < 2 && i < arguments.size(); ++i) {
@@ -156,10 +181,12 @@ std::optional<ReconcileRange> ReconcileRangeFromArguments(const QStringList& arg
 }
 
 void Reconcile(StagingDatabase& db, RequestChannel& channel, const ReconcileRange& range,
-               ReconcileRecord& record) {
+               ReconcileRecord& record, const QString& reportsFolder) {
     record.from = range.from;
     record.to = range.to;
-    ReconcileRemembered(db, channel, range, record);
+    record.forced = range.force;
+    PostedCompanyFile olderRuns(reportsFolder);
+    ReconcileRemembered(db, channel, range, record, olderRuns);
     ReconcileBeforeMemory(db, channel, range, record);
 }
 

@@ -27,6 +27,19 @@ QString AlreadyProcessed(const QString& batchNumber) {
            QStringLiteral(" has already been processed and will be skipped");
 }
 
+QString SetAside(const QString& fileName, const QString& setAsideAs) {
+    return QStringLiteral("%1: already processed: set aside as History/%2").arg(fileName, setAsideAs);
+}
+
+QString NotSetAside(const QString& fileName, const QString& reason) {
+    return QStringLiteral("%1: already processed: could not be set aside (%2); left in Pending")
+        .arg(fileName, reason);
+}
+
+QString UndoneBatchTakenAgain(const QString& batchNumber, const QString& fileName) {
+    return QStringLiteral("Batch No: %1 was undone: %2 is processed again").arg(batchNumber, fileName);
+}
+
 QString ResultFileNotWritten(const QString& path, const QString& reason) {
     return QStringLiteral("The result file %1 could not be written: %2").arg(path, reason);
 }

@@ -24,6 +24,11 @@ QString RunStartLine(const QDateTime& at);
 QString RunEndLine(const QDateTime& at);
 QString BatchStartLine(const QString& batchNumber);
 QString AlreadyProcessed(const QString& batchNumber);
+// The copy of a batch already in History, kept unread (or left in Pending
+// when it cannot be moved), and the copy of an undone batch taken again.
+QString SetAside(const QString& fileName, const QString& setAsideAs);
+QString NotSetAside(const QString& fileName, const QString& reason);
+QString UndoneBatchTakenAgain(const QString& batchNumber, const QString& fileName);
 // What keeps a batch from finishing, in both forms alike.
 QString ResultFileNotWritten(const QString& path, const QString& reason);
 QString NotMovedToHistory(const QString& path, const QString& reason);

@@ -30,6 +30,12 @@ class RunStore {
 public:
     virtual ~RunStore() = default;
 
+    // The company file this run posts to: remembered with each posting.
+    virtual void SetCompanyFile(const QString& companyFile) = 0;
+    // Whether an undo took every posting of this batch file out again: a
+    // batch file of that name in History then no longer stands for a batch
+    // the company file holds.
+    virtual bool BatchFileUndone(const QString& fileName) = 0;
     // Notes the batch file's name in FINANCIALMASTER.
     virtual void RegisterBatch(const QString& fileName) = 0;
     // Reads the batch file; throws LinkError with the reader's message when

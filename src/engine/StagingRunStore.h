@@ -28,6 +28,8 @@ public:
           messageSets_(db, history_, &memory_),
           statuses_(db) {}
 
+    void SetCompanyFile(const QString& companyFile) override { memory_.SetCompanyFile(companyFile); }
+    bool BatchFileUndone(const QString& fileName) override { return memory_.BatchFileUndone(fileName); }
     void RegisterBatch(const QString& fileName) override {
         statuses_.RegisterBatch(fileName);
         memory_.SetBatch(fileName);

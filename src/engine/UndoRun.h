@@ -4,20 +4,27 @@
 #include <QString>
 #include <functional>
 
+#include "engine/PostedCompanyFile.h"
 #include "gateway/RequestChannel.h"
 #include "report/UndoRecord.h"
 #include "store/staging/PostingMemory.h"
 
 namespace tarvolaqb {
 
-// What `tarvolaqb UNDO` asks for: the batch, and whether only to check.
+// What `tarvolaqb UNDO` asks for: the batch (by its number, or by its file
+// when several batch files share the number), whether only to check, and
+// whether postings whose company file was not recorded are taken as posted
+// to the current one.
 struct UndoRequest {
     QString batchNumber;
     bool check = false;
-    bool valid = false;  // a batch number was given and nothing unknown follows it
+    bool valid = false;  // a batch was given and nothing unknown follows it
+    QString batchFile;   // "TVL_1001.dat": only that file's postings
+    bool force = false;
 };
 
-// "UNDO <batch number> [CHECK]", letter case ignored; arguments without the program name.
+// "UNDO <batch number or batch file> [CHECK] [FORCE]", letter case ignored;
+// arguments without the program name. A batch file is named with its ".dat".
 UndoRequest UndoRequestFromArguments(const QStringList& arguments);
 
 // Takes one batch's postings back out of the company file. Each posting the
@@ -32,6 +39,8 @@ class UndoRun {
 public:
     using Clock = std::function<QDateTime()>;
 
+    // companyFile: the one the settings name now; a batch posted to another
+    // is refused before anything is read, deleted or renamed.
     UndoRun(PostingMemory& memory, RequestChannel& channel, UndoRecord& record, QString inPath, Clock clock)
         : memory_(memory),
           channel_(channel),
@@ -40,8 +49,13 @@ public:
           clock_(std::move(clock)) {}
 
     void Undo(const UndoRequest& request);
+    // Where the company file of postings remembered before the link recorded
+    // it is looked for: the reports of the runs that posted them.
+    void SetOlderRuns(PostedCompanyFile* olderRuns) { olderRuns_ = olderRuns; }
 
 private:
+    QList<RememberedPosting> PostingsOf(const UndoRequest& request);
+    void CheckCompanyFile(const QList<RememberedPosting>& postings, bool force);
     void Settle(const QList<RememberedPosting>& postings);
     UndoEntry EntryOf(const RememberedPosting& posting) const;
     void RenameArchivedBatches(const QList<RememberedPosting>& postings);
@@ -51,6 +65,7 @@ private:
     UndoRecord& record_;
     QString inPath_;
     Clock clock_;
+    PostedCompanyFile* olderRuns_ = nullptr;
 };
 
 }  // namespace tarvolaqb

@@ -15,9 +15,11 @@ double AmountOf(const pugi::xml_node& parent, const char* name) {
 // and (with the lines) the lines themselves.
 QStringList AskedElements(const QString& kind, bool withLines) {
     QStringList elements = {QStringLiteral("TxnID"), QStringLiteral("TimeModified"),
-                            QStringLiteral("EditSequence"), QStringLiteral("TxnDate")};
-    if (kind == QLatin1String("Bill")) elements << QStringLiteral("AmountDue");
-    if (kind == QLatin1String("VendorCredit")) elements << QStringLiteral("CreditAmount");
+                            QStringLiteral("EditSequence"), QStringLiteral("TxnDate"),
+                            QStringLiteral("RefNumber")};
+    if (kind == QLatin1String("Bill")) elements << QStringLiteral("AmountDue") << QStringLiteral("Memo");
+    if (kind == QLatin1String("VendorCredit"))
+        elements << QStringLiteral("CreditAmount") << QStringLiteral("Memo");
     if (!withLines) return elements;
     if (kind == QLatin1String("JournalEntry"))
         elements << QStringLiteral("JournalDebitLine") << QStringLiteral("JournalCreditLine");
@@ -76,7 +78,12 @@ AnsweredTxn AnsweredTxnFromRet(const QString& kind, const pugi::xml_node& ret) {
     held.editSequence = NodeText(ret.child("EditSequence"));
     held.timeModified = NodeText(ret.child("TimeModified"));
     held.txnDate = NodeText(ret.child("TxnDate"));
+    held.refNumber = NodeText(ret.child("RefNumber"));
     if (kind == QLatin1String("JournalEntry")) {
+        if (const pugi::xml_node first = ret.child("JournalDebitLine")) {
+            held.memoGiven = true;
+            held.memo = NodeText(first.child("Memo"));
+        }
         for (pugi::xml_node line : ret.children("JournalDebitLine")) {
             held.debit += AmountOf(line, "Amount") + AmountOf(line, "TaxAmount");
             held.gst += AmountOf(line, "TaxAmount");
@@ -90,6 +97,8 @@ AnsweredTxn AnsweredTxnFromRet(const QString& kind, const pugi::xml_node& ret) {
         return held;
     }
     const bool credit = kind == QLatin1String("VendorCredit");
+    held.memoGiven = true;  // asked back with the header; absent when the transaction has none
+    held.memo = NodeText(ret.child("Memo"));
     const pugi::xml_node total = ret.child(credit ? "CreditAmount" : "AmountDue");
     if (total) {
         held.payablesGiven = true;

@@ -28,6 +28,11 @@ struct AnsweredTxn {
     double gst = 0;  // the lines' tax; known only with the lines
     bool payablesGiven = false;
     double payables = 0;  // a bill adds to what is owed, a supplier credit takes off
+    QString refNumber;
+    // The memo Reckon shows first: a bill's or credit's own, a journal's
+    // first debit line's (known only with the lines).
+    bool memoGiven = false;
+    QString memo;
 };
 
 // What the company file answered about a list of transactions of one kind.

@@ -6,7 +6,7 @@ namespace tarvolaqb {
 
 bool ReconciledPosting::IsDifference() const {
     return status == ReconcileStatus::Deleted || status == ReconcileStatus::Edited ||
-           status == ReconcileStatus::AmountDiffers;
+           status == ReconcileStatus::AmountDiffers || status == ReconcileStatus::UndoneStillHeld;
 }
 
 QString ReconciledPosting::StatusText() const {
@@ -15,6 +15,8 @@ QString ReconciledPosting::StatusText() const {
             return QStringLiteral("matches");
         case ReconcileStatus::Undone:
             return QStringLiteral("undone by the link");
+        case ReconcileStatus::UndoneStillHeld:
+            return QStringLiteral("undone by the link, still in Reckon");
         case ReconcileStatus::Deleted:
             return QStringLiteral("deleted in Reckon");
         case ReconcileStatus::Edited:
@@ -43,6 +45,11 @@ QString ReconciledPosting::WhatToDo() const {
                 "difference in Tarvola so both sets of books agree.");
         case ReconcileStatus::CouldNotCheck:
             return QStringLiteral("Reckon refused the query; check it by hand in Reckon.");
+        case ReconcileStatus::UndoneStillHeld:
+            return QStringLiteral(
+                "The link took it out with UNDO, yet the company file holds it (a restored backup, or the "
+                "undo "
+                "went to another company file). Delete it in Reckon, or post the batch again in Tarvola.");
         case ReconcileStatus::Matches:
         case ReconcileStatus::Undone:
             break;
@@ -63,7 +70,7 @@ QList<ReconcileGroup> ReconcileRecord::Groups() const {
         if (posting.status == ReconcileStatus::Matches) ++group.matching;
         if (posting.status == ReconcileStatus::CouldNotCheck) ++group.couldNotCheck;
         if (posting.IsDifference()) ++group.differences;
-        if (posting.status == ReconcileStatus::Undone) {
+        if (posting.status == ReconcileStatus::Undone || posting.status == ReconcileStatus::UndoneStillHeld) {
             ++group.undone;
             continue;
         }
@@ -121,9 +128,18 @@ QString ReconcileRecord::Summary() const {
                        .arg(Count(ReconcileStatus::Edited))
                        .arg(Count(ReconcileStatus::AmountDiffers))
                        .arg(Count(ReconcileStatus::CouldNotCheck));
+    if (const int still = Count(ReconcileStatus::UndoneStillHeld); still > 0)
+        text += QStringLiteral("; %1 undone by the link but still in Reckon").arg(still);
     if (BeforeMemory() > 0)
         text += QStringLiteral("; %1 posted before the link remembered amounts (presence and edits only)")
                     .arg(BeforeMemory());
+    if (otherCompanyFile > 0)
+        text += QStringLiteral("; %1 left aside: posted to another company file").arg(otherCompanyFile);
+    if (companyNotRecorded > 0)
+        text += QStringLiteral(
+                    "; %1 left aside: company file not recorded (RECONCILE ... FORCE takes them as "
+                    "this company file's)")
+                    .arg(companyNotRecorded);
     return text;
 }
 

@@ -12,12 +12,13 @@ namespace tarvolaqb {
 
 // What became of one posting the link made, as the company file holds it now.
 enum class ReconcileStatus {
-    Matches,        // there, unchanged since it was posted
-    Undone,         // taken out again by the link's own undo
-    Deleted,        // no longer in the company file
-    Edited,         // there, but changed in the package since it was posted
-    AmountDiffers,  // there, and its totals differ from what was posted
-    CouldNotCheck,  // the package refused the query: nothing is known
+    Matches,          // there, unchanged since it was posted
+    Undone,           // taken out again by the link's own undo
+    UndoneStillHeld,  // the link undid it, yet the company file still holds it
+    Deleted,          // no longer in the company file
+    Edited,           // there, but changed in the package since it was posted
+    AmountDiffers,    // there, and its totals differ from what was posted
+    CouldNotCheck,    // the package refused the query: nothing is known
 };
 
 struct ReconciledPosting {
@@ -36,7 +37,13 @@ struct ReconciledPosting {
     bool gstKnown = false;     // its lines were answered
     double gstNow = 0;         // the GST of its lines, signed as posted to the tax accounts
     ReconcileStatus status = ReconcileStatus::Matches;
-    QStringList changes;  // what changed since posting, in words ("EditSequence 12 -> 15")
+    QStringList changes;  // what changed since posting, in words ("memo \"a\" -> \"b\"")
+    // The versions as posted and as held now: they tell that something
+    // changed, not what (the JSON carries them).
+    QString editSequencePosted;
+    QString editSequenceNow;
+    QString timeModifiedPosted;
+    QString timeModifiedNow;
 
     bool IsDifference() const;
     QString Month() const { return txnDate.left(7); }
@@ -87,6 +94,11 @@ struct ReconcileRecord {
     // and those whose query was refused.
     QStringList beforeMemoryMissing;
     int beforeMemoryUnchecked = 0;
+    // Remembered postings of the range left aside: posted to another company
+    // file, or with no company file recorded (taken as this one with FORCE).
+    int otherCompanyFile = 0;
+    int companyNotRecorded = 0;
+    bool forced = false;
 
     QList<ReconcileGroup> Groups() const;
     int Count(ReconcileStatus status) const;

@@ -18,12 +18,14 @@ QString Verdict(const ReconcileRecord& record) {
     if (record.stopped)
         return QStringLiteral("<p class=\"outcome stopped\">The check could not run: %1</p>")
             .arg(E(record.stopReason));
-    if (record.Differences() > 0)
-        return QStringLiteral("<p class=\"outcome failed\">%1 postings differ from what the link posted</p>")
-            .arg(record.Differences());
-    if (record.Count(ReconcileStatus::CouldNotCheck) > 0)
-        return QStringLiteral("<p class=\"outcome failed\">%1 postings could not be checked</p>")
-            .arg(record.Count(ReconcileStatus::CouldNotCheck));
+    if (const int differences = record.Differences(); differences > 0)
+        return QStringLiteral("<p class=\"outcome failed\">%1 from what the link posted</p>")
+            .arg(differences == 1 ? QStringLiteral("1 posting differs")
+                                  : QStringLiteral("%1 postings differ").arg(differences));
+    if (const int unchecked = record.Count(ReconcileStatus::CouldNotCheck); unchecked > 0)
+        return QStringLiteral("<p class=\"outcome failed\">%1 not be checked</p>")
+            .arg(unchecked == 1 ? QStringLiteral("1 posting could")
+                                : QStringLiteral("%1 postings could").arg(unchecked));
     return QStringLiteral("<p class=\"outcome succeeded\">The company file holds what the link posted</p>");
 }
 
@@ -55,7 +57,7 @@ QString PostingsTable(const ReconcileRecord& record) {
         "<th>What changed</th><th>What to do</th></tr>");
     bool any = false;
     for (const ReconciledPosting& posting : record.postings) {
-        if (posting.status == ReconcileStatus::Matches) continue;
+        if (posting.status == ReconcileStatus::Matches || posting.status == ReconcileStatus::Undone) continue;
         any = true;
         html +=
             QStringLiteral("<tr>") + Cell(posting.caption) + Cell(posting.key) + Cell(posting.batchNumber) +
@@ -70,6 +72,31 @@ QString PostingsTable(const ReconcileRecord& record) {
             QStringLiteral("</tr>");
     }
     return any ? html + QStringLiteral("</table>") : QStringLiteral("<p>None: every posting matches.</p>");
+}
+
+// The postings the link itself took out again and the company file no
+// longer holds: as meant, listed apart from the differences.
+QString UndoneSection(const ReconcileRecord& record) {
+    QStringList undone;
+    for (const ReconciledPosting& posting : record.postings)
+        if (posting.status == ReconcileStatus::Undone)
+            undone.append(
+                QStringLiteral("%1 %2 (batch %3, %4, %5)")
+                    .arg(posting.caption, posting.key, posting.batchNumber, posting.txnDate, posting.txnId));
+    if (undone.isEmpty()) return {};
+    return QStringLiteral("<h2>Undone by the link</h2>") + List(undone);
+}
+
+QString LeftAside(const ReconcileRecord& record) {
+    QStringList aside;
+    if (record.otherCompanyFile > 0)
+        aside.append(QStringLiteral("%1 posted to another company file").arg(record.otherCompanyFile));
+    if (record.companyNotRecorded > 0)
+        aside.append(QStringLiteral("%1 with the company file not recorded (RECONCILE ... FORCE takes them "
+                                    "as this company file's)")
+                         .arg(record.companyNotRecorded));
+    if (aside.isEmpty()) return {};
+    return QStringLiteral("<h2>Left aside</h2>") + List(aside);
 }
 
 }  // namespace
@@ -98,6 +125,7 @@ QByteArray ReconcileReportHtml(const ReconcileRecord& record) {
         html += QStringLiteral("<p class=\"flag\">") + E(LinesRefusedNote()) + QStringLiteral("</p>");
     html += QStringLiteral("<h2>Per module and month</h2>") + GroupsTable(record);
     html += QStringLiteral("<h2>Postings that do not match</h2>") + PostingsTable(record);
+    html += UndoneSection(record) + LeftAside(record);
     if (record.BeforeMemory() > 0 || !record.beforeMemoryMissing.isEmpty() ||
         record.beforeMemoryUnchecked > 0) {
         html += QStringLiteral(

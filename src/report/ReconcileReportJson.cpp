@@ -47,6 +47,11 @@ QJsonObject PostingJson(const ReconciledPosting& posting) {
             {QStringLiteral("companyFile"),
              posting.held && posting.heldAmounts ? QJsonValue(AmountsJson(posting.now)) : QJsonValue()},
             {QStringLiteral("changes"), QJsonArray::fromStringList(posting.changes)},
+            {QStringLiteral("version"),
+             QJsonObject{{QStringLiteral("editSequencePosted"), posting.editSequencePosted},
+                         {QStringLiteral("editSequenceNow"), posting.editSequenceNow},
+                         {QStringLiteral("timeModifiedPosted"), posting.timeModifiedPosted},
+                         {QStringLiteral("timeModifiedNow"), posting.timeModifiedNow}}},
             {QStringLiteral("whatToDo"), posting.WhatToDo()}};
 }
 
@@ -56,8 +61,13 @@ QByteArray ReconcileReportJson(const ReconcileRecord& record) {
     QJsonArray groups;
     for (const ReconcileGroup& group : record.Groups()) groups.append(GroupJson(group));
     QJsonArray differences;
-    for (const ReconciledPosting& posting : record.postings)
-        if (posting.status != ReconcileStatus::Matches) differences.append(PostingJson(posting));
+    QJsonArray undone;
+    for (const ReconciledPosting& posting : record.postings) {
+        if (posting.status == ReconcileStatus::Undone)
+            undone.append(PostingJson(posting));
+        else if (posting.status != ReconcileStatus::Matches)
+            differences.append(PostingJson(posting));
+    }
     const QJsonObject json{
         {QStringLiteral("started"), record.started.toString(Qt::ISODate)},
         {QStringLiteral("ended"), record.ended.toString(Qt::ISODate)},
@@ -74,8 +84,12 @@ QByteArray ReconcileReportJson(const ReconcileRecord& record) {
         {QStringLiteral("beforeMemory"), record.BeforeMemory()},
         {QStringLiteral("beforeMemoryNotFound"), QJsonArray::fromStringList(record.beforeMemoryMissing)},
         {QStringLiteral("beforeMemoryUnchecked"), record.beforeMemoryUnchecked},
+        {QStringLiteral("otherCompanyFile"), record.otherCompanyFile},
+        {QStringLiteral("companyNotRecorded"), record.companyNotRecorded},
+        {QStringLiteral("forced"), record.forced},
         {QStringLiteral("modules"), groups},
-        {QStringLiteral("notMatching"), differences}};
+        {QStringLiteral("notMatching"), differences},
+        {QStringLiteral("undone"), undone}};
     return QJsonDocument(json).toJson(QJsonDocument::Indented);
 }
 

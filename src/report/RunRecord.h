@@ -138,7 +138,9 @@ struct RunRecord {
     bool stopped = false;  // the run ended early (stopCause says why)
     RunStopCause stopCause = RunStopCause::None;
     QString stopReason;
-    // The pending batch files the run did not reach because it stopped.
+    // The pending batch files the run did not reach because it stopped, and
+    // the copies of batches already processed it set aside unread (each
+    // named with where it went: "X.dat: already processed: set aside as ...").
     QStringList notTaken;
 
     // Marks the run stopped early, for that cause and in those words.

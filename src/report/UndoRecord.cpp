@@ -4,32 +4,40 @@
 
 namespace tarvolaqb {
 
+QString KindWords(const QString& txnKind) {
+    if (txnKind == QLatin1String("Bill")) return QStringLiteral("Purchase Invoices");
+    if (txnKind == QLatin1String("VendorCredit")) return QStringLiteral("Supplier Credits");
+    if (txnKind == QLatin1String("JournalEntry")) return QStringLiteral("General Journal");
+    return txnKind;
+}
+
 namespace {
 
-QString KindWords(const QString& kind) {
-    if (kind == QLatin1String("JournalEntry")) return QStringLiteral("Journal Entry");
-    if (kind == QLatin1String("VendorCredit")) return QStringLiteral("Vendor Credit");
-    return kind;
+// A batch number as given, cut short where it is longer than any the link keeps.
+QString ShortBatchNumber(const QString& batchNumber) {
+    constexpr int kLongest = 40;
+    return batchNumber.size() <= kLongest ? batchNumber : batchNumber.left(kLongest) + QStringLiteral("...");
 }
 
 QString EntryLine(const UndoEntry& entry) {
     QString line = entry.OutcomeText() + QStringLiteral(": ") + entry.caption + QLatin1Char(' ') + entry.key +
                    QStringLiteral(" (") + KindWords(entry.txnKind) + QLatin1Char(' ') + entry.txnId +
-                   QStringLiteral(", ") + entry.txnDate + QStringLiteral(", debit ") +
-                   FormatMoney(entry.debitTotal) + QLatin1Char(')');
+                   QStringLiteral(", ") + entry.txnDate + QStringLiteral(", ") + FormatMoney(entry.amount) +
+                   (entry.amountFromReckon ? QStringLiteral(" in Reckon") : QStringLiteral(" as posted")) +
+                   QLatin1Char(')');
     if (!entry.message.isEmpty()) line += QStringLiteral(": ") + entry.message;
     return line;
 }
 
-QString ModuleLine(const UndoModuleTotals& module, bool check) {
-    return QStringLiteral("%1: %2 %3 (debit %4), %5 left (debit %6), %7 already gone")
-        .arg(module.caption)
-        .arg(module.deleted)
+QString KindLine(const UndoKindTotals& kind, bool check) {
+    return QStringLiteral("%1: %2 %3 (%4), %5 left (%6), %7 already gone")
+        .arg(kind.words)
+        .arg(kind.deleted)
         .arg(check ? QStringLiteral("would be deleted") : QStringLiteral("deleted"))
-        .arg(FormatMoney(module.debitDeleted))
-        .arg(module.left)
-        .arg(FormatMoney(module.debitLeft))
-        .arg(module.alreadyGone);
+        .arg(FormatMoney(kind.amountDeleted))
+        .arg(kind.left)
+        .arg(FormatMoney(kind.amountLeft))
+        .arg(kind.alreadyGone);
 }
 
 }  // namespace
@@ -59,26 +67,26 @@ QString UndoEntry::OutcomeText() const {
     return {};
 }
 
-QList<UndoModuleTotals> UndoRecord::Modules() const {
-    QList<UndoModuleTotals> modules;
+QList<UndoKindTotals> UndoRecord::Kinds() const {
+    QList<UndoKindTotals> kinds;
     for (const UndoEntry& entry : entries) {
-        auto it = std::find_if(modules.begin(), modules.end(),
-                               [&](const UndoModuleTotals& module) { return module.table == entry.table; });
-        if (it == modules.end()) {
-            modules.append({entry.table, entry.caption});
-            it = modules.end() - 1;
+        auto it = std::find_if(kinds.begin(), kinds.end(),
+                               [&](const UndoKindTotals& kind) { return kind.txnKind == entry.txnKind; });
+        if (it == kinds.end()) {
+            kinds.append({entry.txnKind, KindWords(entry.txnKind)});
+            it = kinds.end() - 1;
         }
         if (entry.Left()) {
             ++it->left;
-            it->debitLeft += entry.debitTotal;
+            it->amountLeft += entry.amount;
         } else if (entry.outcome == UndoOutcome::AlreadyGone) {
             ++it->alreadyGone;
         } else {
             ++it->deleted;
-            it->debitDeleted += entry.debitTotal;
+            it->amountDeleted += entry.amount;
         }
     }
-    return modules;
+    return kinds;
 }
 
 int UndoRecord::Count(UndoOutcome outcome) const {
@@ -97,37 +105,47 @@ QString UndoRecord::OutcomeText() const {
     if (unknownBatch) return QStringLiteral("unknown batch");
     if (beforeMemory) return QStringLiteral("not undoable");
     if (LeftCount() > 0) return QStringLiteral("completed with postings left");
+    if (!notRenamed.isEmpty()) return QStringLiteral("completed, archived batch file not renamed");
     return QStringLiteral("completed");
 }
 
 int UndoRecord::ExitStatus() const {
     if (stopped || unknownBatch) return 1;
-    return beforeMemory || LeftCount() > 0 ? 3 : 0;
+    return beforeMemory || LeftCount() > 0 || !notRenamed.isEmpty() ? 3 : 0;
 }
 
 QString UndoSummary(const UndoRecord& record) {
     const QString what =
         record.check ? QStringLiteral("Undo check of Batch No: ") : QStringLiteral("Undo of Batch No: ");
     if (record.stopped) return what + record.batchNumber + QStringLiteral(" stopped: ") + record.stopReason;
+    if (record.unknownBatch && !record.batchFiles.isEmpty())
+        return what + ShortBatchNumber(record.batchNumber) +
+               QStringLiteral(": the link knows no batch file %1.")
+                   .arg(ShortBatchNumber(record.batchFiles.first()));
     if (record.unknownBatch)
-        return what + record.batchNumber + QStringLiteral(": the link knows no batch of this number.");
+        return what + ShortBatchNumber(record.batchNumber) +
+               QStringLiteral(": the link knows no batch of this number.");
     if (record.beforeMemory)
         return what + record.batchNumber +
                QStringLiteral(
                    ": not undoable: posted before this version of the link remembered its postings.");
-    return what + record.batchNumber + QLatin1Char(' ') + record.OutcomeText() +
-           QStringLiteral(": %1 %2, %3 left, %4 already gone")
-               .arg(record.check ? record.Count(UndoOutcome::WouldDelete)
-                                 : record.Count(UndoOutcome::Deleted))
-               .arg(record.check ? QStringLiteral("would be deleted") : QStringLiteral("deleted"))
-               .arg(record.LeftCount())
-               .arg(record.Count(UndoOutcome::AlreadyGone));
+    QString summary =
+        what + record.batchNumber + QLatin1Char(' ') + record.OutcomeText() +
+        QStringLiteral(": %1 %2, %3 left, %4 already gone")
+            .arg(record.check ? record.Count(UndoOutcome::WouldDelete) : record.Count(UndoOutcome::Deleted))
+            .arg(record.check ? QStringLiteral("would be deleted") : QStringLiteral("deleted"))
+            .arg(record.LeftCount())
+            .arg(record.Count(UndoOutcome::AlreadyGone));
+    if (!record.notRenamed.isEmpty())
+        summary +=
+            QStringLiteral("; not renamed in History: ") + record.notRenamed.join(QStringLiteral(", "));
+    return summary;
 }
 
 QStringList UndoLogLines(const UndoRecord& record) {
     QStringList lines;
     for (const UndoEntry& entry : record.entries) lines.append(EntryLine(entry));
-    for (const UndoModuleTotals& module : record.Modules()) lines.append(ModuleLine(module, record.check));
+    for (const UndoKindTotals& kind : record.Kinds()) lines.append(KindLine(kind, record.check));
     if (record.undoneBefore > 0)
         lines.append(QStringLiteral("Undone before: %1 postings").arg(record.undoneBefore));
     lines.append(record.notes);

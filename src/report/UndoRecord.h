@@ -25,7 +25,12 @@ struct UndoEntry {
     QString txnKind;  // "Bill", "VendorCredit", "JournalEntry"
     QString txnId;
     QString txnDate;
-    double debitTotal = 0;
+    double debitTotal = 0;  // the debit total the link sent
+    // The amount as Reckon holds it: a bill's amount due and a supplier
+    // credit's amount, GST included, payables signed (a credit takes off); a
+    // journal's debit total. As posted when Reckon no longer holds it.
+    double amount = 0;
+    bool amountFromReckon = false;
     UndoOutcome outcome = UndoOutcome::Deleted;
     QString message;     // Reckon's message, or the link's reason
     QString statusCode;  // Reckon's status code where it answered one
@@ -35,15 +40,20 @@ struct UndoEntry {
     QString OutcomeText() const;
 };
 
-// Per module: how many postings went, stayed, or were already gone.
-struct UndoModuleTotals {
-    QString table;
-    QString caption;
+// The window's word for a kind of transaction: "Purchase Invoices",
+// "Supplier Credits", "General Journal".
+QString KindWords(const QString& txnKind);
+
+// Per kind of transaction: how many postings went, stayed, or were already
+// gone, and their amounts as Reckon holds them.
+struct UndoKindTotals {
+    QString txnKind;
+    QString words;
     int deleted = 0;  // with CHECK: would be deleted
     int left = 0;
     int alreadyGone = 0;
-    double debitDeleted = 0;
-    double debitLeft = 0;
+    double amountDeleted = 0;
+    double amountLeft = 0;
 };
 
 // Everything one undo (or its CHECK) did; its log lines, report and exit
@@ -60,10 +70,16 @@ struct UndoRecord {
     bool unknownBatch = false;  // neither remembered nor registered
     bool beforeMemory = false;  // registered, posted before the link remembered its postings
     QStringList notes;          // vendors stay, the archive renamed, ...
+    // Archived batch files that kept their name, each "file (the system's
+    // reason)": the batch counts as processed until an undo or a run settles it.
+    QStringList notRenamed;
+    // Postings whose company file the link did not record, taken as the
+    // current one (FORCE, or confirmed in the window).
+    int companyNotRecorded = 0;
     bool stopped = false;
     QString stopReason;
 
-    QList<UndoModuleTotals> Modules() const;
+    QList<UndoKindTotals> Kinds() const;
     int Count(UndoOutcome outcome) const;
     int LeftCount() const;
     // "completed", "completed with postings left", "stopped", ...

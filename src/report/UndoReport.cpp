@@ -44,12 +44,14 @@ QString OutcomeClass(const UndoRecord& record) {
 QString EntriesTable(const UndoRecord& record) {
     if (record.entries.isEmpty()) return QStringLiteral("<p>No posting of the batch was left to undo.</p>");
     QString html = QStringLiteral(
-        "<table><tr><th>Module</th><th>Key</th><th>Transaction</th><th>Date</th><th>Debit</th>"
+        "<table><tr><th>Module</th><th>Key</th><th>Transaction</th><th>Date</th><th>Amount</th>"
         "<th>Outcome</th><th>Message from Reckon</th></tr>");
     for (const UndoEntry& entry : record.entries)
         html += QStringLiteral("<tr>") + Cell(entry.caption) + Cell(entry.key) +
-                Cell(entry.txnKind + QLatin1Char(' ') + entry.txnId) + Cell(entry.txnDate) +
-                Cell(FormatMoney(entry.debitTotal), true) +
+                Cell(KindWords(entry.txnKind) + QLatin1Char(' ') + entry.txnId) + Cell(entry.txnDate) +
+                Cell(FormatMoney(entry.amount) +
+                         (entry.amountFromReckon ? QString() : QStringLiteral(" (as posted)")),
+                     true) +
                 (entry.Left() ? QStringLiteral("<td class=\"flag\">") + E(entry.OutcomeText()) +
                                     QStringLiteral("</td>")
                               : Cell(entry.OutcomeText())) +
@@ -57,15 +59,15 @@ QString EntriesTable(const UndoRecord& record) {
     return html + QStringLiteral("</table>");
 }
 
-QString ModulesTable(const UndoRecord& record) {
+QString KindsTable(const UndoRecord& record) {
     QString html =
-        QStringLiteral("<table><tr><th>Module</th><th>") +
+        QStringLiteral("<table><tr><th>Kind</th><th>") +
         (record.check ? QStringLiteral("Would be deleted") : QStringLiteral("Deleted")) +
-        QStringLiteral("</th><th>Debit</th><th>Left</th><th>Debit left</th><th>Already gone</th></tr>");
-    for (const UndoModuleTotals& module : record.Modules())
-        html += QStringLiteral("<tr>") + Cell(module.caption) + Cell(QString::number(module.deleted), true) +
-                Cell(FormatMoney(module.debitDeleted), true) + Cell(QString::number(module.left), true) +
-                Cell(FormatMoney(module.debitLeft), true) + Cell(QString::number(module.alreadyGone), true) +
+        QStringLiteral("</th><th>Amount</th><th>Left</th><th>Amount left</th><th>Already gone</th></tr>");
+    for (const UndoKindTotals& kind : record.Kinds())
+        html += QStringLiteral("<tr>") + Cell(kind.words) + Cell(QString::number(kind.deleted), true) +
+                Cell(FormatMoney(kind.amountDeleted), true) + Cell(QString::number(kind.left), true) +
+                Cell(FormatMoney(kind.amountLeft), true) + Cell(QString::number(kind.alreadyGone), true) +
                 QStringLiteral("</tr>");
     return html + QStringLiteral("</table>");
 }
@@ -82,19 +84,21 @@ QByteArray UndoReportJson(const UndoRecord& record) {
                                    {QStringLiteral("txnId"), entry.txnId},
                                    {QStringLiteral("txnDate"), entry.txnDate},
                                    {QStringLiteral("debit"), Cents(entry.debitTotal)},
+                                   {QStringLiteral("amount"), Cents(entry.amount)},
+                                   {QStringLiteral("amountFromReckon"), entry.amountFromReckon},
                                    {QStringLiteral("outcome"), OutcomeKey(entry.outcome)},
                                    {QStringLiteral("left"), entry.Left()},
                                    {QStringLiteral("message"), entry.message},
                                    {QStringLiteral("statusCode"), entry.statusCode}});
-    QJsonArray modules;
-    for (const UndoModuleTotals& module : record.Modules())
-        modules.append(QJsonObject{{QStringLiteral("table"), module.table},
-                                   {QStringLiteral("caption"), module.caption},
-                                   {QStringLiteral("deleted"), module.deleted},
-                                   {QStringLiteral("left"), module.left},
-                                   {QStringLiteral("alreadyGone"), module.alreadyGone},
-                                   {QStringLiteral("debitDeleted"), Cents(module.debitDeleted)},
-                                   {QStringLiteral("debitLeft"), Cents(module.debitLeft)}});
+    QJsonArray kinds;
+    for (const UndoKindTotals& kind : record.Kinds())
+        kinds.append(QJsonObject{{QStringLiteral("kind"), kind.txnKind},
+                                 {QStringLiteral("words"), kind.words},
+                                 {QStringLiteral("deleted"), kind.deleted},
+                                 {QStringLiteral("left"), kind.left},
+                                 {QStringLiteral("alreadyGone"), kind.alreadyGone},
+                                 {QStringLiteral("amountDeleted"), Cents(kind.amountDeleted)},
+                                 {QStringLiteral("amountLeft"), Cents(kind.amountLeft)}});
     const QJsonObject report{{QStringLiteral("undo"), true},
                              {QStringLiteral("check"), record.check},
                              {QStringLiteral("batchNumber"), record.batchNumber},
@@ -107,7 +111,9 @@ QByteArray UndoReportJson(const UndoRecord& record) {
                              {QStringLiteral("stopReason"), record.stopReason},
                              {QStringLiteral("undoneBefore"), record.undoneBefore},
                              {QStringLiteral("notes"), QJsonArray::fromStringList(record.notes)},
-                             {QStringLiteral("modules"), modules},
+                             {QStringLiteral("notRenamed"), QJsonArray::fromStringList(record.notRenamed)},
+                             {QStringLiteral("companyNotRecorded"), record.companyNotRecorded},
+                             {QStringLiteral("kinds"), kinds},
                              {QStringLiteral("postings"), entries}};
     return QJsonDocument(report).toJson(QJsonDocument::Indented);
 }
@@ -132,7 +138,7 @@ QByteArray UndoReportHtml(const UndoRecord& record) {
             QStringLiteral("</dd></dl>");
     html += List(record.notes);
     if (!record.unknownBatch && !record.beforeMemory && !record.stopped)
-        html += QStringLiteral("<h2>Modules</h2>") + ModulesTable(record) +
+        html += QStringLiteral("<h2>By kind, amounts as Reckon holds them</h2>") + KindsTable(record) +
                 QStringLiteral("<h2>Postings</h2>") + EntriesTable(record);
     html += QStringLiteral("</body></html>\n");
     return html.toUtf8();

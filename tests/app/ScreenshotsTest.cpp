@@ -74,7 +74,7 @@ TEST(Screenshots, EveryPageAfterTheDemoRun) {
     ASSERT_TRUE(w.link.ProgramFolderLock().TryTake(QStringLiteral("the window (Undo a batch)"), w.link.Now()));
     w.link.OpenDatabase();
     TfrmUndoBatch undo(
-        w.link.RememberedBatches(), [&w](const QString& batch) { return w.link.PreviewUndo(batch); },
+        w.link.RememberedBatches(), [&w](const QString& batch) { return w.link.PreviewUndo(batch); }, {},
         &w.window);
     undo.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&undo));

@@ -46,10 +46,10 @@ TEST(UndoBatchDialog, OffersOnlyWhatAnUndoWouldChange) {
     TfrmUndoBatch dialog(batches, [&previewed](const QString& batch) {
         previewed.append(batch);
         UndoRecord preview;
-        preview.batchNumber = batch;
+        preview.batchNumber = batch.section('_', 1).section('.', 0, 0);
         preview.check = true;
-        if (batch == QLatin1String("1004")) preview.undoneBefore = 2;
-        if (batch == QLatin1String("1005"))
+        if (batch == QLatin1String("TVL_1004.dat")) preview.undoneBefore = 2;
+        if (batch == QLatin1String("TVL_1005.dat"))
             preview.entries = {
                 Entry(QStringLiteral("PI1"), UndoOutcome::WouldDelete),
                 Entry(QStringLiteral("PI2"), UndoOutcome::AlreadyGone),
@@ -61,7 +61,7 @@ TEST(UndoBatchDialog, OffersOnlyWhatAnUndoWouldChange) {
 
     const QTableWidget* list = dialog.BatchGrid();
     QStringList statuses;
-    for (int row = 0; row < list->rowCount(); ++row) statuses.append(list->item(row, 6)->text());
+    for (int row = 0; row < list->rowCount(); ++row) statuses.append(list->item(row, 7)->text());
     EXPECT_EQ(statuses, (QStringList{QString(), QStringLiteral("Undone"), QStringLiteral("1 of 4 undone"),
                                      QStringLiteral("Not offered for undo: posted before the link remembered "
                                                     "its postings")}));
@@ -72,7 +72,7 @@ TEST(UndoBatchDialog, OffersOnlyWhatAnUndoWouldChange) {
     EXPECT_FALSE(dialog.UndoButton()->isEnabled());
 
     ASSERT_TRUE(dialog.ChooseBatch(QStringLiteral("1004")));
-    EXPECT_EQ(previewed, QStringList{QStringLiteral("1004")});
+    EXPECT_EQ(previewed, QStringList{QStringLiteral("TVL_1004.dat")});
     EXPECT_FALSE(dialog.UndoButton()->isEnabled()) << "everything was undone before";
 
     ASSERT_TRUE(dialog.ChooseBatch(QStringLiteral("1005")));

@@ -28,6 +28,7 @@ struct UndoDialogSeen {
     QStringList batches;  // "batch|postings|undo status"
     QStringList preview;  // "key|what the undo does", sorted
     bool undoEnabled = false;
+    bool openAfterUndo = false;
 };
 
 QString Cell(const QTableWidget* grid, int row, int column) {
@@ -49,7 +50,7 @@ UndoDialogSeen UndoFromWindow(CompanyWindow& w, const QString& batch) {
         const QTableWidget* batches = dialog->BatchGrid();
         for (int row = 0; row < batches->rowCount(); ++row)
             seen.batches.append(
-                QStringList{Cell(batches, row, 0), Cell(batches, row, 3), Cell(batches, row, 6)}.join('|'));
+                QStringList{Cell(batches, row, 0), Cell(batches, row, 3), Cell(batches, row, 7)}.join('|'));
         if (batch.isEmpty() || !dialog->ChooseBatch(batch)) {
             dialog->reject();
             return;
@@ -60,6 +61,9 @@ UndoDialogSeen UndoFromWindow(CompanyWindow& w, const QString& batch) {
         seen.preview.sort();
         seen.undoEnabled = dialog->UndoButton()->isEnabled();
         dialog->UndoButton()->click();
+        // A No to the confirmation leaves the dialog open: it is closed here.
+        seen.openAfterUndo = dialog->isVisible();
+        if (seen.openAfterUndo) dialog->reject();
     });
     w.window.Process()->UndoBatchButton()->click();
     return seen;
@@ -123,6 +127,7 @@ TEST(WindowUndo, DeclinedChangesNothingConfirmedTakesTheBatchOut) {
     EXPECT_EQ(declined.preview, (QStringList{QStringLiteral("PI2001|Would be deleted"),
                                              QStringLiteral("PI2002C|Would be deleted")}));
     EXPECT_TRUE(declined.undoEnabled);
+    EXPECT_TRUE(declined.openAfterUndo) << "No closes only the confirmation";
     ASSERT_EQ(w.boxes.texts.size(), 1) << w.boxes.texts.join('\n').toStdString();
     EXPECT_TRUE(w.boxes.texts[0].startsWith(
         QStringLiteral("Undo Batch No 1001? 2 postings of the batch will be deleted from the company file.")))

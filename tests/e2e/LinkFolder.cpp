@@ -72,16 +72,26 @@ LinkFolder::LinkFolder(const QJsonObject& setupChanges) : folder_(dir_.path() + 
         setup.value(QStringLiteral("settings")).toObject().value(QStringLiteral("CompanyFile")).toString());
     sandbox::CreateCompany(companyFile_, true);
     WriteProgramSetup(setup, folder_);
+    setup_ = setup;
+}
+
+void LinkFolder::UseCompanyFile(const QString& name) {
+    QJsonObject settings = setup_.value(QStringLiteral("settings")).toObject();
+    settings.insert(QStringLiteral("CompanyFile"), name);
+    setup_.insert(QStringLiteral("settings"), settings);
+    companyFile_ = QDir(folder_).absoluteFilePath(name);
+    if (!QFile::exists(companyFile_)) sandbox::CreateCompany(companyFile_, true);
+    WriteProgramSetup(setup_, folder_);
 }
 
 void LinkFolder::AddBatch(const QString& fileName, const BatchBuilder& batch) const {
     batch.Write(Pending() + fileName);
 }
 
-void LinkFolder::AddDemoBatch(const QString& name) const {
+void LinkFolder::AddDemoBatch(const QString& name, const QString& fileName) const {
     const QJsonObject description =
         ReadJson(QStringLiteral(TARVOLAQB_SOURCE_DIR "/data/demo/") + name + ".json");
-    QFile file(Pending() + name + QStringLiteral(".dat"));
+    QFile file(Pending() + (fileName.isEmpty() ? name + QStringLiteral(".dat") : fileName));
     if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write a batch");
     file.write(MakeBatchFile(description));
 }

@@ -46,7 +46,8 @@ public:
     QString CompanyFile() const { return companyFile_; }
 
     void AddBatch(const QString& fileName, const BatchBuilder& batch) const;
-    void AddDemoBatch(const QString& name) const;            // data/demo/<name>.json as <name>.dat
+    // data/demo/<name>.json as <name>.dat, or under another file name.
+    void AddDemoBatch(const QString& name, const QString& fileName = {}) const;
     void AddUnreadableBatch(const QString& fileName) const;  // bytes that are no batch file
 
     // One unattended run, as `tarvolaqb BACKGROUND` does it; a fault plan for
@@ -60,6 +61,9 @@ public:
     // Start-up, then one pending batch file read, staged and given the
     // pre-flight check against the folder's mappings and company file.
     QList<PreflightFinding> Preflight(const QString& fileName) const;
+    // Points the settings at another sandbox company (made with the demo
+    // lists when it is not there), as an administrator changing them does.
+    void UseCompanyFile(const QString& name);
     // Writes "aclink.ini" with these [Link] values.
     void WriteOptions(const QString& linkSection) const;
     // Deletes a list element from the sandbox company, as if removed in Reckon.
@@ -91,6 +95,7 @@ private:
     QTemporaryDir dir_;
     QString folder_;
     QString companyFile_;
+    QJsonObject setup_;
 };
 
 // Everything a dry run must leave as it was: the company file, the staging

@@ -30,7 +30,7 @@ QStringList Remembered(const LinkFolder& folder) {
     const SqlRows rows =
         db.Select(QStringLiteral("select TXNKIND, TXNID, TABLENAME, KEYVALUE, BATCHNO, EDITSEQUENCE, "
                                  "TIMEMODIFIED, TXNDATE, DEBITTOTAL, "
-                                 "CREDITTOTAL, UNDONE from LINKPOSTING order by MESSAGESETID"));
+                                 "CREDITTOTAL, UNDONE, MEMO from LINKPOSTING order by MESSAGESETID"));
     QStringList lines;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         QStringList values;
@@ -48,7 +48,7 @@ QString SandboxTool(const QStringList& arguments) {
     return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
-// The first remembered posting of a kind: kind|txnid|table|key|batch|...
+// The first remembered posting of a kind: kind|txnid|table|key|batch|...|memo
 QStringList FirstOfKind(const QStringList& remembered, const QString& kind) {
     for (const QString& line : remembered)
         if (line.startsWith(kind + QLatin1Char('|'))) return line.split(QLatin1Char('|'));
@@ -80,8 +80,8 @@ TEST(Reconcile, NamesWhatWasDeletedOrEditedInTheCompanyFileAndChangesNothing) {
 
     const QStringList journal = FirstOfKind(remembered, QStringLiteral("JournalEntry"));
     const QStringList bill = FirstOfKind(remembered, QStringLiteral("Bill"));
-    ASSERT_EQ(journal.size(), 11);
-    ASSERT_EQ(bill.size(), 11);
+    ASSERT_EQ(journal.size(), 12);
+    ASSERT_EQ(bill.size(), 12);
     QTemporaryDir scratch;
     const QString deleteRequest = scratch.filePath(QStringLiteral("delete.xml"));
     QFile file(deleteRequest);
@@ -106,9 +106,10 @@ TEST(Reconcile, NamesWhatWasDeletedOrEditedInTheCompanyFileAndChangesNothing) {
     EXPECT_TRUE(log.contains(QStringLiteral("Difference: %1 %2 (batch %3): deleted in Reckon")
                                  .arg(ModuleCaption(journal[2]), journal[3], journal[4])))
         << log.toStdString();
-    EXPECT_TRUE(
-        log.contains(QStringLiteral("Difference: %1 %2 (batch %3): edited in Reckon (EditSequence %4 -> ")
-                         .arg(ModuleCaption(bill[2]), bill[3], bill[4], bill[5])))
+    // The sandbox's touch edits the memo: named as the field that changed.
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Difference: %1 %2 (batch %3): edited in Reckon (memo \"%4\" -> \"%4 (edited)\")")
+            .arg(ModuleCaption(bill[2]), bill[3], bill[4], bill[11])))
         << log.toStdString();
     const QJsonArray notMatching = differs.ReportJson().value(QStringLiteral("notMatching")).toArray();
     EXPECT_EQ(notMatching.size(), 2);
@@ -143,7 +144,7 @@ TEST(Reconcile, PostingsFromBeforeTheMemoryAreCheckedForPresenceAndCountedApart)
     for (const char* name : {"TVL_1001", "TVL_1002", "TVL_1003"}) folder.AddDemoBatch(QLatin1String(name));
     folder.RunBackground();
     const QStringList journal = FirstOfKind(Remembered(folder), QStringLiteral("JournalEntry"));
-    ASSERT_EQ(journal.size(), 11);
+    ASSERT_EQ(journal.size(), 12);
     {
         firebird::FirebirdConnection db;
         db.Open(folder.Folder() + QStringLiteral("ACLINK.FDB"), QStringLiteral("SYSDBA"),
@@ -203,13 +204,13 @@ TEST(Reconcile, WithoutLineItemsPresenceAndVersionsStillTellAndTheReportSaysWhat
     EXPECT_TRUE(QString::fromUtf8(html.readAll()).contains(LinesRefusedNote().toHtmlEscaped()));
 
     const QStringList bill = FirstOfKind(Remembered(folder), QStringLiteral("Bill"));
-    ASSERT_EQ(bill.size(), 11);
+    ASSERT_EQ(bill.size(), 12);
     ASSERT_FALSE(SandboxTool({QStringLiteral("touch"), folder.CompanyFile(), bill[1]})
                      .startsWith(QLatin1String("failed")));
     const ProgramRun edited = RunProgram(folder, kWholeRange, oldest);
     EXPECT_EQ(edited.exitCode, 3) << edited.Joined().toStdString();
     EXPECT_TRUE(edited.Joined().contains(
-        QStringLiteral("Difference: %1 %2 (batch %3): edited in Reckon (EditSequence %4 -> ")
-            .arg(ModuleCaption(bill[2]), bill[3], bill[4], bill[5])))
+        QStringLiteral("Difference: %1 %2 (batch %3): edited in Reckon (memo \"%4\" -> \"%4 (edited)\")")
+            .arg(ModuleCaption(bill[2]), bill[3], bill[4], bill[11])))
         << edited.Joined().toStdString();
 }

@@ -155,9 +155,10 @@ TEST(RunCases, ARejectionFailsOnlyItsBatch) {
     EXPECT_EQ(folder.CountTransactions(QStringLiteral("JournalEntry")), 2);
 }
 
-// A batch already in History is reported and its pending copy deleted
-// unread; the next batch is processed as usual.
-TEST(RunCases, ABatchAlreadyInHistoryIsSkippedAndDeleted) {
+// A batch already in History is reported and its pending copy set aside
+// unread in History under a name of its own (not deleted: it may be a
+// corrected batch); the next batch is processed as usual.
+TEST(RunCases, ABatchAlreadyInHistoryIsSkippedAndSetAside) {
     LinkFolder folder;
     BatchBuilder batch;
     batch.Add(kInventory, JournalRow(kInventory, 1, QStringLiteral("W1"), Day(5), 10));
@@ -173,6 +174,8 @@ TEST(RunCases, ABatchAlreadyInHistoryIsSkippedAndDeleted) {
     EXPECT_FALSE(outcome.log.contains(QStringLiteral("Processing Batch No: 1")));
     EXPECT_TRUE(outcome.log.contains(QStringLiteral("Processing Batch No: 2")));
     EXPECT_EQ(folder.PendingFiles(), QStringList());
+    EXPECT_EQ(folder.HistoryFiles().filter(QStringLiteral("A_1.dat.arrived-")).size(), 1);
+    EXPECT_EQ(outcome.exitCode, 3) << "a batch was not taken";
     EXPECT_FALSE(folder.Result(QStringLiteral("A_1.dat")).exists);
     EXPECT_EQ(folder.CountTransactions(QStringLiteral("JournalEntry")), 1);
 }

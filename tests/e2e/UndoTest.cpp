@@ -106,9 +106,9 @@ TEST(Undo, TakesTheBatchOutAndTheSameFileExportedAgainPostsOnce) {
               QStringLiteral("Undo of Batch No: 1001 completed: 2 deleted, 0 left, 0 already gone"));
     const QJsonObject report = undo.ReportJson();
     EXPECT_EQ(report[QStringLiteral("exitStatus")].toInt(), 0);
-    const QJsonObject module = report[QStringLiteral("modules")].toArray().first().toObject();
-    EXPECT_EQ(module[QStringLiteral("deleted")].toInt(), 2);
-    EXPECT_DOUBLE_EQ(module[QStringLiteral("debitDeleted")].toDouble(), 485.5 + 120);
+    EXPECT_EQ(report[QStringLiteral("kinds")].toArray().size(), 2) << "a bill and a supplier credit";
+    for (const QJsonValue& kind : report[QStringLiteral("kinds")].toArray())
+        EXPECT_EQ(kind[QStringLiteral("deleted")].toInt(), 1);
     EXPECT_TRUE(QFile::exists(undo.reportStem + QStringLiteral(".html")));
 
     EXPECT_FALSE(folder.HistoryFiles().contains(QStringLiteral("TVL_1001.dat")));
@@ -213,10 +213,21 @@ TEST(Undo, CheckChangesNothing) {
 TEST(Undo, BatchesItCannotUndo) {
     LinkFolder folder;
     PostDemo(folder);
-    const ProgramRun unknown = Undo(folder, {QStringLiteral("4711")});
-    EXPECT_EQ(unknown.exitCode, 1);
-    EXPECT_EQ(unknown.log.last(),
-              QStringLiteral("Undo of Batch No: 4711: the link knows no batch of this number."));
+    // Longer than any number the link keeps: told as unknown, cut short.
+    const QString longNumber(300, QLatin1Char('9'));
+    const struct {
+        QString batch;
+        QString said;
+    } unknowns[] = {
+        {QStringLiteral("4711"), QStringLiteral("4711: the link knows no batch of this number.")},
+        {longNumber, longNumber.left(40) + QStringLiteral("...: the link knows no batch of this number.")},
+        {QStringLiteral("GL_1001.dat"), QStringLiteral("1001: the link knows no batch file GL_1001.dat.")}};
+    for (const auto& c : unknowns) {
+        SCOPED_TRACE(c.batch.left(50).toStdString());
+        const ProgramRun unknown = Undo(folder, {c.batch});
+        EXPECT_EQ(unknown.exitCode, 1);
+        EXPECT_EQ(unknown.log.last(), QStringLiteral("Undo of Batch No: ") + c.said);
+    }
     EXPECT_EQ(Undo(folder, {}).exitCode, 1);
 
     // As a database from before the link remembered its postings holds it.

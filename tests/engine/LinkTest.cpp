@@ -60,25 +60,32 @@ INSTANTIATE_TEST_SUITE_P(
                  false}),
     [](const ::testing::TestParamInfo<ModeCase>& param) { return std::string(param.param.name); });
 
-TEST(UndoArguments, BatchNumberAndCheckOnly) {
+TEST(UndoArguments, BatchNumberOrFileThenCheckThenForce) {
     const struct {
         QStringList arguments;
         QString batchNumber;
+        QString batchFile;
         bool check;
+        bool force;
         bool valid;
-    } cases[] = {{{"UNDO", "1001"}, "1001", false, true},
-                 {{"undo", "1001", "Check"}, "1001", true, true},
-                 {{"UNDO"}, "", false, false},
-                 {{"UNDO", "1001", "FORCE"}, "1001", false, false},
-                 {{"UNDO", "1001", "CHECK", "x"}, "", false, false},
-                 {{"BACKGROUND", "1001"}, "", false, false}};
+    } cases[] = {{{"UNDO", "1001"}, "1001", "", false, false, true},
+                 {{"undo", "1001", "Check"}, "1001", "", true, false, true},
+                 {{"UNDO", "TVL_1001.dat"}, "1001", "TVL_1001.dat", false, false, true},
+                 {{"UNDO", "gl_1001.DAT", "CHECK", "force"}, "1001", "gl_1001.DAT", true, true, true},
+                 {{"UNDO", "1001", "FORCE"}, "1001", "", false, true, true},
+                 {{"UNDO"}, "", "", false, false, false},
+                 {{"UNDO", "1001", "FORCE", "CHECK"}, "", "", false, false, false},
+                 {{"UNDO", "1001", "CHECK", "x"}, "", "", false, false, false},
+                 {{"BACKGROUND", "1001"}, "", "", false, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const UndoRequest request = UndoRequestFromArguments(c.arguments);
         EXPECT_EQ(request.valid, c.valid);
         if (!c.valid) continue;
         EXPECT_EQ(request.batchNumber, c.batchNumber);
+        EXPECT_EQ(request.batchFile, c.batchFile);
         EXPECT_EQ(request.check, c.check);
+        EXPECT_EQ(request.force, c.force);
     }
 }
 

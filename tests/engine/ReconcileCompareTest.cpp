@@ -19,6 +19,9 @@ PostedTxn Bill() {
     posted.timeModified = QStringLiteral("2026-11-03T10:00:00+10:00");
     posted.txnDate = QStringLiteral("2026-11-03");
     posted.amounts = {110, 110};
+    posted.refNumber = QStringLiteral("PI1004");
+    posted.memo = QStringLiteral("Invoice PI1004");
+    posted.lineCount = 2;
     return posted;
 }
 
@@ -34,6 +37,10 @@ AnsweredTxn Held() {
     held.gst = 10;
     held.payablesGiven = true;
     held.payables = 121;
+    held.refNumber = QStringLiteral("PI1004");
+    held.memoGiven = true;
+    held.memo = QStringLiteral("Invoice PI1004");
+    held.lineCount = 2;
     return held;
 }
 
@@ -67,13 +74,13 @@ TEST(ComparePosting, TellsWhatBecameOfThePosting) {
          false,
          ReconcileStatus::Undone,
          {}},
-        {"undone by the link, still there",
+        {"undone by the link, still there: a difference",
          [](PostedTxn& p, AnsweredTxn&) { p.undone = true; },
          true,
          true,
-         ReconcileStatus::Undone,
-         {"still in the company file"}},
-        {"edited: version moved",
+         ReconcileStatus::UndoneStillHeld,
+         {}},
+        {"edited in a field the link does not compare: the version tells",
          [](PostedTxn&, AnsweredTxn& h) {
              h.editSequence = QStringLiteral("105");
              h.timeModified = QStringLiteral("2026-11-20T09:00:00+10:00");
@@ -81,7 +88,27 @@ TEST(ComparePosting, TellsWhatBecameOfThePosting) {
          true,
          true,
          ReconcileStatus::Edited,
-         {"EditSequence 100 -> 105", "TimeModified 2026-11-03T10:00:00+10:00 -> 2026-11-20T09:00:00+10:00"}},
+         {"changed in Reckon at 2026-11-20T09:00:00+10:00 in a field the link does not compare (a payment "
+          "applied, a vendor, an account, a class)"}},
+        {"memo edited",
+         [](PostedTxn&, AnsweredTxn& h) {
+             h.editSequence = QStringLiteral("101");
+             h.memo = QStringLiteral("Invoice PI1004 (edited)");
+         },
+         true,
+         true,
+         ReconcileStatus::Edited,
+         {"memo \"Invoice PI1004\" -> \"Invoice PI1004 (edited)\""}},
+        {"reference and lines",
+         [](PostedTxn&, AnsweredTxn& h) {
+             h.editSequence = QStringLiteral("101");
+             h.refNumber = QStringLiteral("PI1004A");
+             h.lineCount = 3;
+         },
+         true,
+         true,
+         ReconcileStatus::Edited,
+         {"reference number PI1004 -> PI1004A", "lines 2 -> 3"}},
         {"edited: date moved",
          [](PostedTxn&, AnsweredTxn& h) {
              h.editSequence = QStringLiteral("101");
@@ -90,7 +117,7 @@ TEST(ComparePosting, TellsWhatBecameOfThePosting) {
          true,
          true,
          ReconcileStatus::Edited,
-         {"EditSequence 100 -> 101", "date 2026-11-03 -> 2026-12-01"}},
+         {"date 2026-11-03 -> 2026-12-01"}},
         {"amount changed",
          [](PostedTxn&, AnsweredTxn& h) {
              h.editSequence = QStringLiteral("101");
@@ -99,7 +126,21 @@ TEST(ComparePosting, TellsWhatBecameOfThePosting) {
          true,
          true,
          ReconcileStatus::AmountDiffers,
-         {"EditSequence 100 -> 101", "debit total 110.00 -> 99.00", "credit total 110.00 -> 99.00"}},
+         {"debit total 110.00 -> 99.00", "credit total 110.00 -> 99.00"}},
+        {"fields not remembered: only that it changed",
+         [](PostedTxn& p, AnsweredTxn& h) {
+             p.refNumber.clear();
+             p.memo.clear();
+             p.lineCount = 0;
+             h.editSequence = QStringLiteral("101");
+             h.memo = QStringLiteral("anything");
+         },
+         true,
+         true,
+         ReconcileStatus::Edited,
+         {"changed in Reckon at 2026-11-03T10:00:00+10:00; posted before the link remembered its fields, so "
+          "what "
+          "changed is not known"}},
         {"no version remembered: amounts still compared",
          [](PostedTxn& p, AnsweredTxn& h) {
              p.editSequence.clear();
@@ -141,7 +182,8 @@ TEST(ComparePosting, TellsWhatBecameOfThePosting) {
         EXPECT_EQ(result.changes, c.changes) << c.what;
         EXPECT_EQ(result.IsDifference(), c.status == ReconcileStatus::Deleted ||
                                              c.status == ReconcileStatus::Edited ||
-                                             c.status == ReconcileStatus::AmountDiffers)
+                                             c.status == ReconcileStatus::AmountDiffers ||
+                                             c.status == ReconcileStatus::UndoneStillHeld)
             << c.what;
     }
 }
@@ -202,9 +244,15 @@ TEST(ReconcileRange, ReadsShortOrIsoDatesAndDefaultsToThisAndLastMonth) {
         QStringList arguments;
         QDate from;
         QDate to;
+        bool force = false;
     };
     const Case cases[] = {
         {{}, QDate(2025, 12, 1), QDate(2026, 1, 31)},
+        {{QStringLiteral("FORCE")}, QDate(2025, 12, 1), QDate(2026, 1, 31), true},
+        {{QStringLiteral("2025-11-01"), QStringLiteral("2025-11-30"), QStringLiteral("force")},
+         QDate(2025, 11, 1),
+         QDate(2025, 11, 30),
+         true},
         {{QStringLiteral("2025-11-01")}, QDate(2025, 11, 1), QDate(2026, 1, 31)},
         {{QStringLiteral("1/11/25")}, QDate(2025, 11, 1), QDate(2026, 1, 31)},
         {{QStringLiteral("1/11/2025"), QStringLiteral("30/11/2025")},
@@ -220,6 +268,7 @@ TEST(ReconcileRange, ReadsShortOrIsoDatesAndDefaultsToThisAndLastMonth) {
         ASSERT_TRUE(range) << c.arguments.join(' ').toStdString() << problem.toStdString();
         EXPECT_EQ(range->from, c.from) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(range->to, c.to) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(range->force, c.force) << c.arguments.join(' ').toStdString();
     }
     for (const QStringList& bad : {QStringList{QStringLiteral("31/02/2025")},
                                    QStringList{QStringLiteral("2025-12-01"), QStringLiteral("2025-11-01")}}) {

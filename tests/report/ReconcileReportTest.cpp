@@ -72,3 +72,35 @@ TEST(ReconcileReport, ShowsTotalsPerModuleAndMonthAndEveryDifferenceWithWhatToDo
               QStringLiteral("deleted in Reckon"));
     EXPECT_TRUE(notMatching.at(1).toObject().value(QStringLiteral("companyFile")).isNull());
 }
+
+// One difference reads as one; the link's own undone postings have their own
+// section, never among the differences; postings left aside are counted.
+TEST(ReconcileReport, UndonePostingsApartAndOneDifferenceInTheSingular) {
+    ReconcileRecord record;
+    record.from = QDate(2026, 11, 1);
+    record.to = QDate(2026, 12, 31);
+    record.postings = {
+        Posting(QStringLiteral("Bill"), QStringLiteral("PI1004"), ReconcileStatus::Undone, 100, 0),
+        Posting(QStringLiteral("JournalEntry"), QStringLiteral("SI2001"), ReconcileStatus::UndoneStillHeld,
+                55, 0)};
+    record.postings[0].held = false;
+    record.otherCompanyFile = 3;
+    record.companyNotRecorded = 2;
+    const QString html = QString::fromUtf8(ReconcileReportHtml(record));
+    EXPECT_TRUE(html.contains(QLatin1String("1 posting differs from what the link posted")));
+    const QString differences = html.section(QLatin1String("<h2>Postings that do not match</h2>"), 1)
+                                    .section(QLatin1String("<h2>"), 0, 0);
+    EXPECT_TRUE(differences.contains(QLatin1String("undone by the link, still in Reckon")));
+    EXPECT_FALSE(differences.contains(QLatin1String(">PI1004<")));
+    EXPECT_TRUE(
+        html.section(QLatin1String("<h2>Undone by the link</h2>"), 1).contains(QLatin1String("PI1004")));
+    EXPECT_TRUE(html.contains(QLatin1String("3 posted to another company file")));
+    EXPECT_TRUE(html.contains(QLatin1String("2 with the company file not recorded")));
+
+    const QJsonObject json = QJsonDocument::fromJson(ReconcileReportJson(record)).object();
+    EXPECT_EQ(json.value(QStringLiteral("exitStatus")).toInt(), 3);
+    EXPECT_EQ(json.value(QStringLiteral("notMatching")).toArray().size(), 1);
+    EXPECT_EQ(json.value(QStringLiteral("undone")).toArray().size(), 1);
+    EXPECT_EQ(json.value(QStringLiteral("otherCompanyFile")).toInt(), 3);
+    EXPECT_TRUE(record.Summary().contains(QLatin1String("3 left aside: posted to another company file")));
+}

@@ -100,4 +100,45 @@ TEST_F(Memory, UndoMarksAndTheBatchList) {
     EXPECT_FALSE(memory.BatchRegistered("0991"));
 }
 
+// Each batch file is a batch of its own, whatever its number: listed one
+// row each, its postings asked by its name in any letter case, each posting
+// with the company file it went to; undone only when all its postings are.
+TEST_F(Memory, BatchFilesOfOneNumberStayApart) {
+    MessageSetLedger ledger(db, history, &memory);
+    const struct {
+        const char* file;
+        const char* company;
+        const char* set;
+    } postings[] = {{"TVL_1001.dat", "/books/A.qbs", "SET-T1"},
+                    {"TVL_1001.dat", "/books/A.qbs", "SET-T2"},
+                    {"GL_1001.dat", "/books/B.qbs", "SET-G1"}};
+    for (const auto& p : postings) {
+        memory.SetCompanyFile(p.company);
+        memory.SetBatch(p.file);
+        ledger.Open(Set(p.set, p.set));
+        ledger.Settle(Set(p.set, p.set), true, QStringLiteral("JE-") + p.set, {"1", "t"});
+    }
+    ledger.Flush();
+
+    QStringList rows;
+    for (const RememberedBatch& batch : memory.Batches())
+        rows.append(batch.batchNumber + ' ' + batch.batchFile + ' ' + QString::number(batch.postings));
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{"1001 GL_1001.dat 1", "1001 TVL_1001.dat 2"}));
+    EXPECT_EQ(memory.PostingsOfBatch("1001").size(), 3);
+    const QList<RememberedPosting> gl = memory.PostingsOfBatchFile("gl_1001.DAT");
+    ASSERT_EQ(gl.size(), 1);
+    EXPECT_EQ(gl[0].companyFile, "/books/B.qbs");
+    EXPECT_EQ(memory.PostingsOfBatchFile("TVL_1001.dat").value(0).companyFile, "/books/A.qbs");
+    EXPECT_TRUE(memory.PostingsOfBatchFile(QString(300, 'X')).isEmpty());
+
+    EXPECT_FALSE(memory.BatchFileUndone("TVL_1001.dat"));
+    memory.MarkUndone("SET-T1");
+    EXPECT_FALSE(memory.BatchFileUndone("TVL_1001.dat")) << "one posting still stands";
+    memory.MarkUndone("SET-T2");
+    EXPECT_TRUE(memory.BatchFileUndone("tvl_1001.dat"));
+    EXPECT_FALSE(memory.BatchFileUndone("GL_1001.dat"));
+    EXPECT_FALSE(memory.BatchFileUndone("NONE_1.dat")) << "nothing remembered is nothing undone";
+}
+
 }  // namespace

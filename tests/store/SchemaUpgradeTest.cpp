@@ -53,6 +53,10 @@ TEST(SchemaUpgrade, OlderShapeGetsEveryStepInOrder) {
     QStringList expected = {
         "ALTER TABLE FINANCIALHISTORY ADD TABLENAME VARCHAR(31)",
         "ALTER TABLE FINANCIALHISTORY ADD KEYVALUE VARCHAR(50)",
+        "ALTER TABLE LINKPOSTING ADD COMPANYFILE VARCHAR(1024)",
+        "ALTER TABLE LINKPOSTING ADD REFNUMBER VARCHAR(50)",
+        "ALTER TABLE LINKPOSTING ADD MEMO VARCHAR(4095)",
+        "ALTER TABLE LINKPOSTING ADD LINECOUNT INTEGER",
         "DROP TABLE FINANCIALPURCHASEINVOICES",
         CreateTableStatement("FINANCIALPURCHASEINVOICES"),
         "CREATE DOMAIN LOCAL_EXCHANGE AS\nVARCHAR(10)\nDEFAULT 'Local'",
@@ -94,6 +98,7 @@ TEST(SchemaUpgrade, OlderShapeEndsInTheCurrentShapeAndKeepsHistory) {
     EXPECT_TRUE(db.FieldExists("financialpurchaseinvoices", "exchangerate"));
     EXPECT_TRUE(db.TableExists("FinancialSuppliers"));
     EXPECT_TRUE(db.DomainExists("LOCAL_EXCHANGE"));
+    EXPECT_TRUE(db.FieldExists("LINKPOSTING", "COMPANYFILE"));
 
     for (const PostingIndex& index : PostingIndexes()) {
         const SqlRows segments = db.Select(

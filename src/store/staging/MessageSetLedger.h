@@ -29,6 +29,12 @@ struct PendingMessageSet {
     QString contentDigest;  // what the add holds (see gateway/PostingContent.h)
     double debitTotal = 0;  // the add's debit and credit totals, for the link's own memory
     double creditTotal = 0;
+    // What a reconciliation names when it changed in the package: the
+    // reference, the memo Reckon shows first (a bill's own, a journal's first
+    // debit line's) and the number of lines, as sent.
+    QString refNumber;
+    QString memo;
+    int lineCount = 0;
 };
 
 // The version of a transaction as the package answered it: it changes on

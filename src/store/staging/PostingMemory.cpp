@@ -1,6 +1,7 @@
 #include "store/staging/PostingMemory.h"
 
 #include <QMap>
+#include <algorithm>
 
 #include "core/RunHelpers.h"
 #include "store/staging/StagingDatabase.h"
@@ -27,18 +28,36 @@ QString PostingMemoryTableStatement() {
         "CREDITTOTAL   NUMERIC(18,2),\n"
         "POSTED        TIMESTAMP,\n"
         "UNDOSTARTED   TIMESTAMP,\n"
-        "UNDONE        TIMESTAMP)");
+        "UNDONE        TIMESTAMP,\n"
+        "COMPANYFILE   VARCHAR(1024),\n"
+        "REFNUMBER     VARCHAR(50),\n"
+        "MEMO          VARCHAR(4095),\n"
+        "LINECOUNT     INTEGER)");
 }
 
 void CreatePostingMemoryTable(StagingDatabase& db) {
-    if (!db.TableExists(PostingMemory::kTable)) db.Execute(PostingMemoryTableStatement());
+    if (!db.TableExists(PostingMemory::kTable)) {
+        db.Execute(PostingMemoryTableStatement());
+        return;
+    }
+    // Postings remembered before the link recorded their company file keep
+    // an empty one: undo and reconciliation ask before they take them.
+    if (!db.FieldExists(PostingMemory::kTable, "COMPANYFILE"))
+        db.Execute("ALTER TABLE LINKPOSTING ADD COMPANYFILE VARCHAR(1024)");
+    // What a reconciliation compares field by field; empty on older rows.
+    if (!db.FieldExists(PostingMemory::kTable, "REFNUMBER"))
+        db.Execute("ALTER TABLE LINKPOSTING ADD REFNUMBER VARCHAR(50)");
+    if (!db.FieldExists(PostingMemory::kTable, "MEMO"))
+        db.Execute("ALTER TABLE LINKPOSTING ADD MEMO VARCHAR(4095)");
+    if (!db.FieldExists(PostingMemory::kTable, "LINECOUNT"))
+        db.Execute("ALTER TABLE LINKPOSTING ADD LINECOUNT INTEGER");
 }
 
 namespace {
 
 const char* const kColumns =
     "MESSAGESETID,BATCHNO,BATCHFILE,TABLENAME,KEYVALUE,TXNKIND,TXNID,EDITSEQUENCE,TIMEMODIFIED,TXNDATE,"
-    "DEBITTOTAL,CREDITTOTAL,POSTED,UNDOSTARTED,UNDONE";
+    "DEBITTOTAL,CREDITTOTAL,POSTED,UNDOSTARTED,UNDONE,COMPANYFILE,REFNUMBER,MEMO,LINECOUNT";
 
 QString TextAt(const QVariantList& row, int column) {
     return row.value(column).toString().trimmed();
@@ -61,10 +80,18 @@ RememberedPosting ToPosting(const QVariantList& row) {
     posting.posted = row.value(12).toDateTime();
     posting.undoStarted = row.value(13).toDateTime();
     posting.undone = row.value(14).toDateTime();
+    posting.companyFile = TextAt(row, 15);
+    posting.refNumber = TextAt(row, 16);
+    posting.memo = row.value(17).toString();
+    posting.lineCount = row.value(18).toInt();
     return posting;
 }
 
 }  // namespace
+
+void PostingMemory::SetCompanyFile(const QString& companyFile) {
+    companyFile_ = companyFile;
+}
 
 void PostingMemory::SetBatch(const QString& fileName) {
     batchFile_ = fileName;
@@ -74,8 +101,9 @@ void PostingMemory::SetBatch(const QString& fileName) {
 void PostingMemory::Open(firebird::FirebirdTransaction& transaction, const PendingMessageSet& set) {
     transaction.Execute(
         "Insert into LINKPOSTING (MESSAGESETID,BATCHNO,BATCHFILE,TABLENAME,KEYVALUE,TARVOLAID,TXNKIND,"
-        "TXNDATE,DEBITTOTAL,CREDITTOTAL) values(:MESSAGESETID,:BATCHNO,:BATCHFILE,:TABLENAME,:KEYVALUE,"
-        ":TARVOLAID,:TXNKIND,:TXNDATE,:DEBITTOTAL,:CREDITTOTAL)",
+        "TXNDATE,DEBITTOTAL,CREDITTOTAL,COMPANYFILE,REFNUMBER,MEMO,LINECOUNT) values(:MESSAGESETID,:BATCHNO,"
+        ":BATCHFILE,:TABLENAME,:KEYVALUE,:TARVOLAID,:TXNKIND,:TXNDATE,:DEBITTOTAL,:CREDITTOTAL,:COMPANYFILE,"
+        ":REFNUMBER,:MEMO,:LINECOUNT)",
         QVariantMap{{"MESSAGESETID", set.messageSetId},
                     {"BATCHNO", batchNumber_},
                     {"BATCHFILE", batchFile_},
@@ -85,7 +113,11 @@ void PostingMemory::Open(firebird::FirebirdTransaction& transaction, const Pendi
                     {"TXNKIND", set.objectName},
                     {"TXNDATE", set.txnDate},
                     {"DEBITTOTAL", set.debitTotal},
-                    {"CREDITTOTAL", set.creditTotal}});
+                    {"CREDITTOTAL", set.creditTotal},
+                    {"COMPANYFILE", companyFile_.isEmpty() ? QVariant() : QVariant(companyFile_)},
+                    {"REFNUMBER", set.refNumber.isEmpty() ? QVariant() : QVariant(set.refNumber)},
+                    {"MEMO", set.memo.isEmpty() ? QVariant() : QVariant(set.memo.left(4095))},
+                    {"LINECOUNT", set.lineCount > 0 ? QVariant(set.lineCount) : QVariant()}});
 }
 
 void PostingMemory::Settle(firebird::FirebirdTransaction& transaction, const QString& messageSetId,
@@ -106,6 +138,8 @@ void PostingMemory::Settle(firebird::FirebirdTransaction& transaction, const QSt
 }
 
 QList<RememberedPosting> PostingMemory::PostingsOfBatch(const QString& batchNumber) {
+    // A number longer than the column holds was never remembered.
+    if (batchNumber.size() > 255) return {};
     const SqlRows rows =
         db_.Select(QStringLiteral("select %1 from LINKPOSTING where BATCHNO=:BATCHNO and TXNID is not null "
                                   "order by POSTED, MESSAGESETID")
@@ -114,6 +148,26 @@ QList<RememberedPosting> PostingMemory::PostingsOfBatch(const QString& batchNumb
     QList<RememberedPosting> postings;
     for (qsizetype i = 0; i < rows.size(); ++i) postings.append(ToPosting(rows.Row(i)));
     return postings;
+}
+
+QList<RememberedPosting> PostingMemory::PostingsOfBatchFile(const QString& fileName) {
+    QList<RememberedPosting> postings;
+    // A name longer than the column holds was never remembered.
+    if (fileName.size() > 255) return postings;
+    const SqlRows rows = db_.Select(
+        QStringLiteral("select %1 from LINKPOSTING where upper(BATCHFILE)=upper(:BATCHFILE) and TXNID is not "
+                       "null order by POSTED, MESSAGESETID")
+            .arg(QLatin1String(kColumns)),
+        {{"BATCHFILE", fileName}});
+    for (qsizetype i = 0; i < rows.size(); ++i) postings.append(ToPosting(rows.Row(i)));
+    return postings;
+}
+
+bool PostingMemory::BatchFileUndone(const QString& fileName) {
+    const QList<RememberedPosting> postings = PostingsOfBatchFile(fileName);
+    return !postings.isEmpty() &&
+           std::all_of(postings.begin(), postings.end(),
+                       [](const RememberedPosting& posting) { return posting.IsUndone(); });
 }
 
 QList<RememberedPosting> PostingMemory::PostingsDatedBetween(const QString& from, const QString& to) {
@@ -130,26 +184,32 @@ QList<RememberedPosting> PostingMemory::PostingsDatedBetween(const QString& from
 QList<RememberedBatch> PostingMemory::Batches() {
     QMap<QString, RememberedBatch> batches;
     const SqlRows remembered = db_.Select(
-        "select BATCHNO, max(BATCHFILE), min(POSTED), count(*), count(UNDONE), sum(DEBITTOTAL), "
-        "sum(CREDITTOTAL) from LINKPOSTING where TXNID is not null group by BATCHNO");
+        "select BATCHNO, BATCHFILE, min(POSTED), count(*), count(UNDONE), sum(DEBITTOTAL), "
+        "sum(CREDITTOTAL), sum(case when TXNKIND='Bill' then 1 else 0 end), "
+        "sum(case when TXNKIND='VendorCredit' then 1 else 0 end), "
+        "sum(case when TXNKIND='JournalEntry' then 1 else 0 end) "
+        "from LINKPOSTING where TXNID is not null group by BATCHNO, BATCHFILE");
     for (qsizetype i = 0; i < remembered.size(); ++i) {
         const QVariantList& row = remembered.Row(i);
         RememberedBatch batch{
             TextAt(row, 0),       TextAt(row, 1),          row.value(2).toDateTime(), row.value(3).toInt(),
             row.value(4).toInt(), row.value(5).toDouble(), row.value(6).toDouble(),   false};
-        batches.insert(batch.batchNumber, batch);
+        batch.bills = row.value(7).toInt();
+        batch.vendorCredits = row.value(8).toInt();
+        batch.journals = row.value(9).toInt();
+        batches.insert(batch.batchFile.toUpper(), batch);
     }
     const SqlRows registered = db_.Select("select BATCHFILENO, SYSDATECREATED from FINANCIALMASTER");
     for (qsizetype i = 0; i < registered.size(); ++i) {
         const QString file = TextAt(registered.Row(i), 0);
         const QString number = BatchNumberFromFileName(file);
-        if (number.isEmpty() || batches.contains(number)) continue;
+        if (number.isEmpty() || batches.contains(file.toUpper())) continue;
         RememberedBatch batch;
         batch.batchNumber = number;
         batch.batchFile = file;
         batch.posted = registered.Row(i).value(1).toDateTime();
         batch.beforeMemory = true;
-        batches.insert(number, batch);
+        batches.insert(file.toUpper(), batch);
     }
     QList<RememberedBatch> newestFirst = batches.values();
     std::sort(newestFirst.begin(), newestFirst.end(),

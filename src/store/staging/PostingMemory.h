@@ -30,11 +30,17 @@ struct RememberedPosting {
     QDateTime posted;
     QDateTime undoStarted;  // a delete was about to leave
     QDateTime undone;       // the transaction is gone from the company file
+    QString companyFile;    // as the settings named it when posted; empty: not recorded
+    // As sent, for a reconciliation to name what changed; empty (0) on rows
+    // remembered before the link kept them.
+    QString refNumber;
+    QString memo;
+    int lineCount = 0;
 
     bool IsUndone() const { return undone.isValid(); }
 };
 
-// A batch the link knows: from its own memory, or only from the batch
+// A batch file the link knows: from its own memory, or only from the batch
 // register when it was posted before the link remembered its postings.
 struct RememberedBatch {
     QString batchNumber;
@@ -45,6 +51,10 @@ struct RememberedBatch {
     double debitTotal = 0;
     double creditTotal = 0;
     bool beforeMemory = false;  // registered, but no posting remembered
+    // The postings by kind: bills, vendor credits, journal entries.
+    int bills = 0;
+    int vendorCredits = 0;
+    int journals = 0;
 };
 
 // LINKPOSTING: what the link made of each posting of each batch, beside the
@@ -59,6 +69,8 @@ public:
 
     explicit PostingMemory(StagingDatabase& db) : db_(db) {}
 
+    // The company file the postings are sent to, as the settings name it.
+    void SetCompanyFile(const QString& companyFile);
     // The batch whose postings are being sent (its file name).
     void SetBatch(const QString& fileName);
 
@@ -74,7 +86,12 @@ public:
     // Every posting that got a TxnID with a transaction date in [from, to]
     // (YYYY-MM-DD), in date order.
     QList<RememberedPosting> PostingsDatedBetween(const QString& from, const QString& to);
-    // Every batch the link remembers or registered, newest first.
+    // Every posting made from the batch file of this name (letter case ignored).
+    QList<RememberedPosting> PostingsOfBatchFile(const QString& fileName);
+    // Whether the batch file's postings were all taken out again by an undo
+    // (false when the link remembers none of it).
+    bool BatchFileUndone(const QString& fileName);
+    // Every batch file the link remembers or registered, newest first.
     QList<RememberedBatch> Batches();
     // Whether the batch register holds a file of this batch number.
     bool BatchRegistered(const QString& batchNumber);
@@ -85,6 +102,7 @@ public:
 
 private:
     StagingDatabase& db_;
+    QString companyFile_;
     QString batchFile_;
     QString batchNumber_;
 };
