@@ -55,6 +55,9 @@ bool InteractiveUserInterface::AskYesNo(const QString& question, const QString& 
     QMessageBox box(icon, QApplication::applicationName(), question, QMessageBox::Yes | QMessageBox::No,
                     &window_);
     box.setTextFormat(Qt::PlainText);
+    // Every question deletes or saves something that cannot be taken back:
+    // Enter must not say Yes.
+    box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

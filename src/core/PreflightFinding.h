@@ -15,6 +15,7 @@ enum class CodeKind {
     Customer,    // the link customer the receivable lines name
     Vendor,      // the link vendor the payable lines name
     ReckonList,  // a whole list of the company file
+    SupplierCredit,  // INVOICEBATCHNO of a supplier credit whose lines carry GST
 };
 
 // Where a code is used: one module of the batch, its rows and their amount.
@@ -28,7 +29,7 @@ struct ModuleUse {
 struct CodeUse {
     CodeKind kind = CodeKind::CostCentre;
     QString code;
-    ModuleUse use;
+    ModuleUse use;  // for a supplier credit: its lines' GST as the amount
 };
 
 // What is wrong with a code.
@@ -40,6 +41,7 @@ enum class FindingCode {
     TaxItemNotInCompany,
     NameTooLong,     // longer than the package takes
     ListUnreadable,  // the company file's list could not be read
+    TaxNotSent,      // a supplier credit's GST, while supplier credits go without it
 };
 
 // One problem the pre-flight check found in a batch, before anything of it

@@ -1,5 +1,6 @@
 #include "engine/BatchRun.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 
@@ -15,6 +16,7 @@
 #include "preflight/FindingText.h"
 #include "report/FixHints.h"
 #include "report/OutcomeLines.h"
+#include "settings/FolderCheck.h"
 
 namespace tarvolaqb {
 
@@ -66,11 +68,30 @@ bool BatchRun::PreRunChecks() {
         if (!hooks_.taxCodesMapped()) return stop(RunMessages::kMapTaxCodes);
         if (!hooks_.termsMapped()) return stop(RunMessages::kMapTerms);
         if (!hooks_.checkLinkCustomer()) return stop(RunMessages::kLinkCustomerMissing);
+        const QString folders = WriteFoldersProblem();
+        if (!folders.isEmpty()) return stop(folders);
     } catch (...) {
         hooks_.showPendingCount();
         throw;
     }
     return true;
+}
+
+// The result file and the batch's move to History come after its postings:
+// a folder that cannot take them would leave posted batches in Pending.
+// Asked only when there is something to post.
+QString BatchRun::WriteFoldersProblem() const {
+    if (!hooks_.inPath || !hooks_.outPath) return {};
+    const QString inPath = WithTrailingSeparator(hooks_.inPath());
+    if (!PendingFolderProblem(inPath).isEmpty() || PendingBatchFiles(inPath).isEmpty()) return {};
+    const QString outPath = hooks_.outPath();
+    if (const QString problem = FolderWriteProblem(outPath); !problem.isEmpty())
+        return RunMessages::FolderNotWritable(QStringLiteral("Processed"), outPath, problem);
+    const QString history = HistoryFolder(inPath);
+    QDir().mkpath(history);
+    if (const QString problem = FolderWriteProblem(history); !problem.isEmpty())
+        return RunMessages::FolderNotWritable(QStringLiteral("History"), history, problem);
+    return {};
 }
 
 bool BatchRun::ProcessBatches() {
@@ -215,7 +236,7 @@ bool BatchRun::ProcessBatch(const QString& fileName, int& rowBase) {
 
 void BatchRun::FinishBatch(BatchOutcome& outcome) {
     record_->batches.append(outcome);
-    for (const QString& line : OutcomeLines::BatchLines(outcome)) AddLogLine(line);
+    for (const QString& line : OutcomeLines::BatchLines(outcome, record_->postCreditTax)) AddLogLine(line);
     ui_.BatchEnded(outcome);
 }
 

@@ -28,6 +28,9 @@ QString AlreadyProcessed(const QString& batchNumber);
 QString ResultFileNotWritten(const QString& path, const QString& reason);
 QString NotMovedToHistory(const QString& path, const QString& reason);
 QString PendingFolderNotRead(const QString& path, const QString& reason);
+// A folder the run writes to that cannot take a file: the run stops before
+// it posts anything. which: "Processed" or "History".
+QString FolderNotWritable(const QString& which, const QString& path, const QString& reason);
 // The run's stop when the user leaves a batch to mend its mappings.
 QString StoppedForMapping(const QString& batchNumber);
 

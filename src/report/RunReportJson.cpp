@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "report/DifferenceText.h"
 #include "report/RunReport.h"
 
 namespace tarvolaqb {
@@ -28,7 +29,17 @@ QJsonObject LedgerJson(const LedgerTotals& totals) {
             {QStringLiteral("payables"), Cents(totals.payables)}};
 }
 
-QJsonObject ModuleJson(const ModuleOutcome& module) {
+QJsonArray DifferencesJson(const QList<PostingDifference>& differences) {
+    QJsonArray array;
+    for (const PostingDifference& difference : differences)
+        array.append(QJsonObject{{QStringLiteral("key"), difference.key},
+                                 {QStringLiteral("supplierCredit"), difference.supplierCredit},
+                                 {QStringLiteral("sides"), AmountsJson(difference.sides)},
+                                 {QStringLiteral("account"), LedgerJson(difference.ledger)}});
+    return array;
+}
+
+QJsonObject ModuleJson(const ModuleOutcome& module, bool postCreditTax) {
     return {{QStringLiteral("table"), module.table},
             {QStringLiteral("caption"), module.caption},
             {QStringLiteral("posted"), module.posted},
@@ -51,7 +62,11 @@ QJsonObject ModuleJson(const ModuleOutcome& module) {
                          {QStringLiteral("alreadyThere"), LedgerJson(module.alreadyLedger)},
                          {QStringLiteral("rejected"), LedgerJson(module.rejectedLedger)},
                          {QStringLiteral("unexplained"), LedgerJson(module.LedgerUnexplained())},
-                         {QStringLiteral("balanced"), module.LedgerUnexplained().IsZero()}}}};
+                         {QStringLiteral("balanced"), module.LedgerUnexplained().IsZero()}}},
+            // Any of the two unbalanced, the postings behind it and what to do.
+            {QStringLiteral("totalsDiffer"), module.ControlTotalsDiffer()},
+            {QStringLiteral("differences"), DifferencesJson(module.differences)},
+            {QStringLiteral("whatToDo"), DifferenceAdvice(module, postCreditTax)}};
 }
 
 QJsonArray EntriesJson(const QList<RejectedEntry>& entries, bool rows) {
@@ -69,9 +84,9 @@ QJsonArray EntriesJson(const QList<RejectedEntry>& entries, bool rows) {
     return array;
 }
 
-QJsonObject BatchJson(const BatchOutcome& batch) {
+QJsonObject BatchJson(const BatchOutcome& batch, bool postCreditTax) {
     QJsonArray modules;
-    for (const ModuleOutcome& module : batch.modules) modules.append(ModuleJson(module));
+    for (const ModuleOutcome& module : batch.modules) modules.append(ModuleJson(module, postCreditTax));
     return {{QStringLiteral("batchNumber"), batch.batchNumber},
             {QStringLiteral("fileName"), batch.fileName},
             {QStringLiteral("status"), batch.StatusText()},
@@ -91,7 +106,7 @@ QJsonObject BatchJson(const BatchOutcome& batch) {
 
 QByteArray RunReportJson(const RunRecord& record) {
     QJsonArray batches;
-    for (const BatchOutcome& batch : record.batches) batches.append(BatchJson(batch));
+    for (const BatchOutcome& batch : record.batches) batches.append(BatchJson(batch, record.postCreditTax));
     const QJsonObject report{{QStringLiteral("started"), record.started.toString(Qt::ISODate)},
                              {QStringLiteral("ended"), record.ended.toString(Qt::ISODate)},
                              {QStringLiteral("outcome"), record.OutcomeText()},
@@ -105,6 +120,8 @@ QByteArray RunReportJson(const RunRecord& record) {
                              {QStringLiteral("processedFolder"), record.processedFolder},
                              {QStringLiteral("problems"), QJsonArray::fromStringList(record.problems)},
                              {QStringLiteral("findings"), QJsonArray::fromStringList(record.findings)},
+                             {QStringLiteral("controlTotalsDiffer"), record.ControlTotalsDiffer()},
+                             {QStringLiteral("differenceNote"), DifferenceNote(record)},
                              {QStringLiteral("batches"), batches}};
     return QJsonDocument(report).toJson(QJsonDocument::Indented);
 }

@@ -5,6 +5,7 @@
 #include <QScopedValueRollback>
 
 #include "core/LinkError.h"
+#include "settings/FolderCheck.h"
 #include "settings/PendingFiles.h"
 #include "settings/TableFiles.h"
 
@@ -15,9 +16,10 @@ SettingsStore::SettingsStore(const QString& sProgramFolder, UserInterface* ui)
       ui_(ui),
       options_(ProgramOptions::Load(sProgramFolder)),
       mappings_(sProgramFolder) {
-    setup_.beforePost = [](SettingsValues& values) {
+    setup_.beforePost = [this](SettingsValues& values) {
         values.InPath = NormalisedFolder(values.InPath);
         values.OutPath = NormalisedFolder(values.OutPath);
+        ConfirmPaths(values);
     };
     setup_.afterPost = [this] { AfterPost(); };
     for (RecordTable* table : std::initializer_list<RecordTable*>{
@@ -26,6 +28,25 @@ SettingsStore::SettingsStore(const QString& sProgramFolder, UserInterface* ui)
             if (table == current_) Q_EMIT recordButtonsChanged();
         });
     }
+}
+
+// The row is named, and the delete is said to be final: it is saved at once.
+QString DeleteQuestion(const QString& row) {
+    const QString question = QStringLiteral("Are you sure you wish to delete this Record?");
+    if (row.isEmpty()) return question;
+    return question + QStringLiteral("\n\n") + row +
+           QStringLiteral("\n\nThe delete is saved at once and cannot be undone.");
+}
+
+// A folder that is missing or takes no file is caught when it is saved, not
+// by the next run after it has posted. The user may still save it (a share
+// not mounted yet); a No keeps the change pending on the page.
+void SettingsStore::ConfirmPaths(const SettingsValues& values) {
+    if (!ui_ || ui_->IsBackground()) return;
+    const std::optional<SettingsValues>& saved = setup_.Saved();
+    const QStringList problems = SettingsPathProblems(values, saved ? &*saved : nullptr);
+    if (problems.isEmpty() || ui_->AskYesNo(SavePathsQuestion(problems))) return;
+    throw LinkError(QString());  // refused: the user has been told
 }
 
 QString SettingsStore::SettingsFilePath() const {
@@ -179,8 +200,7 @@ void SettingsStore::RunRecordAction(RecordAction action) {
             current_->Cancel();
             break;
         case RecordAction::Delete:
-            if (ui_->AskYesNo(QStringLiteral("Are you sure you wish to delete this Record?")))
-                current_->Delete();
+            if (ui_->AskYesNo(DeleteQuestion(current_->DescribeCurrent()))) current_->Delete();
             break;
     }
 }

@@ -29,6 +29,9 @@ struct ApplySteps {
 // The settings record in "alsetup.cfg", the code mappings and the lookup
 // files, with the rules of the Configuration Settings and Mapping pages. The
 // window calls the page operations; the run reads Values() and Mappings().
+// The question before a record is deleted, naming the row.
+QString DeleteQuestion(const QString& row);
+
 class SettingsStore : public QObject {
     Q_OBJECT
 public:
@@ -93,6 +96,7 @@ private:
         bool operator==(const SessionTarget&) const = default;
     };
     void Apply(SessionReopen reopen);
+    void ConfirmPaths(const SettingsValues& values);
     void AfterPost();
     void MakeCurrent(RecordTable* table);
 

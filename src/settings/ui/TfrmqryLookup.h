@@ -23,6 +23,10 @@ public:
 
     // Attaches the rows and builds the grid's columns (once).
     void SetData(const LookupData& data, const QString& sVisibility, const QString& sCaptions);
+    // Puts the grid on the row whose field holds the value (letter case
+    // ignored). Without one no row is current and OK is not the default
+    // button: Enter must not pick a row the user never chose.
+    void SelectValue(const QString& sField, const QString& value);
     // The grid's current row; -1 when there is none.
     int CurrentRow() const;
 
@@ -48,11 +52,12 @@ struct LookupChoice {
 
 // Shows the pick list modally and answers the chosen row's result field as
 // text. keyFields names the field(s) that identify a row.
+// The list opens on the row whose result field holds current, or on no row.
 LookupChoice ShowLookupChoice(QWidget* parent, const QString& sCaption, const LookupData& data,
                               const QString& sVisibility, const QString& sCaptions, const QString& sKeyFields,
-                              const QString& sResultField);
+                              const QString& sResultField, const QString& current = QString());
 QString ShowLookup(QWidget* parent, const QString& sCaption, const LookupData& data,
                    const QString& sVisibility, const QString& sCaptions, const QString& sKeyFields,
-                   const QString& sResultField);
+                   const QString& sResultField, const QString& current = QString());
 
 }  // namespace tarvolaqb
