@@ -56,19 +56,17 @@ RunOutcomeText DescribeRunOutcome(const RunRecord& record) {
         }
         sentences.append(CountOf(failed.size(), total, QStringLiteral("failed")) + QStringLiteral(": ") +
                          parts.join(QStringLiteral("; ")) + QLatin1Char('.'));
+        // The report names the folder and the files.
         if (resultFiles)
-            sentences.append(
-                QStringLiteral("The rejected rows went back to Tarvola in the result files in %1")
-                    .arg(QDir::toNativeSeparators(record.processedFolder)));
+            sentences.append(QStringLiteral("The rejected rows went back to Tarvola in the result files."));
     }
     const QList<const BatchOutcome*> pending = WithStatus(record, BatchStatus::LeftInPending);
     if (!pending.isEmpty()) {
         QStringList parts;
         for (const BatchOutcome* batch : pending)
-            parts.append(
-                batch->problems.isEmpty()
-                    ? QStringLiteral("Batch No %1").arg(batch->batchNumber)
-                    : QStringLiteral("Batch No %1 (%2)").arg(batch->batchNumber, batch->problems.first()));
+            parts.append(batch->pendingWhy.isEmpty()
+                             ? QStringLiteral("Batch No %1").arg(batch->batchNumber)
+                             : QStringLiteral("Batch No %1 (%2)").arg(batch->batchNumber, batch->pendingWhy));
         sentences.append(CountOf(pending.size(), total, QStringLiteral("left in Pending")) +
                          QStringLiteral(": ") + parts.join(QStringLiteral("; ")) + QLatin1Char('.'));
     }

@@ -41,9 +41,10 @@ private:
     const RunHooks& hooks_;
 };
 
-void LeaveInPending(BatchOutcome& outcome, const QString& problem) {
+void LeaveInPending(BatchOutcome& outcome, const QString& problem, const QString& why) {
     outcome.status = BatchStatus::LeftInPending;
     outcome.problems.append(problem);
+    if (outcome.pendingWhy.isEmpty()) outcome.pendingWhy = why;
 }
 
 }  // namespace
@@ -149,8 +150,11 @@ bool BatchRun::OpenBatch(const QString& path, const QString& batchNumber, BatchO
         const bool deleted = ui_.AskYesNo(UnreadableBatchQuestion(error.message(), batchNumber),
                                           UnreadableBatchLine(error.message(), batchNumber)) &&
                              QFile::remove(path);
-        LeaveInPending(outcome, QStringLiteral("The batch file could not be read: ") + error.message() +
-                                    (deleted ? QStringLiteral(" (deleted)") : QString()));
+        LeaveInPending(outcome,
+                       QStringLiteral("The batch file could not be read: ") + error.message() +
+                           (deleted ? QStringLiteral(" (deleted)") : QString()),
+                       deleted ? QStringLiteral("its file could not be read and was deleted")
+                               : QStringLiteral("its file could not be read"));
         return false;
     }
 }
@@ -165,9 +169,12 @@ bool BatchRun::Preflight(const QString& batchNumber, const QStringList& modules,
         record_->findings.append(QStringLiteral("Batch No: %1: ").arg(batchNumber) + PreflightLine(finding));
     const PreflightVerdict verdict =
         DecideAfterFindings(ui_, batchNumber, findings, hooks_.holdBatchesWithProblems);
-    if (verdict == PreflightVerdict::Post) return true;
+    if (verdict == PreflightVerdict::Post) {
+        ui_.SetProgressCell(rowBase - 1, ProgressColumn::Complete, true);
+        return true;
+    }
     const QString held = PreflightMessages::LeftInPendingLine(batchNumber);
-    LeaveInPending(outcome, held);
+    LeaveInPending(outcome, held, QStringLiteral("held by its pre-flight problems, nothing posted"));
     AddLogLine(held);
     if (verdict == PreflightVerdict::LeaveAndStop) {
         stop = true;
@@ -225,7 +232,8 @@ bool BatchRun::ProcessBatch(const QString& fileName, int& rowBase) {
         WriteBatchResult(fileName, batch, outcome);
     } catch (...) {
         // The run stops; the report still shows how far this batch got.
-        LeaveInPending(outcome, QStringLiteral("The run stopped while this batch was processed."));
+        LeaveInPending(outcome, QStringLiteral("The run stopped while this batch was processed."),
+                       QStringLiteral("the run stopped while it was processed"));
         record_->batches.append(outcome);
         ui_.BatchEnded(outcome);
         throw;
@@ -254,14 +262,14 @@ void BatchRun::WriteBatchResult(const QString& fileName, const BatchState& batch
         outcome.resultFile = SaveBatchResult(
             result, hooks_.outPath(), ResultFileName(BatchPrefixFromFileName(fileName), batch.batchNumber));
     } catch (const LinkError& error) {
-        LeaveInPending(outcome, error.message());
+        LeaveInPending(outcome, error.message(), QStringLiteral("its result file could not be written"));
         return ReportProblem(error.message());
     }
     QString reason;
     if (!MoveToHistory(hooks_.inPath(), fileName, &reason)) {
         const QString text =
             RunMessages::NotMovedToHistory(WithTrailingSeparator(hooks_.inPath()) + fileName, reason);
-        LeaveInPending(outcome, text);
+        LeaveInPending(outcome, text, QStringLiteral("it could not be moved to History"));
         ReportProblem(text);
     }
 }

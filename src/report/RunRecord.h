@@ -117,6 +117,9 @@ struct BatchOutcome {
     BatchStatus status = BatchStatus::Succeeded;
     // Why the batch was left in Pending, or what went wrong after it was posted.
     QStringList problems;
+    // Why it was left in Pending in a few words, without names or paths (the
+    // report carries them): "held by its pre-flight problems, nothing posted".
+    QString pendingWhy;
     QList<ModuleOutcome> modules;
     QList<RejectedEntry> rejectedPostings;
     QList<RejectedEntry> rejectedRows;
@@ -129,7 +132,7 @@ struct BatchOutcome {
     int BeforeCutover() const;
     int RowsRejected() const;
     QString StatusText() const;  // "succeeded", "failed", "left in Pending"
-    // How many postings of a module were refused, by caption ("Inventory: 2 rejected, ...").
+    // How many postings of a module were refused, by caption ("Inventory: 2 postings rejected, ...").
     QString RejectedModules() const;
     bool ControlTotalsDiffer() const;
 };

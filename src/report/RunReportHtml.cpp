@@ -72,9 +72,9 @@ QString RunClass(const RunRecord& record) {
 
 QString ModulesTable(const BatchOutcome& batch) {
     QString html = QStringLiteral(
-        "<table><tr><th>Module</th><th>Posted</th><th>Modified</th><th>Already in the company file</th>"
-        "<th>Rejected</th>"
-        "<th>Before the cutover</th><th>Rows rejected</th></tr>");
+        "<table><tr><th>Module</th><th>Postings posted</th><th>Suppliers modified</th><th>Postings already in "
+        "the company file</th><th>Postings rejected</th><th>Postings before the cutover</th><th>Rows "
+        "rejected</th></tr>");
     for (const ModuleOutcome& module : batch.modules) {
         html +=
             QStringLiteral("<tr>") + Cell(module.caption) + Cell(QString::number(module.posted), true) +

@@ -91,6 +91,7 @@ QJsonObject BatchJson(const BatchOutcome& batch, bool postCreditTax) {
             {QStringLiteral("fileName"), batch.fileName},
             {QStringLiteral("status"), batch.StatusText()},
             {QStringLiteral("problems"), QJsonArray::fromStringList(batch.problems)},
+            {QStringLiteral("pendingWhy"), batch.pendingWhy},
             {QStringLiteral("resultFile"), batch.resultFile},
             {QStringLiteral("posted"), batch.Posted()},
             {QStringLiteral("alreadyThere"), batch.AlreadyThere()},
@@ -150,6 +151,7 @@ BatchOutcome BatchFromJson(const QJsonObject& object) {
     batch.fileName = object.value(QStringLiteral("fileName")).toString();
     batch.status = StatusFromText(object.value(QStringLiteral("status")).toString());
     batch.problems = Strings(object.value(QStringLiteral("problems")));
+    batch.pendingWhy = object.value(QStringLiteral("pendingWhy")).toString();
     batch.resultFile = object.value(QStringLiteral("resultFile")).toString();
     for (const QJsonValue& value : object.value(QStringLiteral("modules")).toArray()) {
         const QJsonObject entry = value.toObject();
