@@ -409,7 +409,7 @@ bool TfrmAccLink::SettlePendingSettings() {
     if (sessionEnding_) answer = QMessageBox::Discard;
     switch (answer) {
         case QMessageBox::Save:
-            Guarded([&setup] { setup.Post(); });
+            if (link_.Settings().ConfirmSetupPaths()) Guarded([&setup] { setup.Post(); });
             break;
         case QMessageBox::Discard:
             setup.Cancel();

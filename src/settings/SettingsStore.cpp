@@ -16,10 +16,9 @@ SettingsStore::SettingsStore(const QString& sProgramFolder, UserInterface* ui)
       ui_(ui),
       options_(ProgramOptions::Load(sProgramFolder)),
       mappings_(sProgramFolder) {
-    setup_.beforePost = [this](SettingsValues& values) {
+    setup_.beforePost = [](SettingsValues& values) {
         values.InPath = NormalisedFolder(values.InPath);
         values.OutPath = NormalisedFolder(values.OutPath);
-        ConfirmPaths(values);
     };
     setup_.afterPost = [this] { AfterPost(); };
     for (RecordTable* table : std::initializer_list<RecordTable*>{
@@ -38,15 +37,18 @@ QString DeleteQuestion(const QString& row) {
            QStringLiteral("\n\nThe delete is saved at once and cannot be undone.");
 }
 
-// A folder that is missing or takes no file is caught when it is saved, not
-// by the next run after it has posted. The user may still save it (a share
-// not mounted yet); a No keeps the change pending on the page.
-void SettingsStore::ConfirmPaths(const SettingsValues& values) {
-    if (!ui_ || ui_->IsBackground()) return;
+// A folder that is missing or takes no file is caught when the user saves
+// it, not by the next run after it has posted. The user may still save it (a
+// share not mounted yet); a No keeps the change pending on the page.
+bool SettingsStore::ConfirmSetupPaths() {
+    if (!ui_ || ui_->IsBackground()) return true;
+    if (setup_.State() != TableState::Edit && setup_.State() != TableState::Insert) return true;
+    SettingsValues values = setup_.Current();
+    values.InPath = NormalisedFolder(values.InPath);
+    values.OutPath = NormalisedFolder(values.OutPath);
     const std::optional<SettingsValues>& saved = setup_.Saved();
     const QStringList problems = SettingsPathProblems(values, saved ? &*saved : nullptr);
-    if (problems.isEmpty() || ui_->AskYesNo(SavePathsQuestion(problems))) return;
-    throw LinkError(QString());  // refused: the user has been told
+    return problems.isEmpty() || ui_->AskYesNo(SavePathsQuestion(problems));
 }
 
 QString SettingsStore::SettingsFilePath() const {
@@ -194,6 +196,7 @@ void SettingsStore::RunRecordAction(RecordAction action) {
             current_->Append();
             break;
         case RecordAction::Save:
+            if (current_ == &setup_ && !ConfirmSetupPaths()) break;
             current_->Post();
             break;
         case RecordAction::Cancel:

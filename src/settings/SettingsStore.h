@@ -62,6 +62,10 @@ public:
     // settings applies them too, reopening the session only when the company
     // file or the remote connection changed.
     void ApplySettings();
+    // Before the user saves the settings: a Pending or Processed folder that is
+    // missing or takes no file, or a company file that is missing, is named
+    // and the user asked whether to save anyway. True: go on saving.
+    bool ConfirmSetupPaths();
     void ShowPendingCount();
     // Stamps the end of a run into the settings file without re-applying.
     void StampLastRun(const QDateTime& now);
@@ -96,7 +100,6 @@ private:
         bool operator==(const SessionTarget&) const = default;
     };
     void Apply(SessionReopen reopen);
-    void ConfirmPaths(const SettingsValues& values);
     void AfterPost();
     void MakeCurrent(RecordTable* table);
 

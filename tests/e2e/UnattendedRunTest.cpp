@@ -142,24 +142,26 @@ TEST(UnattendedRun, AStoppedRunExitsWithOne) {
     EXPECT_EQ(folder.PendingFiles(), QStringList{QStringLiteral("A_1.dat")});
 }
 
-// The result file cannot be written (the Processed folder is missing, or a
-// folder stands where the file should go): said in the log, the batch stays
-// in Pending, the run exits with 3. The next run, with the folder back,
-// finds the postings in the history, writes the result and moves the batch.
+// A Processed folder that is missing stops the run before anything is
+// posted: said in the log with the reason, the batch stays in Pending, 1.
+// A result file that cannot be written all the same (a folder stands where
+// the file should go): said in the log, the batch stays in Pending, the run
+// exits with 3. The next run, with the way clear, finds the postings in the
+// history, writes the result and moves the batch.
 TEST(UnattendedRun, AResultFileThatCannotBeWrittenKeepsTheBatchPending) {
     LinkFolder folder;
     ASSERT_TRUE(QDir(folder.Processed()).removeRecursively());
     AddInventoryBatch(folder, QStringLiteral("A_1.dat"), 1);
     const ProgramRun missing = RunProgram(folder);
-    EXPECT_EQ(missing.exitCode, 3) << missing.Joined().toStdString();
-    EXPECT_TRUE(
-        missing.log.contains(QStringLiteral("The result file %1A_1.dat could not be written: the folder does "
-                                            "not exist")
-                                 .arg(folder.Processed())))
+    EXPECT_EQ(missing.exitCode, 1) << missing.Joined().toStdString();
+    const QString stop = Line(missing, QStringLiteral("Error: The Processed folder "));
+    EXPECT_TRUE(stop.contains(QStringLiteral(
+        " cannot be written (the folder does not exist): nothing was posted and the batches stay in Pending.")))
         << missing.Joined().toStdString();
-    EXPECT_TRUE(HasLine(missing, QStringLiteral("Batch No: 1 left in Pending: 1 postings posted")));
     EXPECT_EQ(folder.PendingFiles(), QStringList{QStringLiteral("A_1.dat")});
+    EXPECT_EQ(folder.CountTransactions(QStringLiteral("JournalEntry")), 0);
 
+    ASSERT_TRUE(QDir().mkpath(folder.Processed()));
     ASSERT_TRUE(
         QDir().mkpath(folder.Processed() + QStringLiteral("A_1.dat")));  // a folder in the file's place
     const ProgramRun blocked = RunProgram(folder);
