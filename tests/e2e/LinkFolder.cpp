@@ -136,7 +136,8 @@ QList<PreflightFinding> LinkFolder::Preflight(const QString& fileName) const {
     CompanyListQueries lists(link.Accounting()->Channel());
     const SettingsValues& values = link.Settings().Values();
     QList<PreflightFinding> findings = CheckBatch(store.CodeUses(modules, values.Cutover),
-                                                  link.Settings().Mappings(), lists, {values.UseClass});
+                                                  link.Settings().Mappings(), lists,
+                                                  {values.UseClass, values.PostPOCreditTax});
     link.FormClose();
     return findings;
 }

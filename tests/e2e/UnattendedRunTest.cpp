@@ -219,8 +219,9 @@ QJsonObject Module(const QJsonObject& batch, const QString& table) {
 // taxed lines and a supplier credit make the payables (the credit takes
 // off), the GST stands apart (purchases add, a sale's GST collected takes
 // off), and each is compared with what Reckon answered for the postings it
-// accepted. With PostPOCreditTax clear the credit goes without GST, and the
-// report says by how much the company file differs from the ERP's rows.
+// accepted. With "Reckon 2015 R2 and later" clear the credit goes without
+// GST, the report says by how much the company file differs from the ERP's
+// rows, and the run exits with 4.
 TEST(UnattendedRun, ControlTotalsSignCreditsAndShowGstApart) {
     struct Case {
         bool creditTax;
@@ -243,7 +244,7 @@ TEST(UnattendedRun, ControlTotalsSignCreditsAndShowGstApart) {
                                         10));
         folder.AddBatch(QStringLiteral("F_1.dat"), batch);
         const ProgramRun run = RunProgram(folder);
-        ASSERT_EQ(run.exitCode, 0) << run.Joined().toStdString();
+        ASSERT_EQ(run.exitCode, c.creditTax ? 0 : 4) << run.Joined().toStdString();
         const QJsonObject report = Batch(run.ReportJson(), QStringLiteral("1"));
 
         const QJsonObject bills = Module(report, kInvoices)[QStringLiteral("accountTotals")].toObject();
@@ -280,5 +281,47 @@ TEST(UnattendedRun, ControlTotalsSignCreditsAndShowGstApart) {
             QStringLiteral("Payables, GST included (a bill adds, a supplier credit takes off)")));
         EXPECT_TRUE(page.contains(QStringLiteral("<td class=\"n\">402.05</td>")));
         EXPECT_EQ(page.contains(QStringLiteral("<td class=\"n flag\">-12.00</td>")), !c.creditTax);
+    }
+}
+
+// The demo's supplier credit PI2002C carries 12.00 GST. With "Reckon 2015 R2
+// and later" clear it reaches Reckon without it: the pre-flight check says so
+// before posting, the log names the module, the posting and the amount with
+// what to do in the page's words, the summary and the report say it, and the
+// run exits with 4. With the box set nothing differs.
+TEST(UnattendedRun, TheDemoCreditsGstDifferenceIsSaidAloud) {
+    for (const bool creditTax : {false, true}) {
+        SCOPED_TRACE(creditTax ? "box set" : "box clear");
+        LinkFolder folder({{"settings", QJsonObject{{"PostPOCreditTax", creditTax}}}});
+        folder.AddDemoBatch(QStringLiteral("TVL_1001"));
+        const ProgramRun run = RunProgram(folder);
+        EXPECT_EQ(run.exitCode, creditTax ? 0 : 4) << run.Joined().toStdString();
+        const QString finding = QStringLiteral(
+            "  12.00 GST on PI2002C will not reach Reckon: \"Reckon 2015 R2 and later\" is clear on "
+            "Configuration Settings, so supplier credits are sent without GST");
+        EXPECT_EQ(HasLine(run, finding), !creditTax) << run.Joined().toStdString();
+        EXPECT_EQ(Line(run, QStringLiteral("Control totals differ")),
+                  creditTax ? QString()
+                            : QStringLiteral("Control totals differ for Batch No: 1001 Purchase Invoices: not "
+                                             "explained GST -12.00, payables -12.00 (supplier credit PI2002C: GST "
+                                             "-12.00, payables -12.00)"));
+        EXPECT_EQ(HasLine(run, QStringLiteral("  What to do: Supplier credits go to Reckon without their GST while "
+                                              "\"Reckon 2015 R2 and later\" is clear on Configuration Settings.")),
+                  !creditTax);
+        EXPECT_EQ(run.log.last().startsWith(QStringLiteral("Run completed with differences: 1 batch: 1 succeeded")),
+                  !creditTax)
+            << run.log.last().toStdString();
+
+        const QJsonObject report = run.ReportJson();
+        EXPECT_EQ(report[QStringLiteral("exitStatus")].toInt(), creditTax ? 0 : 4);
+        EXPECT_EQ(report[QStringLiteral("controlTotalsDiffer")].toBool(), !creditTax);
+        QFile html(run.reportStem + QStringLiteral(".html"));
+        ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(html.readAll());
+        EXPECT_EQ(page.contains(QStringLiteral("What to do: Supplier credits go to Reckon without their GST while "
+                                               "&quot;Reckon 2015 R2 and later&quot; is clear on Configuration "
+                                               "Settings.")),
+                  !creditTax);
+        EXPECT_FALSE(page.contains(QStringLiteral("PostPOCreditTax")));
     }
 }

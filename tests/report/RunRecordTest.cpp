@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "report/AlertMail.h"
 #include "report/OutcomeLines.h"
 #include "report/RunRecord.h"
 #include "report/RunReport.h"
@@ -187,6 +188,11 @@ TEST(RunRecord, AMoneyDifferenceIsSaidWithThePostingAndWhatToDo) {
         const QJsonObject json = QJsonDocument::fromJson(RunReportJson(record)).object();
         EXPECT_TRUE(json[QStringLiteral("controlTotalsDiffer")].toBool());
         EXPECT_EQ(json[QStringLiteral("exitStatus")].toInt(), 4);
+        // The alert carries the same lines.
+        const QString alert = AlertBody(record, record.ExitStatus());
+        EXPECT_TRUE(alert.contains(lines[1])) << alert.toStdString();
+        EXPECT_TRUE(alert.contains(lines[2]));
+        EXPECT_TRUE(alert.contains(QStringLiteral("completed with differences (exit status 4)")));
     }
 }
 
