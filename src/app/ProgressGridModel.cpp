@@ -116,7 +116,8 @@ QVariant ProgressGridModel::ToolTip(const Row& row, int index, ProgressColumn co
 QVariant ProgressGridModel::CountText(const Row& row) const {
     const QVariant& value = row.cells[static_cast<int>(ProgressColumn::ErrorCount)];
     if (!value.isValid()) return {};
-    if (row.cells[static_cast<int>(ProgressColumn::TableName)].toString() == PreflightMessages::kProgressCaption)
+    if (row.cells[static_cast<int>(ProgressColumn::TableName)].toString() ==
+        PreflightMessages::kProgressCaption)
         return Counted(value.toInt(), "pre-flight problem", "pre-flight problems");
     QStringList parts;
     if (row.rejected > 0) parts.append(Counted(row.rejected, "posting rejected", "postings rejected"));

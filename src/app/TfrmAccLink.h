@@ -1,12 +1,11 @@
 #pragma once
 
-#include <optional>
-#include <utility>
-
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "app/ProgressGridModel.h"
 #include "settings/PageRules.h"

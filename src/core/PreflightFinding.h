@@ -7,14 +7,14 @@ namespace tarvolaqb {
 
 // What kind of code a batch uses, or which company-file name it relies on.
 enum class CodeKind {
-    CostCentre,  // DEBITCOSTCENTRECODE / CREDITCOSTCENTRECODE -> account (and class)
-    TaxCode,     // TAXCODE -> tax code (bills) or sales tax item (sales journals)
-    Terms,       // CREDITTERM -> terms
-    Class,       // the class an account mapping row names
-    Supplier,    // SUPPLIER -> vendor name
-    Customer,    // the link customer the receivable lines name
-    Vendor,      // the link vendor the payable lines name
-    ReckonList,  // a whole list of the company file
+    CostCentre,      // DEBITCOSTCENTRECODE / CREDITCOSTCENTRECODE -> account (and class)
+    TaxCode,         // TAXCODE -> tax code (bills) or sales tax item (sales journals)
+    Terms,           // CREDITTERM -> terms
+    Class,           // the class an account mapping row names
+    Supplier,        // SUPPLIER -> vendor name
+    Customer,        // the link customer the receivable lines name
+    Vendor,          // the link vendor the payable lines name
+    ReckonList,      // a whole list of the company file
     SupplierCredit,  // INVOICEBATCHNO of a supplier credit whose lines carry GST
 };
 

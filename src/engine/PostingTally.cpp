@@ -122,7 +122,8 @@ void PostingTally::NoteDifference(ModuleOutcome& module) const {
     difference.supplierCredit = credit_;
     difference.sides = {erp_.debit - request_.debit, erp_.credit - request_.credit};
     if (answered_)
-        difference.ledger = {erpLedger_.expenses - acceptedLedger_.expenses, erpLedger_.gst - acceptedLedger_.gst,
+        difference.ledger = {erpLedger_.expenses - acceptedLedger_.expenses,
+                             erpLedger_.gst - acceptedLedger_.gst,
                              erpLedger_.payables - acceptedLedger_.payables};
     if (!difference.IsZero()) module.differences.append(difference);
 }

@@ -1,7 +1,6 @@
 #include "engine/RunMessages.h"
 
 #include <QDir>
-
 #include <QLocale>
 
 namespace tarvolaqb::RunMessages {

@@ -42,7 +42,8 @@ QString DifferenceAmounts(const ModuleOutcome& module) {
         const QString figures = Figures(difference.sides, difference.ledger, true);
         if (!figures.isEmpty()) postings.append(PostingName(difference) + QStringLiteral(": ") + figures);
     }
-    if (!postings.isEmpty()) text += QStringLiteral(" (") + postings.join(QStringLiteral("; ")) + QLatin1Char(')');
+    if (!postings.isEmpty())
+        text += QStringLiteral(" (") + postings.join(QStringLiteral("; ")) + QLatin1Char(')');
     return text;
 }
 

@@ -90,10 +90,11 @@ QString BatchOutcome::RejectedModules() const {
     QStringList parts;
     for (const ModuleOutcome& module : modules)
         if (module.rejected > 0)
-            parts.append(QStringLiteral("%1: %2 %3 rejected")
-                             .arg(module.caption)
-                             .arg(module.rejected)
-                             .arg(module.rejected == 1 ? QStringLiteral("posting") : QStringLiteral("postings")));
+            parts.append(
+                QStringLiteral("%1: %2 %3 rejected")
+                    .arg(module.caption)
+                    .arg(module.rejected)
+                    .arg(module.rejected == 1 ? QStringLiteral("posting") : QStringLiteral("postings")));
     return parts.join(QStringLiteral(", "));
 }
 

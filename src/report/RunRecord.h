@@ -44,8 +44,9 @@ struct LedgerTotals {
 // built from: the ERP's side minus Reckon's, by side and as an accountant
 // reads them.
 struct PostingDifference {
-    QString key;                  // the posting's key value (invoice number, journal reference)
-    bool supplierCredit = false;  // a supplier credit (its GST rides on the "Reckon 2015 R2 and later" setting)
+    QString key;  // the posting's key value (invoice number, journal reference)
+    bool supplierCredit =
+        false;  // a supplier credit (its GST rides on the "Reckon 2015 R2 and later" setting)
     Amounts sides;
     LedgerTotals ledger;
 

@@ -67,12 +67,13 @@ QString StatusClass(const BatchOutcome& batch) {
 QString RunClass(const RunRecord& record) {
     if (record.stopped) return QStringLiteral("stopped");
     return record.AllSucceeded() && !record.ControlTotalsDiffer() ? QStringLiteral("succeeded")
-                                                                   : QStringLiteral("with-failures");
+                                                                  : QStringLiteral("with-failures");
 }
 
 QString ModulesTable(const BatchOutcome& batch) {
     QString html = QStringLiteral(
-        "<table><tr><th>Module</th><th>Postings posted</th><th>Suppliers modified</th><th>Postings already in "
+        "<table><tr><th>Module</th><th>Postings posted</th><th>Suppliers modified</th><th>Postings already "
+        "in "
         "the company file</th><th>Postings rejected</th><th>Postings before the cutover</th><th>Rows "
         "rejected</th></tr>");
     for (const ModuleOutcome& module : batch.modules) {
@@ -164,7 +165,8 @@ const char* const kControlTotalsNote =
     "up, and what does not is shown as not explained. Bills and supplier credits read as payables: a bill "
     "adds, a supplier credit takes off. GST is as posted to the tax accounts: GST on purchases adds, GST "
     "collected on sales takes off; Reckon works out a bill's GST from its tax code, and a supplier credit "
-    "sent while \"Reckon 2015 R2 and later\" is clear on Configuration Settings carries none. These figures describe this run; "
+    "sent while \"Reckon 2015 R2 and later\" is clear on Configuration Settings carries none. These figures "
+    "describe this run; "
     "<code>tarvolaqb RECONCILE</code> asks the company file what it holds now.</p>";
 
 // Each module whose totals do not balance: by how much, which postings, what to do.

@@ -31,8 +31,7 @@ QStringList SettingsPathProblems(const SettingsValues& values, const SettingsVal
     folder("Processed", values.OutPath, saved ? saved->OutPath : QString());
     // A company file reached through a remote connection lies on another machine.
     if (!values.RemoteConnection && !(saved && values.CompanyFile == saved->CompanyFile) &&
-        !values.CompanyFile.trimmed().isEmpty() &&
-        !QFileInfo(values.CompanyFile).isFile())
+        !values.CompanyFile.trimmed().isEmpty() && !QFileInfo(values.CompanyFile).isFile())
         problems.append(QStringLiteral("The company file %1 does not exist.")
                             .arg(QDir::toNativeSeparators(values.CompanyFile)));
     return problems;

@@ -231,7 +231,8 @@ TEST(LookupDialog, OpensOnTheCurrentValueOrOnNothing) {
         int currentRow;  // -1: none
         const char* enterPicks;
     };
-    for (const Case& c : {Case{"CC3", 2, "CC3"}, Case{"cc2", 1, "CC2"}, Case{"", -1, ""}, Case{"GONE", -1, ""}}) {
+    for (const Case& c :
+         {Case{"CC3", 2, "CC3"}, Case{"cc2", 1, "CC2"}, Case{"", -1, ""}, Case{"GONE", -1, ""}}) {
         SCOPED_TRACE(c.current);
         const LookupData data = CostCentres(4);
         OnNextModal([&c](QWidget* modal) {

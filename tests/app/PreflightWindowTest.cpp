@@ -77,7 +77,8 @@ TEST(PreflightDialog, ACloseAskedMeanwhileIsHeard) {
     QString said;
     OnNextModal([&](QWidget* modal) {
         QTest::mouseClick(w.window.Buttons()->btnClose, Qt::LeftButton);
-        said = w.window.Process()->RunOutcome()->isVisible() ? w.window.Process()->RunOutcome()->text() : QString();
+        said = w.window.Process()->RunOutcome()->isVisible() ? w.window.Process()->RunOutcome()->text()
+                                                             : QString();
         modal->findChild<QPushButton*>(QStringLiteral("btnSkipBatch"))->click();
     });
     w.window.btnProcessClick();

@@ -137,7 +137,8 @@ TEST(ProgressGrid, EachModuleOutcomeAsCellsAndCounts) {
         const char* countTip;
     };
     for (const Case& c :
-         {Case{"clean", 0, 0, Qt::Checked, ""}, Case{"one rejected", 1, 0, Qt::PartiallyChecked, "1 posting rejected"},
+         {Case{"clean", 0, 0, Qt::Checked, ""},
+          Case{"one rejected", 1, 0, Qt::PartiallyChecked, "1 posting rejected"},
           Case{"already there", 0, 2, Qt::Checked, "2 postings already in Reckon"},
           Case{"both", 2, 1, Qt::PartiallyChecked, "2 postings rejected, 1 posting already in Reckon"}}) {
         SCOPED_TRACE(c.name);
@@ -152,13 +153,16 @@ TEST(ProgressGrid, EachModuleOutcomeAsCellsAndCounts) {
         ModuleProgress progress(face, rowBase);
         progress.SetMaximum(3);
         for (int i = 0; i < 3; ++i) progress.CountRecord();
-        for (int i = 0; i < c.rejected; ++i) progress.ShowError({QStringLiteral("refused %1").arg(i), {}, true});
-        for (int i = 0; i < c.existing; ++i) progress.ShowError({QStringLiteral("Record exists in Reckon"), {}, false});
+        for (int i = 0; i < c.rejected; ++i)
+            progress.ShowError({QStringLiteral("refused %1").arg(i), {}, true});
+        for (int i = 0; i < c.existing; ++i)
+            progress.ShowError({QStringLiteral("Record exists in Reckon"), {}, false});
         progress.Finish();
 
         const ProgressGridModel& model = f.window->Progress();
         const auto tick = [&model](int row) {
-            return model.data(model.index(row, static_cast<int>(ProgressColumn::Complete)), Qt::CheckStateRole)
+            return model
+                .data(model.index(row, static_cast<int>(ProgressColumn::Complete)), Qt::CheckStateRole)
                 .value<Qt::CheckState>();
         };
         const auto tip = [&model](int row, ProgressColumn column) {

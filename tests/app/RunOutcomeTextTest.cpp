@@ -58,7 +58,7 @@ TEST(RunOutcomeText, PageAndBoxSayWhatTheRecordSays) {
     RunRecord differs;
     differs.batches = {Batch("1001", BatchStatus::Succeeded)};
     ModuleOutcome& bills = differs.batches[0].Module(QStringLiteral("FINANCIALPURCHASEINVOICES"),
-                                                      QStringLiteral("Purchase Invoices"));
+                                                     QStringLiteral("Purchase Invoices"));
     bills.erpLedger = {365.50, 36.55, 402.05};
     bills.acceptedLedger = {365.50, 48.55, 414.05};
     bills.differences.append({QStringLiteral("PI2002C"), true, {}, {0, -12, -12}});
@@ -81,11 +81,12 @@ TEST(RunOutcomeText, PageAndBoxSayWhatTheRecordSays) {
              "Processing stopped (the company file could no longer be reached): 1 of 2 batches left "
              "in Pending, 1 batch file not taken, see the run report")},
         {"skipped", skipped,
-         QStringLiteral(
-             "1 of 3 batches left in Pending: Batch No 1002 (held by its pre-flight problems, nothing posted)."),
+         QStringLiteral("1 of 3 batches left in Pending: Batch No 1002 (held by its pre-flight problems, "
+                        "nothing posted)."),
          QStringLiteral("Processing Completed: 1 of 3 batches left in Pending, see the run report")},
         {"no result file", noResult,
-         QStringLiteral("1 of 1 batch left in Pending: Batch No 1001 (its result file could not be written)."),
+         QStringLiteral(
+             "1 of 1 batch left in Pending: Batch No 1001 (its result file could not be written)."),
          QStringLiteral("Processing Completed: 1 of 1 batch left in Pending, see the run report")},
         {"failed", failed,
          QStringLiteral(
@@ -94,7 +95,8 @@ TEST(RunOutcomeText, PageAndBoxSayWhatTheRecordSays) {
          QStringLiteral("Processing Completed: 1 of 1 batch failed, see the run report")},
         {"clean", clean, QStringLiteral("All 2 batches succeeded."), QStringLiteral("Processing Completed")},
         {"one", one, QStringLiteral("Batch No 1001 succeeded."), QStringLiteral("Processing Completed")},
-        {"control totals differ", differs, QStringLiteral("Batch No 1001 succeeded. ") + difference + QLatin1Char('.'),
+        {"control totals differ", differs,
+         QStringLiteral("Batch No 1001 succeeded. ") + difference + QLatin1Char('.'),
          QStringLiteral("Processing Completed: ") + difference + QStringLiteral(", see the run report")},
     };
     for (const auto& c : cases) {

@@ -13,8 +13,8 @@
 #include "WindowFixture.h"
 #include "app/ButtonPanel.h"
 #include "app/InteractiveUserInterface.h"
-#include "settings/SettingsStore.h"
 #include "settings/CodeMappings.h"
+#include "settings/SettingsStore.h"
 #include "settings/ui/MappingGrid.h"
 #include "settings/ui/MappingView.h"
 
@@ -234,9 +234,10 @@ TEST(Window, ShortcutsOnTheMappingPageActOnTheCurrentMapping) {
     QTest::keyClick(f.window.get(), Qt::Key_Delete);
     EXPECT_EQ(accounts.RowCount(), 1) << "answered No";
     // The question names the row: the delete is saved at once.
-    EXPECT_EQ(f.ui.questions.value(0),
-              QStringLiteral("Are you sure you wish to delete this Record?\n\nTarvola Code \"100\", Reckon Code "
-                             "\"\"\n\nThe delete is saved at once and cannot be undone."));
+    EXPECT_EQ(
+        f.ui.questions.value(0),
+        QStringLiteral("Are you sure you wish to delete this Record?\n\nTarvola Code \"100\", Reckon Code "
+                       "\"\"\n\nThe delete is saved at once and cannot be undone."));
     f.window->close();
 }
 
@@ -270,10 +271,11 @@ TEST(Window, SavingAFolderThatIsNotThereAsksFirst) {
     f.ui.answers = {false};
     f.window->RunRecordAction(RecordAction::Save);
     ASSERT_EQ(f.ui.questions.size(), 1);
-    EXPECT_EQ(f.ui.questions[0],
-              QStringLiteral("The Processed folder %1: the folder does not exist.\n\nA run with them stops before "
-                             "it posts anything. Save these settings anyway?")
-                  .arg(QDir::toNativeSeparators(missing)));
+    EXPECT_EQ(
+        f.ui.questions[0],
+        QStringLiteral("The Processed folder %1: the folder does not exist.\n\nA run with them stops before "
+                       "it posts anything. Save these settings anyway?")
+            .arg(QDir::toNativeSeparators(missing)));
     EXPECT_EQ(setup.State(), TableState::Edit) << "answered No: still pending";
     EXPECT_NE(setup.Saved()->OutPath, missing);
 

@@ -155,8 +155,9 @@ TEST(UnattendedRun, AResultFileThatCannotBeWrittenKeepsTheBatchPending) {
     const ProgramRun missing = RunProgram(folder);
     EXPECT_EQ(missing.exitCode, 1) << missing.Joined().toStdString();
     const QString stop = Line(missing, QStringLiteral("Error: The Processed folder "));
-    EXPECT_TRUE(stop.contains(QStringLiteral(
-        " cannot be written (the folder does not exist): nothing was posted and the batches stay in Pending.")))
+    EXPECT_TRUE(
+        stop.contains(QStringLiteral(" cannot be written (the folder does not exist): nothing was posted and "
+                                     "the batches stay in Pending.")))
         << missing.Joined().toStdString();
     EXPECT_EQ(folder.PendingFiles(), QStringList{QStringLiteral("A_1.dat")});
     EXPECT_EQ(folder.CountTransactions(QStringLiteral("JournalEntry")), 0);
@@ -301,15 +302,18 @@ TEST(UnattendedRun, TheDemoCreditsGstDifferenceIsSaidAloud) {
             "Configuration Settings, so supplier credits are sent without GST");
         EXPECT_EQ(HasLine(run, finding), !creditTax) << run.Joined().toStdString();
         EXPECT_EQ(Line(run, QStringLiteral("Control totals differ")),
-                  creditTax ? QString()
-                            : QStringLiteral("Control totals differ for Batch No: 1001 Purchase Invoices: not "
-                                             "explained GST -12.00, payables -12.00 (supplier credit PI2002C: GST "
-                                             "-12.00, payables -12.00)"));
-        EXPECT_EQ(HasLine(run, QStringLiteral("  What to do: Supplier credits go to Reckon without their GST while "
-                                              "\"Reckon 2015 R2 and later\" is clear on Configuration Settings.")),
-                  !creditTax);
-        EXPECT_EQ(run.log.last().startsWith(QStringLiteral("Run completed with differences: 1 batch: 1 succeeded")),
-                  !creditTax)
+                  creditTax
+                      ? QString()
+                      : QStringLiteral("Control totals differ for Batch No: 1001 Purchase Invoices: not "
+                                       "explained GST -12.00, payables -12.00 (supplier credit PI2002C: GST "
+                                       "-12.00, payables -12.00)"));
+        EXPECT_EQ(
+            HasLine(run, QStringLiteral("  What to do: Supplier credits go to Reckon without their GST while "
+                                        "\"Reckon 2015 R2 and later\" is clear on Configuration Settings.")),
+            !creditTax);
+        EXPECT_EQ(
+            run.log.last().startsWith(QStringLiteral("Run completed with differences: 1 batch: 1 succeeded")),
+            !creditTax)
             << run.log.last().toStdString();
 
         const QJsonObject report = run.ReportJson();
@@ -318,10 +322,11 @@ TEST(UnattendedRun, TheDemoCreditsGstDifferenceIsSaidAloud) {
         QFile html(run.reportStem + QStringLiteral(".html"));
         ASSERT_TRUE(html.open(QIODevice::ReadOnly));
         const QString page = QString::fromUtf8(html.readAll());
-        EXPECT_EQ(page.contains(QStringLiteral("What to do: Supplier credits go to Reckon without their GST while "
-                                               "&quot;Reckon 2015 R2 and later&quot; is clear on Configuration "
-                                               "Settings.")),
-                  !creditTax);
+        EXPECT_EQ(
+            page.contains(QStringLiteral("What to do: Supplier credits go to Reckon without their GST while "
+                                         "&quot;Reckon 2015 R2 and later&quot; is clear on Configuration "
+                                         "Settings.")),
+            !creditTax);
         EXPECT_FALSE(page.contains(QStringLiteral("PostPOCreditTax")));
     }
 }

@@ -162,10 +162,12 @@ TEST(RunRecord, AMoneyDifferenceIsSaidWithThePostingAndWhatToDo) {
         const char* advice;
     };
     for (const Case& c :
-         {Case{false,
-               "  What to do: Supplier credits go to Reckon without their GST while \"Reckon 2015 R2 and later\" "
-               "is clear on Configuration Settings. If your Reckon is 2015 R2 or later, tick it so that later "
-               "credits carry their GST, and add the missing GST to PI2002C in Reckon."},
+         {Case{
+              false,
+              "  What to do: Supplier credits go to Reckon without their GST while \"Reckon 2015 R2 and "
+              "later\" "
+              "is clear on Configuration Settings. If your Reckon is 2015 R2 or later, tick it so that later "
+              "credits carry their GST, and add the missing GST to PI2002C in Reckon."},
           Case{true,
                "  What to do: Compare PI2002C in Reckon with the batch and correct it there; tarvolaqb "
                "RECONCILE lists what the company file holds."}}) {
@@ -176,11 +178,13 @@ TEST(RunRecord, AMoneyDifferenceIsSaidWithThePostingAndWhatToDo) {
         EXPECT_TRUE(bills.ControlTotalsDiffer());
         const QStringList lines = OutcomeLines::BatchLines(record.batches.first(), record.postCreditTax);
         ASSERT_EQ(lines.size(), 3);
-        EXPECT_EQ(lines[1], QStringLiteral("Control totals differ for Batch No: 1001 Purchase Invoices: not "
-                                           "explained GST -12.00, payables -12.00 (supplier credit PI2002C: GST "
-                                           "-12.00, payables -12.00)"));
+        EXPECT_EQ(lines[1],
+                  QStringLiteral("Control totals differ for Batch No: 1001 Purchase Invoices: not "
+                                 "explained GST -12.00, payables -12.00 (supplier credit PI2002C: GST "
+                                 "-12.00, payables -12.00)"));
         EXPECT_EQ(lines[2], QString::fromUtf8(c.advice));
-        EXPECT_TRUE(OutcomeLines::Summary(record).contains(QStringLiteral("; control totals differ in 1 module")));
+        EXPECT_TRUE(
+            OutcomeLines::Summary(record).contains(QStringLiteral("; control totals differ in 1 module")));
 
         const QString html = QString::fromUtf8(RunReportHtml(record));
         EXPECT_TRUE(html.contains(QStringLiteral("Control totals differ")));

@@ -210,8 +210,10 @@ void MappingView::ShowCode(MappingPage inner, const QString& code) {
     const int column = model->Table().ColumnIndex(QStringLiteral("TarvolaCode"));
     for (int row = 0; column >= 0 && row < model->rowCount(); ++row) {
         const QModelIndex index = model->index(row, column);
-        if (model->data(index, Qt::DisplayRole).toString().trimmed().compare(code.trimmed(), Qt::CaseInsensitive) ==
-            0) {
+        if (model->data(index, Qt::DisplayRole)
+                .toString()
+                .trimmed()
+                .compare(code.trimmed(), Qt::CaseInsensitive) == 0) {
             grid->setCurrentIndex(index);
             grid->scrollTo(index);
             grid->setFocus();

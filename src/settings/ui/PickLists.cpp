@@ -30,7 +30,8 @@ void SetMappingRow(TextTable& table, const FieldValues& values) {
 // The value the mapping table's row being edited, or its current row, holds
 // in a field: the pick list opens on it.
 QString RowValue(const TextTable& table, const QString& field) {
-    if (table.State() == TableState::Edit || table.State() == TableState::Insert) return table.EditValue(field);
+    if (table.State() == TableState::Edit || table.State() == TableState::Insert)
+        return table.EditValue(field);
     return table.CurrentRow() >= 0 ? table.Value(table.CurrentRow(), field) : QString();
 }
 
@@ -61,10 +62,10 @@ void MappingPickLists::PickErpCode(TextTable& mapping, const TextTable& lookup, 
         return;
     }
     const LookupData data = LookupDataOf(lookup);
-    const QString value = ShowLookup(parent_, QString::fromLatin1(list.caption), data, QStringLiteral("T,T,"),
-                                     QString::fromLatin1(list.captions), QStringLiteral("Recid"),
-                                     QString::fromLatin1(list.resultField),
-                                     RowValue(mapping, QStringLiteral("TarvolaCode")));
+    const QString value =
+        ShowLookup(parent_, QString::fromLatin1(list.caption), data, QStringLiteral("T,T,"),
+                   QString::fromLatin1(list.captions), QStringLiteral("Recid"),
+                   QString::fromLatin1(list.resultField), RowValue(mapping, QStringLiteral("TarvolaCode")));
     if (!value.trimmed().isEmpty()) SetMappingRow(mapping, {{QStringLiteral("TarvolaCode"), value}});
 }
 
@@ -85,11 +86,10 @@ void MappingPickLists::DBViewTermsMappingTarvolaCodePropertiesButtonClick() {
 
 void MappingPickLists::DBViewAccountMappingQuickbooksCodePropertiesButtonClick() {
     const LookupData data = query_(QStringLiteral("Account"), QString());
-    const LookupChoice choice = ShowLookupChoice(parent_, QStringLiteral("Select Reckon Account"), data,
-                                                 QStringLiteral("F,T,T,F,F,F,"),
-                                                 QStringLiteral("Name,Full Account Name,Account Type,"),
-                                                 QStringLiteral("FullName1"), QStringLiteral("FullName1"),
-                                                 RowValue(mappings_.Accounts(), QStringLiteral("QBCode")));
+    const LookupChoice choice = ShowLookupChoice(
+        parent_, QStringLiteral("Select Reckon Account"), data, QStringLiteral("F,T,T,F,F,F,"),
+        QStringLiteral("Name,Full Account Name,Account Type,"), QStringLiteral("FullName1"),
+        QStringLiteral("FullName1"), RowValue(mappings_.Accounts(), QStringLiteral("QBCode")));
     if (choice.value.trimmed().isEmpty()) return;
     SetMappingRow(mappings_.Accounts(),
                   {{QStringLiteral("QBCode"), choice.value},
@@ -108,10 +108,10 @@ void MappingPickLists::DBViewAccountMappingQBClassPropertiesButtonClick() {
 
 void MappingPickLists::DBViewTaxMappingQuickbooksCodePropertiesButtonClick() {
     const LookupData data = query_(QStringLiteral("SalesTaxCode"), QString());
-    const QString value =
-        ShowLookup(parent_, QStringLiteral("Select Tax Code"), data, QStringLiteral("F,F,T,F,F,T,T,T,"),
-                   QStringLiteral("1,2,Name,4,5,Description,Purchase Tax Item,Sales Tax Item,"),
-                   QStringLiteral("Name"), QStringLiteral("Name"), RowValue(mappings_.TaxCodes(), QStringLiteral("QBCode")));
+    const QString value = ShowLookup(
+        parent_, QStringLiteral("Select Tax Code"), data, QStringLiteral("F,F,T,F,F,T,T,T,"),
+        QStringLiteral("1,2,Name,4,5,Description,Purchase Tax Item,Sales Tax Item,"), QStringLiteral("Name"),
+        QStringLiteral("Name"), RowValue(mappings_.TaxCodes(), QStringLiteral("QBCode")));
     if (value.trimmed().isEmpty()) return;
     // The chosen code's sales tax item, from a query for that code alone.
     const LookupData chosen = query_(QStringLiteral("SalesTaxCode"), QStringLiteral("FullName=") + value);

@@ -1,5 +1,6 @@
 #include "settings/ui/SetupPage.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QApplication>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QToolButton>
@@ -263,7 +263,8 @@ QString StoreFailureText(const QString& detail) {
                "The password could not be stored: the desktop's password store (its keyring) does not "
                "answer. Start the desktop's keyring (log in to a desktop session) and store the password "
                "again, or keep it in aclink.ini as Password= under [Alert].") +
-           (detail.trimmed().isEmpty() ? QString() : QStringLiteral(" (The store said: %1)").arg(detail.trimmed()));
+           (detail.trimmed().isEmpty() ? QString()
+                                       : QStringLiteral(" (The store said: %1)").arg(detail.trimmed()));
 }
 
 bool SetupPage::SettleTypedPassword(bool sessionEnding) {

@@ -68,11 +68,12 @@ QList<CodeUse> CollectCreditTax(StagingDatabase& db, const QStringList& modules,
         const ModuleInfo* info = FindModule(module);
         if (!info || info->kind != PostingKind::BillOrVendorCredit) continue;
         const QString table = QLatin1String(info->tableName);
-        const QString sql = QStringLiteral(
-                                "select INVOICEBATCHNO, count(*), sum(FINANCIALTAX) from %1 where "
-                                "FINANCIALTAX <> 0%2 group by INVOICEBATCHNO")
-                                .arg(table, cutover.isValid() ? QStringLiteral(" and TRANSACTIONDATE >= :CUTOVER")
-                                                              : QString());
+        const QString sql =
+            QStringLiteral(
+                "select INVOICEBATCHNO, count(*), sum(FINANCIALTAX) from %1 where "
+                "FINANCIALTAX <> 0%2 group by INVOICEBATCHNO")
+                .arg(table,
+                     cutover.isValid() ? QStringLiteral(" and TRANSACTIONDATE >= :CUTOVER") : QString());
         const SqlRows rows = db.Select(
             sql, cutover.isValid() ? QVariantMap{{QStringLiteral("CUTOVER"), cutover}} : QVariantMap{});
         for (qsizetype r = 0; r < rows.size(); ++r) {
