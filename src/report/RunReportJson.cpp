@@ -145,6 +145,35 @@ BatchStatus StatusFromText(const QString& text) {
     return BatchStatus::LeftInPending;
 }
 
+Amounts AmountsFromJson(const QJsonValue& value) {
+    return {value[QStringLiteral("debit")].toDouble(), value[QStringLiteral("credit")].toDouble()};
+}
+
+LedgerTotals LedgerFromJson(const QJsonValue& value) {
+    return {value[QStringLiteral("expenses")].toDouble(), value[QStringLiteral("gst")].toDouble(),
+            value[QStringLiteral("payables")].toDouble()};
+}
+
+// The control totals come back too: after a restart the Process page still
+// says where money differs.
+void TotalsFromJson(const QJsonObject& entry, ModuleOutcome& module) {
+    const QJsonValue totals = entry.value(QStringLiteral("controlTotals"));
+    module.erp = AmountsFromJson(totals[QStringLiteral("erp")]);
+    module.reckon = AmountsFromJson(totals[QStringLiteral("reckon")]);
+    module.already = AmountsFromJson(totals[QStringLiteral("alreadyThere")]);
+    module.rejectedTotals = AmountsFromJson(totals[QStringLiteral("rejected")]);
+    const QJsonValue ledger = entry.value(QStringLiteral("accountTotals"));
+    module.erpLedger = LedgerFromJson(ledger[QStringLiteral("erp")]);
+    module.acceptedLedger = LedgerFromJson(ledger[QStringLiteral("accepted")]);
+    module.alreadyLedger = LedgerFromJson(ledger[QStringLiteral("alreadyThere")]);
+    module.rejectedLedger = LedgerFromJson(ledger[QStringLiteral("rejected")]);
+    for (const QJsonValue& value : entry.value(QStringLiteral("differences")).toArray())
+        module.differences.append({value[QStringLiteral("key")].toString(),
+                                   value[QStringLiteral("supplierCredit")].toBool(),
+                                   AmountsFromJson(value[QStringLiteral("sides")]),
+                                   LedgerFromJson(value[QStringLiteral("account")])});
+}
+
 BatchOutcome BatchFromJson(const QJsonObject& object) {
     BatchOutcome batch;
     batch.batchNumber = object.value(QStringLiteral("batchNumber")).toString();
@@ -163,6 +192,7 @@ BatchOutcome BatchFromJson(const QJsonObject& object) {
         module.rejected = entry.value(QStringLiteral("rejected")).toInt();
         module.beforeCutover = entry.value(QStringLiteral("beforeCutover")).toInt();
         module.rowsRejected = entry.value(QStringLiteral("rowsRejected")).toInt();
+        TotalsFromJson(entry, module);
     }
     return batch;
 }

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "report/AlertMail.h"
+#include "report/DifferenceText.h"
 #include "report/OutcomeLines.h"
 #include "report/RunRecord.h"
 #include "report/RunReport.h"
@@ -192,6 +193,10 @@ TEST(RunRecord, AMoneyDifferenceIsSaidWithThePostingAndWhatToDo) {
         const QJsonObject json = QJsonDocument::fromJson(RunReportJson(record)).object();
         EXPECT_TRUE(json[QStringLiteral("controlTotalsDiffer")].toBool());
         EXPECT_EQ(json[QStringLiteral("exitStatus")].toInt(), 4);
+        // Read back after a restart, the record still knows where money differs.
+        const RunRecord back = RunRecordFromJson(RunReportJson(record));
+        EXPECT_TRUE(back.ControlTotalsDiffer());
+        EXPECT_EQ(DifferenceNote(back), DifferenceNote(record));
         // The alert carries the same lines.
         const QString alert = AlertBody(record, record.ExitStatus());
         EXPECT_TRUE(alert.contains(lines[1])) << alert.toStdString();
