@@ -54,7 +54,10 @@ TEST(SetupPage, TypedPathsArePendingUntilSaveOrCancel) {
         EXPECT_EQ(f.link.Settings().Setup().State(), TableState::Edit) << c.name;
         EXPECT_EQ(FileBytes(f.SettingsFile()), file) << c.name;
 
+        // The folder is not there: the save asks first, and is told to go on.
+        f.ui.answers = {true};
         f.window->RunRecordAction(c.action);
+        EXPECT_EQ(f.ui.questions.size(), c.saved ? 1 : 0) << c.name;
         const QString expected =
             c.saved ? QDir::toNativeSeparators(QStringLiteral("/data/pending/")) : before;
         EXPECT_EQ(f.Values().InPath, expected) << c.name;
@@ -188,6 +191,7 @@ TEST(SetupPage, LeavingWithAChangeNotSavedAsks) {
         QTest::keyClicks(edit, QStringLiteral("/data/processed"));
         QString asked;
         AnswerNextBox(c.answer, asked);
+        f.ui.answers = {true};  // "/data/processed" is not there: save it all the same
         if (c.close)
             f.window->close();
         else

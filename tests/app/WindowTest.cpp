@@ -253,7 +253,7 @@ TEST(Window, QuestionsDefaultToNo) {
         defaultButton = box->standardButton(box->defaultButton());
         QTest::keyClick(box, Qt::Key_Return);
     });
-    EXPECT_FALSE(face.AskYesNo(DeleteQuestion(QStringLiteral("Tarvola Code \"6100\""))));
+    EXPECT_FALSE(face.AskYesNo(DeleteQuestion(QStringLiteral("Tarvola Code \"6100\"")), QString()));
     EXPECT_EQ(defaultButton, QMessageBox::No);
 }
 
@@ -275,7 +275,7 @@ TEST(Window, SavingAFolderThatIsNotThereAsksFirst) {
         f.ui.questions[0],
         QStringLiteral("The Processed folder %1: the folder does not exist.\n\nA run with them stops before "
                        "it posts anything. Save these settings anyway?")
-            .arg(QDir::toNativeSeparators(missing)));
+            .arg(QDir::toNativeSeparators(NormalisedFolder(missing))));
     EXPECT_EQ(setup.State(), TableState::Edit) << "answered No: still pending";
     EXPECT_NE(setup.Saved()->OutPath, missing);
 

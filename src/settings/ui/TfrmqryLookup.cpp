@@ -106,8 +106,9 @@ void TfrmqryLookup::SelectValue(const QString& sField, const QString& value) {
             found = row;
             break;
         }
-    btnOK_->setDefault(found >= 0);
-    btnOK_->setAutoDefault(found >= 0);
+    hasCurrent_ = found >= 0;
+    btnOK_->setDefault(hasCurrent_);
+    btnOK_->setAutoDefault(hasCurrent_);
     btnCancel_->setAutoDefault(false);
     if (found < 0) {
         grid_->selectionModel()->clear();
@@ -117,6 +118,13 @@ void TfrmqryLookup::SelectValue(const QString& sField, const QString& value) {
     const QModelIndex column = grid_->currentIndex();
     grid_->setCurrentIndex(model_->index(found, column.isValid() ? column.column() : 0));
     grid_->scrollTo(grid_->currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
+// The button box makes OK the default when it shows; without a current row
+// it must not be.
+void TfrmqryLookup::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    btnOK_->setDefault(hasCurrent_);
 }
 
 int TfrmqryLookup::CurrentRow() const {

@@ -34,6 +34,9 @@ public:
     QPushButton* btnOK() const { return btnOK_; }
     QPushButton* btnCancel() const { return btnCancel_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void FitColumns();
 
@@ -42,6 +45,7 @@ private:
     QPushButton* btnOK_;
     QPushButton* btnCancel_;
     std::unique_ptr<LookupModel> model_;
+    bool hasCurrent_ = true;  // a row is current: OK is the default button
 };
 
 // What the user picked: the result field of the chosen row, and that row.
