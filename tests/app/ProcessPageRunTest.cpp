@@ -66,7 +66,7 @@ TEST(ProcessPage, AFailedBatchIsMarkedOnTheGridAndInTheCompletionBox) {
                        : QStringLiteral("Processing Completed: 1 of 3 batches failed, see the Process page");
         const qsizetype box = w.boxes.texts.indexOf(completion);
         ASSERT_GE(box, 0) << w.boxes.texts.join('\n').toStdString();
-        EXPECT_EQ(w.boxes.icons[box], QMessageBox::Information);
+        EXPECT_EQ(w.boxes.icons[box], QMessageBox::Warning) << "a failure is a warning";
         EXPECT_EQ(w.boxes.buttons[box],
                   withReport ? QStringLiteral("OK|Open run report") : QStringLiteral("OK"));
 
@@ -236,5 +236,5 @@ TEST(ProcessPage, AnUnreadableBatchAsksInAnErrorBox) {
     // The batch stays in Pending (or was deleted): no success.
     EXPECT_EQ(w.boxes.texts.last(),
               QStringLiteral("Processing Completed: 1 of 1 batch left in Pending, see the run report"));
-    EXPECT_EQ(w.boxes.icons.last(), QMessageBox::Information);
+    EXPECT_EQ(w.boxes.icons.last(), QMessageBox::Warning);
 }
