@@ -55,6 +55,9 @@ bool InteractiveUserInterface::AskYesNo(const QString& question, const QString& 
     QMessageBox box(icon, QApplication::applicationName(), question, QMessageBox::Yes | QMessageBox::No,
                     &window_);
     box.setTextFormat(Qt::PlainText);
+    // Every question deletes or saves something that cannot be taken back:
+    // Enter must not say Yes.
+    box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -156,9 +159,31 @@ void InteractiveUserInterface::SetCustomerWarningVisible(bool visible) {
 
 PreflightAnswer InteractiveUserInterface::AskPreflight(const QString& batchNo,
                                                        const QList<PreflightFinding>& findings) {
-    TfrmPreflight dialog(batchNo, findings, &window_);
+    // Modal to itself alone: the main window stays reachable, so a close asked
+    // for meanwhile is heard (and takes effect when the run ends).
+    TfrmPreflight dialog(batchNo, findings);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.move(window_.geometry().center() - dialog.rect().center());
     dialog.exec();
-    return dialog.Answer();
+    const PreflightAnswer answer = dialog.Answer();
+    if (answer == PreflightAnswer::OpenMapping) TargetMappingRow(findings);
+    return answer;
+}
+
+// Open Mapping lands on the first problem a mapping row can mend.
+void InteractiveUserInterface::TargetMappingRow(const QList<PreflightFinding>& findings) {
+    for (const PreflightFinding& finding : findings) {
+        switch (finding.kind) {
+            case CodeKind::CostCentre:
+                return window_.SetMappingTarget(MappingPage::Accounts, finding.code);
+            case CodeKind::TaxCode:
+                return window_.SetMappingTarget(MappingPage::TaxCodes, finding.code);
+            case CodeKind::Terms:
+                return window_.SetMappingTarget(MappingPage::Terms, finding.code);
+            default:
+                break;
+        }
+    }
 }
 
 void InteractiveUserInterface::ShowMappingPage() {

@@ -43,6 +43,7 @@ public:
     void ShowMappingPage() override;
 
 private:
+    void TargetMappingRow(const QList<PreflightFinding>& findings);
     TfrmAccLink& window_;
     QPointer<TfrmWorking> working_;
 };

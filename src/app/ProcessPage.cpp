@@ -188,6 +188,13 @@ void ProcessPage::ShowRunOutcome(const RunRecord& record, const QString& sReport
     btnRunReport_->setVisible(!reportPath_.isEmpty());
 }
 
+void ProcessPage::ShowCloseDeferred() {
+    lblRunOutcome_->setText(QStringLiteral("The window will close when the run ends."));
+    lblRunOutcome_->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    lblRunOutcome_->show();
+    lblRunOutcome_->repaint();
+}
+
 void ProcessPage::HideRunOutcome() {
     lblRunOutcome_->hide();
     btnRunReport_->hide();

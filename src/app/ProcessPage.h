@@ -52,6 +52,8 @@ public:
 
     QTableView* Grid() const { return DBViewProgress_; }
     QLabel* RunOutcome() const { return lblRunOutcome_; }
+    // A close asked for while the run works is acknowledged at once above the grid.
+    void ShowCloseDeferred();
     QPushButton* RunReportButton() const { return btnRunReport_; }
     QPushButton* UndoBatchButton() const { return btnUndoBatch_; }
     QPushButton* ReconcileButton() const { return btnReconcile_; }

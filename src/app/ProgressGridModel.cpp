@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <algorithm>
 
+#include "engine/PreflightStep.h"
+
 namespace tarvolaqb {
 namespace {
 
@@ -22,6 +24,11 @@ constexpr std::array<ColumnInfo, kProgressColumnCount> kColumns = {{
     {"Batch No", 57},
     {"Error List", 176},
 }};
+
+// "1 posting", "2 postings": every count names its unit.
+QString Counted(int count, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
+}
 
 const QColor kRejectedText(176, 0, 32);
 const QColor kHarmlessText(96, 96, 96);
@@ -86,8 +93,13 @@ QVariant ProgressGridModel::ToolTip(const Row& row, int index, ProgressColumn co
     const QVariant& value = row.cells[static_cast<int>(column)];
     switch (column) {
         case ProgressColumn::Complete:
-            if (row.rejected > 0) return tr("%n rejected", nullptr, row.rejected);
+            if (row.rejected > 0) return Counted(row.rejected, "posting rejected", "postings rejected");
             return {};
+        case ProgressColumn::RecordsProcessed:
+            if (!value.isValid()) return {};
+            return Counted(value.toInt(), "row of the batch processed", "rows of the batch processed");
+        case ProgressColumn::ErrorCount:
+            return CountText(row);
         case ProgressColumn::BatchNo:
             if (BatchMarked(value.toString())) return BatchText(value.toString());
             return value;
@@ -97,6 +109,21 @@ QVariant ProgressGridModel::ToolTip(const Row& row, int index, ProgressColumn co
         default:
             return value;
     }
+}
+
+// Error Count counts findings on the pre-flight row and postings on a
+// module's row; its tip names which.
+QVariant ProgressGridModel::CountText(const Row& row) const {
+    const QVariant& value = row.cells[static_cast<int>(ProgressColumn::ErrorCount)];
+    if (!value.isValid()) return {};
+    if (row.cells[static_cast<int>(ProgressColumn::TableName)].toString() ==
+        PreflightMessages::kProgressCaption)
+        return Counted(value.toInt(), "pre-flight problem", "pre-flight problems");
+    QStringList parts;
+    if (row.rejected > 0) parts.append(Counted(row.rejected, "posting rejected", "postings rejected"));
+    if (row.existing > 0)
+        parts.append(Counted(row.existing, "posting already in Reckon", "postings already in Reckon"));
+    return parts.join(QStringLiteral(", "));
 }
 
 QVariant ProgressGridModel::Foreground(const Row& row, ProgressColumn column) const {

@@ -62,6 +62,7 @@ private:
     bool BatchMarked(const QString& batchNo) const;
     QString BatchText(const QString& batchNo) const;
     QVariant Foreground(const Row& row, ProgressColumn column) const;
+    QVariant CountText(const Row& row) const;
     QVariant Display(const Row& row, int index, ProgressColumn column) const;
     QVariant ToolTip(const Row& row, int index, ProgressColumn column) const;
 

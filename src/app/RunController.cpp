@@ -24,7 +24,7 @@ void RunController::ShowRunFinished(const RunRecord& record, const QString& repo
     if (record.stopCause == RunStopCause::Error) return;
     const QString report = page_.ReportPath();
     ShowCompletionBox(window_,
-                      {record.stopped ? QMessageBox::Warning : QMessageBox::Information,
+                      {RunNeedsALook(record) ? QMessageBox::Warning : QMessageBox::Information,
                        CompletionText(record, !report.isEmpty()), report, QStringLiteral("Open run report"),
                        QStringLiteral("CompletionBox")},
                       page_.openFile);

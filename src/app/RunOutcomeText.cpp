@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "engine/RunMessages.h"
+#include "report/DifferenceText.h"
 #include "report/RunRecord.h"
 
 namespace tarvolaqb {
@@ -33,11 +34,14 @@ QString CountOf(qsizetype count, qsizetype total, const QString& what) {
 
 RunOutcomeText DescribeRunOutcome(const RunRecord& record) {
     const qsizetype total = record.batches.size();
+    const QString differences = DifferenceNote(record);
     if (record.AllSucceeded()) {
         if (total == 0) return {};
-        return {total == 1 ? QStringLiteral("Batch No %1 succeeded.").arg(record.batches.first().batchNumber)
-                           : QStringLiteral("All %1 batches succeeded.").arg(total),
-                false};
+        const QString succeeded =
+            total == 1 ? QStringLiteral("Batch No %1 succeeded.").arg(record.batches.first().batchNumber)
+                       : QStringLiteral("All %1 batches succeeded.").arg(total);
+        if (differences.isEmpty()) return {succeeded, false};
+        return {succeeded + QLatin1Char(' ') + differences, true};
     }
     QStringList sentences;
     if (record.stopped) sentences.append(QStringLiteral("The run stopped: %1.").arg(record.stopReason));
@@ -52,30 +56,30 @@ RunOutcomeText DescribeRunOutcome(const RunRecord& record) {
         }
         sentences.append(CountOf(failed.size(), total, QStringLiteral("failed")) + QStringLiteral(": ") +
                          parts.join(QStringLiteral("; ")) + QLatin1Char('.'));
+        // The report names the folder and the files.
         if (resultFiles)
-            sentences.append(
-                QStringLiteral("The rejected rows went back to Tarvola in the result files in %1")
-                    .arg(QDir::toNativeSeparators(record.processedFolder)));
+            sentences.append(QStringLiteral("The rejected rows went back to Tarvola in the result files."));
     }
     const QList<const BatchOutcome*> pending = WithStatus(record, BatchStatus::LeftInPending);
     if (!pending.isEmpty()) {
         QStringList parts;
         for (const BatchOutcome* batch : pending)
-            parts.append(
-                batch->problems.isEmpty()
-                    ? QStringLiteral("Batch No %1").arg(batch->batchNumber)
-                    : QStringLiteral("Batch No %1 (%2)").arg(batch->batchNumber, batch->problems.first()));
+            parts.append(batch->pendingWhy.isEmpty()
+                             ? QStringLiteral("Batch No %1").arg(batch->batchNumber)
+                             : QStringLiteral("Batch No %1 (%2)").arg(batch->batchNumber, batch->pendingWhy));
         sentences.append(CountOf(pending.size(), total, QStringLiteral("left in Pending")) +
                          QStringLiteral(": ") + parts.join(QStringLiteral("; ")) + QLatin1Char('.'));
     }
     for (const QString& problem : record.problems) sentences.append(problem);
     if (!record.notTaken.isEmpty())
         sentences.append(QStringLiteral("Not taken: %1.").arg(record.notTaken.join(QStringLiteral(", "))));
+    if (!differences.isEmpty()) sentences.append(differences);
     return {sentences.join(QLatin1Char(' ')), true};
 }
 
 QString CompletionText(const RunRecord& record, bool bReportAvailable) {
-    if (record.AllSucceeded()) return RunMessages::kProcessingCompleted;
+    const QString differences = DifferenceNote(record);
+    if (record.AllSucceeded() && differences.isEmpty()) return RunMessages::kProcessingCompleted;
     const qsizetype total = record.batches.size();
     QStringList parts;
     if (const qsizetype failed = record.Count(BatchStatus::Failed); failed > 0)
@@ -86,11 +90,20 @@ QString CompletionText(const RunRecord& record, bool bReportAvailable) {
         parts.append(
             QStringLiteral("%1 %2 not taken").arg(record.notTaken.size()).arg(Files(record.notTaken.size())));
     parts.append(record.problems);
+    if (!differences.isEmpty()) {
+        QString note = differences;
+        note.chop(1);  // its full stop: the sentence goes on
+        parts.append(note);
+    }
     const QString head = record.stopped ? QStringLiteral("Processing stopped (%1)").arg(record.stopReason)
                                         : RunMessages::kProcessingCompleted;
     parts.append(QStringLiteral("see the ") +
                  (bReportAvailable ? QStringLiteral("run report") : QStringLiteral("Process page")));
     return head + QStringLiteral(": ") + parts.join(QStringLiteral(", "));
+}
+
+bool RunNeedsALook(const RunRecord& record) {
+    return !record.AllSucceeded() || record.ControlTotalsDiffer();
 }
 
 }  // namespace tarvolaqb

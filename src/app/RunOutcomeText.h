@@ -21,4 +21,8 @@ RunOutcomeText DescribeRunOutcome(const RunRecord& record);
 // and where to look.
 QString CompletionText(const RunRecord& record, bool bReportAvailable);
 
+// A run that stopped, left a batch failed or in Pending, or whose control
+// totals differ: its completion box carries the warning icon.
+bool RunNeedsALook(const RunRecord& record);
+
 }  // namespace tarvolaqb

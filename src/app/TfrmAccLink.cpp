@@ -79,9 +79,8 @@ TfrmAccLink::TfrmAccLink(Link& link, QWidget* parent) : QWidget(parent), link_(l
         return CheckMappings(link_.Settings().Mappings(), lists, link_.Settings().Values().UseClass);
     };
     if (link_.SecretValues().Store())
-        tsSetup_->SetAlertPasswordStore([this](const QString& password) {
-            return link_.SecretValues().StoreValue(Secret::AlertPassword, password);
-        });
+        tsSetup_->SetAlertPasswordStore(
+            [this](const QString& password) { return StoreAlertPassword(link_.SecretValues(), password); });
     tsSetup_->openSitePath = [this](const QString& path) {
         DesktopLauncher shell;
         LaunchExtProgram(link_.Settings().Options().SiteRoot + path, shell, link_.Ui());
@@ -313,6 +312,13 @@ void TfrmAccLink::ShowMappingPage() {
         return;
     }
     pcMaster_->setCurrentWidget(tsMapping_);
+    if (const auto target = std::exchange(mappingTarget_, std::nullopt);
+        target && pcMaster_->currentWidget() == tsMapping_)
+        tsMapping_->ShowCode(target->first, target->second);
+}
+
+void TfrmAccLink::SetMappingTarget(MappingPage inner, const QString& code) {
+    mappingTarget_ = std::pair{inner, code};
 }
 
 void TfrmAccLink::SetCustomerWarningVisible(bool visible) {
@@ -405,6 +411,7 @@ void TfrmAccLink::AfterWork() {
 void TfrmAccLink::closeEvent(QCloseEvent* event) {
     if (link_.RunInProgress()) {
         closeDeferred_ = true;
+        tsProcess_->ShowCloseDeferred();
         event->ignore();
         return;
     }
@@ -421,6 +428,7 @@ void TfrmAccLink::EndSession() {
 }
 
 bool TfrmAccLink::SettlePendingSettings() {
+    if (!tsSetup_->SettleTypedPassword(sessionEnding_)) return false;
     SettingsRecord& setup = link_.Settings().Setup();
     const auto pending = [&setup] {
         return setup.State() == TableState::Edit || setup.State() == TableState::Insert;
@@ -442,7 +450,7 @@ bool TfrmAccLink::SettlePendingSettings() {
     if (sessionEnding_) answer = QMessageBox::Discard;
     switch (answer) {
         case QMessageBox::Save:
-            Guarded([&setup] { setup.Post(); });
+            if (link_.Settings().ConfirmSetupPaths()) Guarded([&setup] { setup.Post(); });
             break;
         case QMessageBox::Discard:
             setup.Cancel();

@@ -4,6 +4,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "app/ProgressGridModel.h"
 #include "settings/PageRules.h"
@@ -44,6 +46,9 @@ public:
     void ShowPendingCount(const QString& labelText, bool processEnabled);
     void ShowConfigurationPage();
     void ShowMappingPage();
+    // The mapping row the Mapping page lands on when it opens next for a
+    // pre-flight problem: the tab and the code (no row maps it: the tab only).
+    void SetMappingTarget(MappingPage inner, const QString& code);
     void SetCustomerWarningVisible(bool visible);
     void ShowRequestXml(const QString& xml, bool onlyWhenDebugPageActive);
     void ShowResponseXml(const QString& xml);
@@ -120,6 +125,7 @@ private:
     std::array<QAction*, 4> actions_{};  // acAdd, acSave, acCancel, acDelete
     bool lockedForRun_ = false;
     bool mappingPageAfterRun_ = false;
+    std::optional<std::pair<MappingPage, QString>> mappingTarget_;
     bool processWanted_ = false;  // files are pending: Process may be pressed once no run works
     int activeIndex_ = 0;
     bool shown_ = false;

@@ -7,7 +7,7 @@ class QProgressBar;
 
 namespace tarvolaqb {
 
-// The small modeless "Please Wait..." dialog; its title names the slow step.
+// The small modeless "Please Wait..." dialog; its title and its body name the slow step.
 class TfrmWorking : public QDialog {
     Q_OBJECT
 public:
@@ -17,6 +17,7 @@ public:
 private:
     QProgressBar* pb_;
     QLabel* lblWait_;
+    QLabel* lblStep_;
 };
 
 }  // namespace tarvolaqb

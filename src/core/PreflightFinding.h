@@ -7,14 +7,15 @@ namespace tarvolaqb {
 
 // What kind of code a batch uses, or which company-file name it relies on.
 enum class CodeKind {
-    CostCentre,  // DEBITCOSTCENTRECODE / CREDITCOSTCENTRECODE -> account (and class)
-    TaxCode,     // TAXCODE -> tax code (bills) or sales tax item (sales journals)
-    Terms,       // CREDITTERM -> terms
-    Class,       // the class an account mapping row names
-    Supplier,    // SUPPLIER -> vendor name
-    Customer,    // the link customer the receivable lines name
-    Vendor,      // the link vendor the payable lines name
-    ReckonList,  // a whole list of the company file
+    CostCentre,      // DEBITCOSTCENTRECODE / CREDITCOSTCENTRECODE -> account (and class)
+    TaxCode,         // TAXCODE -> tax code (bills) or sales tax item (sales journals)
+    Terms,           // CREDITTERM -> terms
+    Class,           // the class an account mapping row names
+    Supplier,        // SUPPLIER -> vendor name
+    Customer,        // the link customer the receivable lines name
+    Vendor,          // the link vendor the payable lines name
+    ReckonList,      // a whole list of the company file
+    SupplierCredit,  // INVOICEBATCHNO of a supplier credit whose lines carry GST
 };
 
 // Where a code is used: one module of the batch, its rows and their amount.
@@ -28,7 +29,7 @@ struct ModuleUse {
 struct CodeUse {
     CodeKind kind = CodeKind::CostCentre;
     QString code;
-    ModuleUse use;
+    ModuleUse use;  // for a supplier credit: its lines' GST as the amount
 };
 
 // What is wrong with a code.
@@ -40,6 +41,7 @@ enum class FindingCode {
     TaxItemNotInCompany,
     NameTooLong,     // longer than the package takes
     ListUnreadable,  // the company file's list could not be read
+    TaxNotSent,      // a supplier credit's GST, while supplier credits go without it
 };
 
 // One problem the pre-flight check found in a batch, before anything of it

@@ -1,5 +1,6 @@
 #include "engine/BatchRun.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 
@@ -15,6 +16,7 @@
 #include "preflight/FindingText.h"
 #include "report/FixHints.h"
 #include "report/OutcomeLines.h"
+#include "settings/FolderCheck.h"
 
 namespace tarvolaqb {
 
@@ -39,9 +41,10 @@ private:
     const RunHooks& hooks_;
 };
 
-void LeaveInPending(BatchOutcome& outcome, const QString& problem) {
+void LeaveInPending(BatchOutcome& outcome, const QString& problem, const QString& why) {
     outcome.status = BatchStatus::LeftInPending;
     outcome.problems.append(problem);
+    if (outcome.pendingWhy.isEmpty()) outcome.pendingWhy = why;
 }
 
 }  // namespace
@@ -66,11 +69,30 @@ bool BatchRun::PreRunChecks() {
         if (!hooks_.taxCodesMapped()) return stop(RunMessages::kMapTaxCodes);
         if (!hooks_.termsMapped()) return stop(RunMessages::kMapTerms);
         if (!hooks_.checkLinkCustomer()) return stop(RunMessages::kLinkCustomerMissing);
+        const QString folders = WriteFoldersProblem();
+        if (!folders.isEmpty()) return stop(folders);
     } catch (...) {
         hooks_.showPendingCount();
         throw;
     }
     return true;
+}
+
+// The result file and the batch's move to History come after its postings:
+// a folder that cannot take them would leave posted batches in Pending.
+// Asked only when there is something to post.
+QString BatchRun::WriteFoldersProblem() const {
+    if (!hooks_.inPath || !hooks_.outPath) return {};
+    const QString inPath = WithTrailingSeparator(hooks_.inPath());
+    if (!PendingFolderProblem(inPath).isEmpty() || PendingBatchFiles(inPath).isEmpty()) return {};
+    const QString outPath = hooks_.outPath();
+    if (const QString problem = FolderWriteProblem(outPath); !problem.isEmpty())
+        return RunMessages::FolderNotWritable(QStringLiteral("Processed"), outPath, problem);
+    const QString history = HistoryFolder(inPath);
+    QDir().mkpath(history);
+    if (const QString problem = FolderWriteProblem(history); !problem.isEmpty())
+        return RunMessages::FolderNotWritable(QStringLiteral("History"), history, problem);
+    return {};
 }
 
 bool BatchRun::ProcessBatches() {
@@ -131,8 +153,11 @@ bool BatchRun::OpenBatch(const QString& path, const QString& batchNumber, BatchO
         const bool deleted = ui_.AskYesNo(UnreadableBatchQuestion(error.message(), batchNumber),
                                           UnreadableBatchLine(error.message(), batchNumber)) &&
                              QFile::remove(path);
-        LeaveInPending(outcome, QStringLiteral("The batch file could not be read: ") + error.message() +
-                                    (deleted ? QStringLiteral(" (deleted)") : QString()));
+        LeaveInPending(outcome,
+                       QStringLiteral("The batch file could not be read: ") + error.message() +
+                           (deleted ? QStringLiteral(" (deleted)") : QString()),
+                       deleted ? QStringLiteral("its file could not be read and was deleted")
+                               : QStringLiteral("its file could not be read"));
         return false;
     }
 }
@@ -147,9 +172,12 @@ bool BatchRun::Preflight(const QString& batchNumber, const QStringList& modules,
         record_->findings.append(QStringLiteral("Batch No: %1: ").arg(batchNumber) + PreflightLine(finding));
     const PreflightVerdict verdict =
         DecideAfterFindings(ui_, batchNumber, findings, hooks_.holdBatchesWithProblems);
-    if (verdict == PreflightVerdict::Post) return true;
+    if (verdict == PreflightVerdict::Post) {
+        ui_.SetProgressCell(rowBase - 1, ProgressColumn::Complete, true);
+        return true;
+    }
     const QString held = PreflightMessages::LeftInPendingLine(batchNumber);
-    LeaveInPending(outcome, held);
+    LeaveInPending(outcome, held, QStringLiteral("held by its pre-flight problems, nothing posted"));
     AddLogLine(held);
     if (verdict == PreflightVerdict::LeaveAndStop) {
         stop = true;
@@ -203,7 +231,8 @@ bool BatchRun::ProcessBatch(const QString& fileName, int& rowBase) {
         WriteBatchResult(fileName, batch, outcome);
     } catch (...) {
         // The run stops; the report still shows how far this batch got.
-        LeaveInPending(outcome, QStringLiteral("The run stopped while this batch was processed."));
+        LeaveInPending(outcome, QStringLiteral("The run stopped while this batch was processed."),
+                       QStringLiteral("the run stopped while it was processed"));
         record_->batches.append(outcome);
         ui_.BatchEnded(outcome);
         throw;
@@ -237,7 +266,7 @@ bool BatchRun::TakeAgain(const QString& inPath, const QString& fileName, const Q
 
 void BatchRun::FinishBatch(BatchOutcome& outcome) {
     record_->batches.append(outcome);
-    for (const QString& line : OutcomeLines::BatchLines(outcome)) AddLogLine(line);
+    for (const QString& line : OutcomeLines::BatchLines(outcome, record_->postCreditTax)) AddLogLine(line);
     ui_.BatchEnded(outcome);
 }
 
@@ -255,14 +284,14 @@ void BatchRun::WriteBatchResult(const QString& fileName, const BatchState& batch
         outcome.resultFile = SaveBatchResult(
             result, hooks_.outPath(), ResultFileName(BatchPrefixFromFileName(fileName), batch.batchNumber));
     } catch (const LinkError& error) {
-        LeaveInPending(outcome, error.message());
+        LeaveInPending(outcome, error.message(), QStringLiteral("its result file could not be written"));
         return ReportProblem(error.message());
     }
     QString reason;
     if (!MoveToHistory(hooks_.inPath(), fileName, &reason)) {
         const QString text =
             RunMessages::NotMovedToHistory(WithTrailingSeparator(hooks_.inPath()) + fileName, reason);
-        LeaveInPending(outcome, text);
+        LeaveInPending(outcome, text, QStringLiteral("it could not be moved to History"));
         ReportProblem(text);
     }
 }

@@ -72,6 +72,7 @@ public:
 
 private:
     bool PreRunChecks();
+    QString WriteFoldersProblem() const;
     void ProcessPendingFolder(const QString& inPath);
     // False when no further batch is to be taken (the user chose Open Mapping).
     bool ProcessBatch(const QString& fileName, int& rowBase);

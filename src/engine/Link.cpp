@@ -173,6 +173,7 @@ bool Link::ProcessBatches() {
     lastRun_.cutover = values.Cutover;
     lastRun_.pendingFolder = values.InPath;
     lastRun_.processedFolder = values.OutPath;
+    lastRun_.postCreditTax = values.PostPOCreditTax;
     BatchRun run(runStore_.get(), flows ? &*flows : nullptr, *ui_, std::move(hooks), BackgroundLog(), clock_,
                  &lastRun_);
     bool completed = false;
@@ -236,7 +237,7 @@ std::function<QList<PreflightFinding>(const QStringList&)> Link::PreflightOf(Com
     return [this, &lists](const QStringList& modules) {
         const SettingsValues& values = settings_.Values();
         return CheckBatch(runStore_->CodeUses(modules, values.Cutover), settings_.Mappings(), lists,
-                          PreflightOptions{values.UseClass});
+                          PreflightOptions{values.UseClass, values.PostPOCreditTax});
     };
 }
 

@@ -6,7 +6,7 @@ namespace tarvolaqb {
 
 void ModuleProgress::SetMaximum(int maximum) {
     maximum_ = maximum;
-    ui_.SetProgressBar(maximum_, recordsProcessed_);
+    MoveBar();
 }
 
 void ModuleProgress::CountRecord() {
@@ -14,8 +14,10 @@ void ModuleProgress::CountRecord() {
     MoveBar();
 }
 
+// A record is counted when its work starts: the bar stops one short of full
+// until the module has finished, so 100% means done.
 void ModuleProgress::MoveBar() {
-    ui_.SetProgressBar(maximum_, recordsProcessed_);
+    ui_.SetProgressBar(maximum_, std::min(recordsProcessed_, std::max(maximum_ - 1, 0)));
 }
 
 void ModuleProgress::ShowError(const PostingNote& note) {

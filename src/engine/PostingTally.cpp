@@ -50,6 +50,7 @@ void PostingTally::Begin(const QString& key) {
     erpLedger_ = {};
     acceptedLedger_ = {};
     answered_ = false;
+    credit_ = false;
     statusCode_.clear();
     modify_ = false;
 }
@@ -68,6 +69,7 @@ void PostingTally::AddJournalRow(const StagedRow& row, bool debit, bool taxApart
 }
 
 void PostingTally::AddInvoiceLine(double amount, double tax, bool isCredit) {
+    credit_ = isCredit;
     const double value = isCredit ? -amount : amount;
     erp_.debit += value;
     erp_.credit += value;
@@ -108,7 +110,22 @@ void PostingTally::Posted() {
         // A posting found by error recovery after a lost answer was never
         // read back: it counts as the ERP's rows built it.
         module->acceptedLedger += answered_ ? acceptedLedger_ : erpLedger_;
+        NoteDifference(*module);
     }
+}
+
+// What the posting's own totals tell of a difference: the request against the
+// ERP's rows, and the package's answer against them.
+void PostingTally::NoteDifference(ModuleOutcome& module) const {
+    PostingDifference difference;
+    difference.key = key_;
+    difference.supplierCredit = credit_;
+    difference.sides = {erp_.debit - request_.debit, erp_.credit - request_.credit};
+    if (answered_)
+        difference.ledger = {erpLedger_.expenses - acceptedLedger_.expenses,
+                             erpLedger_.gst - acceptedLedger_.gst,
+                             erpLedger_.payables - acceptedLedger_.payables};
+    if (!difference.IsZero()) module.differences.append(difference);
 }
 
 void PostingTally::AlreadyThere() {

@@ -46,6 +46,7 @@ public:
 
 private:
     ModuleOutcome* Module() const;
+    void NoteDifference(ModuleOutcome& module) const;
     void TakeStatusCode(RequestChannel& channel);
 
     BatchOutcome* outcome_ = nullptr;
@@ -57,6 +58,7 @@ private:
     LedgerTotals erpLedger_;
     LedgerTotals acceptedLedger_;
     bool answered_ = false;  // the package answered the transaction it made
+    bool credit_ = false;    // the posting is a supplier credit
     QString statusCode_;
     bool modify_ = false;  // the request sent changed a record the company file holds
 };

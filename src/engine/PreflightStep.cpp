@@ -46,7 +46,7 @@ void ReportFindings(UserInterface& ui, QStringList* log, const QString& batchNum
     ui.AddBatchRows(batchNumber, {PreflightMessages::kProgressCaption});
     ui.SetProgressCell(rowBase, ProgressColumn::ErrorCount, static_cast<int>(findings.size()));
     ui.SetProgressCell(rowBase, ProgressColumn::ErrorList, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-    ui.SetProgressCell(rowBase, ProgressColumn::Complete, true);
+    // Processed is ticked only when the batch is posted after all.
     ++rowBase;
     ui.ProcessEvents();
 }

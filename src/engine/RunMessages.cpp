@@ -1,5 +1,6 @@
 #include "engine/RunMessages.h"
 
+#include <QDir>
 #include <QLocale>
 
 namespace tarvolaqb::RunMessages {
@@ -46,6 +47,13 @@ QString ResultFileNotWritten(const QString& path, const QString& reason) {
 
 QString NotMovedToHistory(const QString& path, const QString& reason) {
     return QStringLiteral("The batch file %1 could not be moved to History: %2").arg(path, reason);
+}
+
+QString FolderNotWritable(const QString& which, const QString& path, const QString& reason) {
+    return QStringLiteral(
+               "The %1 folder %2 cannot be written (%3): nothing was posted and the batches stay in Pending. "
+               "Correct the folder on Configuration Settings, then process again.")
+        .arg(which, QDir::toNativeSeparators(path), reason);
 }
 
 QString PendingFolderNotRead(const QString& path, const QString& reason) {

@@ -37,6 +37,9 @@ QString PendingFolderNotRead(const QString& path, const QString& reason);
 // operation that did not start ("nothing was done and the batches stay in Pending").
 QString FolderBusy(const QString& holder, const QString& consequence);
 QString WaitingForFolder(const QString& holder, int minutes);
+// A folder the run writes to that cannot take a file: the run stops before
+// it posts anything. which: "Processed" or "History".
+QString FolderNotWritable(const QString& which, const QString& path, const QString& reason);
 // The run's stop when the user leaves a batch to mend its mappings.
 QString StoppedForMapping(const QString& batchNumber);
 

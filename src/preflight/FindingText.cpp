@@ -1,5 +1,7 @@
 #include "preflight/FindingText.h"
 
+#include <cmath>
+
 #include "core/ModuleCatalogue.h"
 #include "preflight/PreflightCheck.h"
 
@@ -24,6 +26,8 @@ QString Subject(const PreflightFinding& f) {
             return QStringLiteral("Vendor \"%1\"").arg(f.code);
         case CodeKind::ReckonList:
             return QStringLiteral("The company file's %1 list").arg(f.code);
+        case CodeKind::SupplierCredit:
+            return QStringLiteral("Supplier credit \"%1\"").arg(f.code);
     }
     return f.code;
 }
@@ -49,6 +53,14 @@ QString Quoted(const QString& name) {
 }  // namespace
 
 QString PreflightProblem(const PreflightFinding& f, const QString& detail) {
+    if (f.problem == FindingCode::TaxNotSent) {
+        double gst = 0;
+        for (const ModuleUse& use : f.uses) gst += use.amount;
+        return QStringLiteral(
+                   "%1 GST on %2 will not reach Reckon: \"Reckon 2015 R2 and later\" is clear on "
+                   "Configuration Settings, so supplier credits are sent without GST")
+            .arg(QString::number(std::fabs(gst), 'f', 2), f.code);
+    }
     QString text;
     switch (f.problem) {
         case FindingCode::NotMapped:
@@ -76,6 +88,8 @@ QString PreflightProblem(const PreflightFinding& f, const QString& detail) {
             break;
         case FindingCode::ListUnreadable:
             text = QStringLiteral("could not be read: ") + detail;
+            break;
+        case FindingCode::TaxNotSent:
             break;
     }
     return Subject(f) + (f.kind == CodeKind::ReckonList ? QStringLiteral(" ") : QStringLiteral(": ")) + text;
@@ -131,6 +145,12 @@ QString PreflightAction(const PreflightFinding& f) {
         case CodeKind::ReckonList:
             return QStringLiteral(
                 "Check that Reckon is running with the company file open, then check again.");
+        case CodeKind::SupplierCredit:
+            return QStringLiteral(
+                       "If your Reckon is 2015 R2 or later, tick \"Reckon 2015 R2 and later\" on "
+                       "Configuration Settings before posting; otherwise add the GST to %1 in Reckon once "
+                       "it is posted.")
+                .arg(f.code);
     }
     return {};
 }

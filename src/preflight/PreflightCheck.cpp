@@ -73,6 +73,10 @@ public:
                 case CodeKind::Supplier:
                     Supplier(group);
                     break;
+                case CodeKind::SupplierCredit:
+                    if (!options_.postCreditTax)
+                        Add(CodeKind::SupplierCredit, FindingCode::TaxNotSent, group.code, {}, group.uses);
+                    break;
                 default:
                     break;
             }

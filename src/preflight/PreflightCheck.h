@@ -10,6 +10,8 @@ namespace tarvolaqb {
 
 struct PreflightOptions {
     bool useClass = false;  // the UseClass setting: classes of the account mapping are posted
+    // The PostPOCreditTax setting ("Reckon 2015 R2 and later"): supplier credits carry their GST.
+    bool postCreditTax = true;
 };
 
 // The pre-flight check of one staged batch: every code its rows use (after

@@ -104,7 +104,7 @@ QString AlertBody(const RunRecord& record, int exitStatus) {
     for (const QString& problem : record.problems) lines.append(problem);
     for (const BatchOutcome& batch : record.batches) {
         lines.append(QString());
-        lines.append(OutcomeLines::BatchLines(batch));
+        lines.append(OutcomeLines::BatchLines(batch, record.postCreditTax));
         lines.append(batch.problems);
         for (const RejectedEntry& row : batch.rejectedRows)
             lines.append(QStringLiteral("  %1 %2 row %3: %4\n    What to do: %5")

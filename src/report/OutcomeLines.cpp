@@ -1,5 +1,7 @@
 #include "report/OutcomeLines.h"
 
+#include "report/DifferenceText.h"
+
 namespace tarvolaqb::OutcomeLines {
 
 namespace {
@@ -34,7 +36,7 @@ QString ControlTotals(const ModuleOutcome& module) {
                 module.rejectedTotals.credit);
 }
 
-QStringList BatchLines(const BatchOutcome& batch) {
+QStringList BatchLines(const BatchOutcome& batch, bool postCreditTax) {
     QStringList lines;
     QString outcome = QStringLiteral("Batch No: ") + batch.batchNumber + QLatin1Char(' ') +
                       batch.StatusText() + QStringLiteral(": ") +
@@ -43,12 +45,9 @@ QStringList BatchLines(const BatchOutcome& batch) {
     for (const RejectedEntry& posting : batch.rejectedPostings)
         lines.append(RejectedPosting(posting.caption, posting.key, posting.message));
     for (const ModuleOutcome& module : batch.modules) {
-        if (!module.TotalsDiffer()) continue;
-        const Amounts gap = module.Unexplained();
-        lines.append(QStringLiteral("Control totals differ for Batch No: ") + batch.batchNumber +
-                     QLatin1Char(' ') + module.caption + QStringLiteral(": ") + ControlTotals(module) +
-                     QStringLiteral(" (unexplained: debit %1, credit %2)")
-                         .arg(FormatMoney(gap.debit), FormatMoney(gap.credit)));
+        if (!module.ControlTotalsDiffer()) continue;
+        lines.append(DifferenceLine(batch.batchNumber, module));
+        lines.append(QStringLiteral("  What to do: ") + DifferenceAdvice(module, postCreditTax));
     }
     return lines;
 }
@@ -71,6 +70,14 @@ QString Summary(const RunRecord& record) {
                 .arg(record.Count(BatchStatus::Failed))
                 .arg(record.Count(BatchStatus::LeftInPending)) +
             Counts(posted, alreadyThere, rejected, rows);
+    int differing = 0;
+    for (const BatchOutcome& batch : record.batches)
+        for (const ModuleOutcome& module : batch.modules)
+            if (module.ControlTotalsDiffer()) ++differing;
+    if (differing > 0)
+        line += QStringLiteral("; control totals differ in %1 %2")
+                    .arg(differing)
+                    .arg(differing == 1 ? QStringLiteral("module") : QStringLiteral("modules"));
     for (const QString& problem : record.problems) line += QStringLiteral("; ") + problem;
     if (!record.notTaken.isEmpty())
         line += QStringLiteral("; not taken: ") + record.notTaken.join(QStringLiteral(", "));

@@ -10,9 +10,10 @@ namespace tarvolaqb {
 // The background log's account of a run's outcome, made from the run record.
 namespace OutcomeLines {
 
-// After each batch: its outcome line, one line per rejected posting, and a
-// line per module whose control totals do not balance.
-QStringList BatchLines(const BatchOutcome& batch);
+// After each batch: its outcome line, one line per rejected posting, and per
+// module whose control totals do not balance a "Control totals differ" line
+// and what to do (postCreditTax: the run's "Reckon 2015 R2 and later").
+QStringList BatchLines(const BatchOutcome& batch, bool postCreditTax = true);
 // "Rejected posting: <module> <key>: <message>".
 QString RejectedPosting(const QString& caption, const QString& key, const QString& message);
 // The debit and credit totals of one module side by side: "debit: ERP rows

@@ -90,8 +90,18 @@ QString BatchOutcome::RejectedModules() const {
     QStringList parts;
     for (const ModuleOutcome& module : modules)
         if (module.rejected > 0)
-            parts.append(QStringLiteral("%1: %2 rejected").arg(module.caption).arg(module.rejected));
+            parts.append(
+                QStringLiteral("%1: %2 %3 rejected")
+                    .arg(module.caption)
+                    .arg(module.rejected)
+                    .arg(module.rejected == 1 ? QStringLiteral("posting") : QStringLiteral("postings")));
     return parts.join(QStringLiteral(", "));
+}
+
+bool BatchOutcome::ControlTotalsDiffer() const {
+    for (const ModuleOutcome& module : modules)
+        if (module.ControlTotalsDiffer()) return true;
+    return false;
 }
 
 void RunRecord::Stop(RunStopCause cause, const QString& reason) {
@@ -112,14 +122,25 @@ bool RunRecord::AllSucceeded() const {
            Count(BatchStatus::Succeeded) == batches.size();
 }
 
-QString RunRecord::OutcomeText() const {
-    if (stopped) return QStringLiteral("stopped");
-    return AllSucceeded() ? QStringLiteral("completed") : QStringLiteral("completed with failures");
+bool RunRecord::ControlTotalsDiffer() const {
+    for (const BatchOutcome& batch : batches)
+        if (batch.ControlTotalsDiffer()) return true;
+    return false;
 }
 
+QString RunRecord::OutcomeText() const {
+    if (stopped) return QStringLiteral("stopped");
+    if (!AllSucceeded()) return QStringLiteral("completed with failures");
+    return ControlTotalsDiffer() ? QStringLiteral("completed with differences") : QStringLiteral("completed");
+}
+
+// A money difference has a status of its own: every batch went through, yet
+// the books differ from the ERP, and a scheduler's script must be able to
+// tell that from a clean run and from a failed batch.
 int RunRecord::ExitStatus() const {
     if (stopped) return stopCause == RunStopCause::FolderBusy ? kFolderBusyExitStatus : 1;
-    return AllSucceeded() ? 0 : 3;
+    if (!AllSucceeded()) return 3;
+    return ControlTotalsDiffer() ? 4 : 0;
 }
 
 namespace {

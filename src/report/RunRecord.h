@@ -40,6 +40,19 @@ struct LedgerTotals {
     bool IsZero() const;
 };
 
+// A posting Reckon accepted with other totals than the ERP's rows it was
+// built from: the ERP's side minus Reckon's, by side and as an accountant
+// reads them.
+struct PostingDifference {
+    QString key;  // the posting's key value (invoice number, journal reference)
+    bool supplierCredit =
+        false;  // a supplier credit (its GST rides on the "Reckon 2015 R2 and later" setting)
+    Amounts sides;
+    LedgerTotals ledger;
+
+    bool IsZero() const { return sides.IsZero() && ledger.IsZero(); }
+};
+
 // One module of one batch: what became of its postings, and its control
 // totals. The ERP's totals of the rows eligible after the cutover must equal
 // what the link sent and the package accepted, plus what it already held,
@@ -68,6 +81,12 @@ struct ModuleOutcome {
     Amounts Unexplained() const;
     bool TotalsDiffer() const { return !Unexplained().IsZero(); }
     LedgerTotals LedgerUnexplained() const;
+    // Any money the module's control totals do not explain: debits, credits,
+    // expenses, GST or payables.
+    bool ControlTotalsDiffer() const { return TotalsDiffer() || !LedgerUnexplained().IsZero(); }
+    // The postings that make the difference, as far as a posting's own
+    // totals tell.
+    QList<PostingDifference> differences;
 };
 
 // A rejected posting, or one staged row of it as the result file returns
@@ -104,6 +123,9 @@ struct BatchOutcome {
     BatchStatus status = BatchStatus::Succeeded;
     // Why the batch was left in Pending, or what went wrong after it was posted.
     QStringList problems;
+    // Why it was left in Pending in a few words, without names or paths (the
+    // report carries them): "held by its pre-flight problems, nothing posted".
+    QString pendingWhy;
     QList<ModuleOutcome> modules;
     QList<RejectedEntry> rejectedPostings;
     QList<RejectedEntry> rejectedRows;
@@ -116,8 +138,9 @@ struct BatchOutcome {
     int BeforeCutover() const;
     int RowsRejected() const;
     QString StatusText() const;  // "succeeded", "failed", "left in Pending"
-    // How many postings of a module were refused, by caption ("Inventory: 2 rejected, ...").
+    // How many postings of a module were refused, by caption ("Inventory: 2 postings rejected, ...").
     QString RejectedModules() const;
+    bool ControlTotalsDiffer() const;
 };
 
 // Everything one run did, gathered once while it runs; the log lines, the
@@ -142,6 +165,8 @@ struct RunRecord {
     // the copies of batches already processed it set aside unread (each
     // named with where it went: "X.dat: already processed: set aside as ...").
     QStringList notTaken;
+    // The run's "Reckon 2015 R2 and later" setting: supplier credits carry their GST.
+    bool postCreditTax = true;
 
     // Marks the run stopped early, for that cause and in those words.
     void Stop(RunStopCause cause, const QString& reason);
@@ -149,11 +174,16 @@ struct RunRecord {
     int Count(BatchStatus status) const;
     // Every batch succeeded and nothing was left unread or unreported.
     bool AllSucceeded() const;
-    // The outcome in a few words: "completed", "completed with failures", "stopped".
+    // Some batch's control totals do not balance: Reckon holds other money
+    // than the ERP sent.
+    bool ControlTotalsDiffer() const;
+    // The outcome in a few words: "completed", "completed with differences",
+    // "completed with failures", "stopped".
     QString OutcomeText() const;
     // For schedulers: 0 every batch succeeded, 1 stopped, 3 completed with a
-    // failed batch, a batch left in Pending or a folder that could not be read,
-    // 5 not started because another link held the program folder.
+    // failed batch, a batch left in Pending or a folder that could not be
+    // read, 4 every batch succeeded but control totals differ, 5 not started
+    // because another link held the program folder.
     int ExitStatus() const;
 };
 

@@ -4,6 +4,7 @@
 
 #include "core/LinkError.h"
 #include "core/ModuleCatalogue.h"
+#include "report/DifferenceText.h"
 #include "report/OutcomeLines.h"
 #include "report/ReportPage.h"
 #include "report/RunReport.h"
@@ -65,14 +66,16 @@ QString StatusClass(const BatchOutcome& batch) {
 
 QString RunClass(const RunRecord& record) {
     if (record.stopped) return QStringLiteral("stopped");
-    return record.AllSucceeded() ? QStringLiteral("succeeded") : QStringLiteral("with-failures");
+    return record.AllSucceeded() && !record.ControlTotalsDiffer() ? QStringLiteral("succeeded")
+                                                                  : QStringLiteral("with-failures");
 }
 
 QString ModulesTable(const BatchOutcome& batch) {
     QString html = QStringLiteral(
-        "<table><tr><th>Module</th><th>Posted</th><th>Modified</th><th>Already in the company file</th>"
-        "<th>Rejected</th>"
-        "<th>Before the cutover</th><th>Rows rejected</th></tr>");
+        "<table><tr><th>Module</th><th>Postings posted</th><th>Suppliers modified</th><th>Postings already "
+        "in "
+        "the company file</th><th>Postings rejected</th><th>Postings before the cutover</th><th>Rows "
+        "rejected</th></tr>");
     for (const ModuleOutcome& module : batch.modules) {
         html +=
             QStringLiteral("<tr>") + Cell(module.caption) + Cell(QString::number(module.posted), true) +
@@ -162,17 +165,32 @@ const char* const kControlTotalsNote =
     "up, and what does not is shown as not explained. Bills and supplier credits read as payables: a bill "
     "adds, a supplier credit takes off. GST is as posted to the tax accounts: GST on purchases adds, GST "
     "collected on sales takes off; Reckon works out a bill's GST from its tax code, and a supplier credit "
-    "sent without a tax code (PostPOCreditTax clear) carries none. These figures describe this run; "
+    "sent while \"Reckon 2015 R2 and later\" is clear on Configuration Settings carries none. These figures "
+    "describe this run; "
     "<code>tarvolaqb RECONCILE</code> asks the company file what it holds now.</p>";
 
-QString BatchSection(const BatchOutcome& batch) {
+// Each module whose totals do not balance: by how much, which postings, what to do.
+QString DifferencesList(const BatchOutcome& batch, bool postCreditTax) {
+    QStringList items;
+    for (const ModuleOutcome& module : batch.modules)
+        if (module.ControlTotalsDiffer())
+            items.append(module.caption + QStringLiteral(": not explained ") + DifferenceAmounts(module) +
+                         QStringLiteral(". What to do: ") + DifferenceAdvice(module, postCreditTax));
+    if (items.isEmpty()) return {};
+    QString html = QStringLiteral("<p class=\"flag\">Control totals differ</p><ul class=\"hint\">");
+    for (const QString& item : items) html += QStringLiteral("<li>") + E(item) + QStringLiteral("</li>");
+    return html + QStringLiteral("</ul>");
+}
+
+QString BatchSection(const BatchOutcome& batch, bool postCreditTax) {
     QString html = QStringLiteral("<h2>Batch No: ") + E(batch.batchNumber) + QStringLiteral(" (") +
                    E(batch.fileName) + QStringLiteral(") <span class=\"outcome ") + StatusClass(batch) +
                    QStringLiteral("\">") + E(batch.StatusText()) + QStringLiteral("</span></h2>");
     html += List(batch.problems);
     if (!batch.resultFile.isEmpty())
         html += QStringLiteral("<p>Result file: ") + E(batch.resultFile) + QStringLiteral("</p>");
-    return html + ModulesTable(batch) + ControlTotalsTable(batch) + RejectedTable(batch);
+    return html + ModulesTable(batch) + ControlTotalsTable(batch) + DifferencesList(batch, postCreditTax) +
+           RejectedTable(batch);
 }
 
 }  // namespace
@@ -206,7 +224,7 @@ QByteArray RunReportHtml(const RunRecord& record) {
                 List(record.notTaken);
     if (record.batches.isEmpty()) html += QStringLiteral("<p>No accounting batch files were processed.</p>");
     if (!record.batches.isEmpty()) html += QLatin1String(kControlTotalsNote);
-    for (const BatchOutcome& batch : record.batches) html += BatchSection(batch);
+    for (const BatchOutcome& batch : record.batches) html += BatchSection(batch, record.postCreditTax);
     html += QStringLiteral("</body></html>\n");
     return html.toUtf8();
 }

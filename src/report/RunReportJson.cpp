@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "report/DifferenceText.h"
 #include "report/RunReport.h"
 
 namespace tarvolaqb {
@@ -28,7 +29,17 @@ QJsonObject LedgerJson(const LedgerTotals& totals) {
             {QStringLiteral("payables"), Cents(totals.payables)}};
 }
 
-QJsonObject ModuleJson(const ModuleOutcome& module) {
+QJsonArray DifferencesJson(const QList<PostingDifference>& differences) {
+    QJsonArray array;
+    for (const PostingDifference& difference : differences)
+        array.append(QJsonObject{{QStringLiteral("key"), difference.key},
+                                 {QStringLiteral("supplierCredit"), difference.supplierCredit},
+                                 {QStringLiteral("sides"), AmountsJson(difference.sides)},
+                                 {QStringLiteral("account"), LedgerJson(difference.ledger)}});
+    return array;
+}
+
+QJsonObject ModuleJson(const ModuleOutcome& module, bool postCreditTax) {
     return {{QStringLiteral("table"), module.table},
             {QStringLiteral("caption"), module.caption},
             {QStringLiteral("posted"), module.posted},
@@ -51,7 +62,11 @@ QJsonObject ModuleJson(const ModuleOutcome& module) {
                          {QStringLiteral("alreadyThere"), LedgerJson(module.alreadyLedger)},
                          {QStringLiteral("rejected"), LedgerJson(module.rejectedLedger)},
                          {QStringLiteral("unexplained"), LedgerJson(module.LedgerUnexplained())},
-                         {QStringLiteral("balanced"), module.LedgerUnexplained().IsZero()}}}};
+                         {QStringLiteral("balanced"), module.LedgerUnexplained().IsZero()}}},
+            // Any of the two unbalanced, the postings behind it and what to do.
+            {QStringLiteral("totalsDiffer"), module.ControlTotalsDiffer()},
+            {QStringLiteral("differences"), DifferencesJson(module.differences)},
+            {QStringLiteral("whatToDo"), DifferenceAdvice(module, postCreditTax)}};
 }
 
 QJsonArray EntriesJson(const QList<RejectedEntry>& entries, bool rows) {
@@ -69,13 +84,14 @@ QJsonArray EntriesJson(const QList<RejectedEntry>& entries, bool rows) {
     return array;
 }
 
-QJsonObject BatchJson(const BatchOutcome& batch) {
+QJsonObject BatchJson(const BatchOutcome& batch, bool postCreditTax) {
     QJsonArray modules;
-    for (const ModuleOutcome& module : batch.modules) modules.append(ModuleJson(module));
+    for (const ModuleOutcome& module : batch.modules) modules.append(ModuleJson(module, postCreditTax));
     return {{QStringLiteral("batchNumber"), batch.batchNumber},
             {QStringLiteral("fileName"), batch.fileName},
             {QStringLiteral("status"), batch.StatusText()},
             {QStringLiteral("problems"), QJsonArray::fromStringList(batch.problems)},
+            {QStringLiteral("pendingWhy"), batch.pendingWhy},
             {QStringLiteral("resultFile"), batch.resultFile},
             {QStringLiteral("posted"), batch.Posted()},
             {QStringLiteral("alreadyThere"), batch.AlreadyThere()},
@@ -91,7 +107,7 @@ QJsonObject BatchJson(const BatchOutcome& batch) {
 
 QByteArray RunReportJson(const RunRecord& record) {
     QJsonArray batches;
-    for (const BatchOutcome& batch : record.batches) batches.append(BatchJson(batch));
+    for (const BatchOutcome& batch : record.batches) batches.append(BatchJson(batch, record.postCreditTax));
     const QJsonObject report{{QStringLiteral("started"), record.started.toString(Qt::ISODate)},
                              {QStringLiteral("ended"), record.ended.toString(Qt::ISODate)},
                              {QStringLiteral("outcome"), record.OutcomeText()},
@@ -105,6 +121,8 @@ QByteArray RunReportJson(const RunRecord& record) {
                              {QStringLiteral("processedFolder"), record.processedFolder},
                              {QStringLiteral("problems"), QJsonArray::fromStringList(record.problems)},
                              {QStringLiteral("findings"), QJsonArray::fromStringList(record.findings)},
+                             {QStringLiteral("controlTotalsDiffer"), record.ControlTotalsDiffer()},
+                             {QStringLiteral("differenceNote"), DifferenceNote(record)},
                              {QStringLiteral("batches"), batches}};
     return QJsonDocument(report).toJson(QJsonDocument::Indented);
 }
@@ -127,12 +145,42 @@ BatchStatus StatusFromText(const QString& text) {
     return BatchStatus::LeftInPending;
 }
 
+Amounts AmountsFromJson(const QJsonValue& value) {
+    return {value[QStringLiteral("debit")].toDouble(), value[QStringLiteral("credit")].toDouble()};
+}
+
+LedgerTotals LedgerFromJson(const QJsonValue& value) {
+    return {value[QStringLiteral("expenses")].toDouble(), value[QStringLiteral("gst")].toDouble(),
+            value[QStringLiteral("payables")].toDouble()};
+}
+
+// The control totals come back too: after a restart the Process page still
+// says where money differs.
+void TotalsFromJson(const QJsonObject& entry, ModuleOutcome& module) {
+    const QJsonValue totals = entry.value(QStringLiteral("controlTotals"));
+    module.erp = AmountsFromJson(totals[QStringLiteral("erp")]);
+    module.reckon = AmountsFromJson(totals[QStringLiteral("reckon")]);
+    module.already = AmountsFromJson(totals[QStringLiteral("alreadyThere")]);
+    module.rejectedTotals = AmountsFromJson(totals[QStringLiteral("rejected")]);
+    const QJsonValue ledger = entry.value(QStringLiteral("accountTotals"));
+    module.erpLedger = LedgerFromJson(ledger[QStringLiteral("erp")]);
+    module.acceptedLedger = LedgerFromJson(ledger[QStringLiteral("accepted")]);
+    module.alreadyLedger = LedgerFromJson(ledger[QStringLiteral("alreadyThere")]);
+    module.rejectedLedger = LedgerFromJson(ledger[QStringLiteral("rejected")]);
+    for (const QJsonValue& value : entry.value(QStringLiteral("differences")).toArray())
+        module.differences.append({value[QStringLiteral("key")].toString(),
+                                   value[QStringLiteral("supplierCredit")].toBool(),
+                                   AmountsFromJson(value[QStringLiteral("sides")]),
+                                   LedgerFromJson(value[QStringLiteral("account")])});
+}
+
 BatchOutcome BatchFromJson(const QJsonObject& object) {
     BatchOutcome batch;
     batch.batchNumber = object.value(QStringLiteral("batchNumber")).toString();
     batch.fileName = object.value(QStringLiteral("fileName")).toString();
     batch.status = StatusFromText(object.value(QStringLiteral("status")).toString());
     batch.problems = Strings(object.value(QStringLiteral("problems")));
+    batch.pendingWhy = object.value(QStringLiteral("pendingWhy")).toString();
     batch.resultFile = object.value(QStringLiteral("resultFile")).toString();
     for (const QJsonValue& value : object.value(QStringLiteral("modules")).toArray()) {
         const QJsonObject entry = value.toObject();
@@ -144,6 +192,7 @@ BatchOutcome BatchFromJson(const QJsonObject& object) {
         module.rejected = entry.value(QStringLiteral("rejected")).toInt();
         module.beforeCutover = entry.value(QStringLiteral("beforeCutover")).toInt();
         module.rowsRejected = entry.value(QStringLiteral("rowsRejected")).toInt();
+        TotalsFromJson(entry, module);
     }
     return batch;
 }

@@ -25,6 +25,9 @@ public:
     virtual void Cancel() = 0;
     // Removes the current row.
     virtual void Delete() = 0;
+    // The current row in a few words for the question before it is deleted;
+    // empty for a table without rows of its own.
+    virtual QString DescribeCurrent() const { return {}; }
 
 Q_SIGNALS:
     // Whenever State() may have changed (the record buttons follow it).

@@ -5,6 +5,7 @@
 #include <QScopedValueRollback>
 
 #include "core/LinkError.h"
+#include "settings/FolderCheck.h"
 #include "settings/PendingFiles.h"
 #include "settings/TableFiles.h"
 
@@ -26,6 +27,28 @@ SettingsStore::SettingsStore(const QString& sProgramFolder, UserInterface* ui)
             if (table == current_) Q_EMIT recordButtonsChanged();
         });
     }
+}
+
+// The row is named, and the delete is said to be final: it is saved at once.
+QString DeleteQuestion(const QString& row) {
+    const QString question = QStringLiteral("Are you sure you wish to delete this Record?");
+    if (row.isEmpty()) return question;
+    return question + QStringLiteral("\n\n") + row +
+           QStringLiteral("\n\nThe delete is saved at once and cannot be undone.");
+}
+
+// A folder that is missing or takes no file is caught when the user saves
+// it, not by the next run after it has posted. The user may still save it (a
+// share not mounted yet); a No keeps the change pending on the page.
+bool SettingsStore::ConfirmSetupPaths() {
+    if (!ui_ || ui_->IsBackground()) return true;
+    if (setup_.State() != TableState::Edit && setup_.State() != TableState::Insert) return true;
+    SettingsValues values = setup_.Current();
+    values.InPath = NormalisedFolder(values.InPath);
+    values.OutPath = NormalisedFolder(values.OutPath);
+    const std::optional<SettingsValues>& saved = setup_.Saved();
+    const QStringList problems = SettingsPathProblems(values, saved ? &*saved : nullptr);
+    return problems.isEmpty() || ui_->AskYesNo(SavePathsQuestion(problems));
 }
 
 QString SettingsStore::SettingsFilePath() const {
@@ -180,14 +203,14 @@ void SettingsStore::RunRecordAction(RecordAction action) {
             current_->Append();
             break;
         case RecordAction::Save:
+            if (current_ == &setup_ && !ConfirmSetupPaths()) break;
             current_->Post();
             break;
         case RecordAction::Cancel:
             current_->Cancel();
             break;
         case RecordAction::Delete:
-            if (ui_->AskYesNo(QStringLiteral("Are you sure you wish to delete this Record?")))
-                current_->Delete();
+            if (ui_->AskYesNo(DeleteQuestion(current_->DescribeCurrent()))) current_->Delete();
             break;
     }
 }

@@ -29,6 +29,9 @@ struct ApplySteps {
 // The settings record in "alsetup.cfg", the code mappings and the lookup
 // files, with the rules of the Configuration Settings and Mapping pages. The
 // window calls the page operations; the run reads Values() and Mappings().
+// The question before a record is deleted, naming the row.
+QString DeleteQuestion(const QString& row);
+
 class SettingsStore : public QObject {
     Q_OBJECT
 public:
@@ -63,6 +66,10 @@ public:
     // window's operations, which open it for as long as they work). Throws
     // when it is missing or does not open.
     void OpenDatabase();
+    // Before the user saves the settings: a Pending or Processed folder that is
+    // missing or takes no file, or a company file that is missing, is named
+    // and the user asked whether to save anyway. True: go on saving.
+    bool ConfirmSetupPaths();
     void ShowPendingCount();
     // Stamps the end of a run into the settings file without re-applying.
     void StampLastRun(const QDateTime& now);

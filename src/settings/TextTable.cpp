@@ -166,4 +166,17 @@ int TextTable::EditRow() const {
     return State() == TableState::Edit ? current_ : -1;
 }
 
+// A mapping row as the page shows it: "Tarvola Code 6100, Reckon Code
+// "Travel Expenses"" (the first two columns, by their captions).
+QString TextTable::DescribeCurrent() const {
+    if (current_ < 0 || current_ >= RowCount()) return {};
+    QStringList parts;
+    for (int column = 0; column < std::min<qsizetype>(2, columns_.size()); ++column) {
+        const TextColumn& info = columns_.at(column);
+        parts.append((info.label.isEmpty() ? info.name : info.label) + QStringLiteral(" \"") +
+                     Value(current_, column) + QLatin1Char('"'));
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
 }  // namespace tarvolaqb

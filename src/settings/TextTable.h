@@ -54,6 +54,7 @@ public:
     void Post() override;
     void Cancel() override;
     void Delete() override;
+    QString DescribeCurrent() const override;
     // Puts the current row in edit (nothing when already editing or empty).
     void Edit();
     // The row in edit: RowCount() while inserting, the current row while editing, -1 otherwise.

@@ -106,6 +106,8 @@ TEST(ReckonPickLists, TaxCodeAndTermsPicksFillTheirRows) {
         ASSERT_GT(rows->rowCount(), 0);
         code = rows->index(0, 2).data().toString();       // Name
         salesItem = rows->index(0, 7).data().toString();  // Sales Tax Item
+        // The list opens on the row's current code; the first row is chosen.
+        dialog->Grid()->setCurrentIndex(rows->index(0, 2));
         dialog->btnOK()->click();
     });
     w.window.Mapping()->ShowInnerPage(MappingPage::TaxCodes);
@@ -126,6 +128,7 @@ TEST(ReckonPickLists, TaxCodeAndTermsPicksFillTheirRows) {
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Select Standard Terms"));
             ASSERT_GT(dialog->Grid()->model()->rowCount(), 0);
             terms = dialog->Grid()->model()->index(0, 2).data().toString();  // Terms
+            dialog->Grid()->setCurrentIndex(dialog->Grid()->model()->index(0, 2));
             dialog->btnOK()->click();
         });
         type->btnStandard()->click();

@@ -220,3 +220,32 @@ TEST(TermsTypeDialog, AnswersOnlyThroughItsButtons) {
         EXPECT_EQ(answer.type, QString::fromLatin1(c.type)) << c.name;
     }
 }
+
+// The pick list opens on the row's current value, so Enter keeps it; with no
+// value (or one the list lacks) no row is current and OK is not the default
+// button: Enter picks nothing the user did not choose.
+TEST(LookupDialog, OpensOnTheCurrentValueOrOnNothing) {
+    App();
+    struct Case {
+        const char* current;
+        int currentRow;  // -1: none
+        const char* enterPicks;
+    };
+    for (const Case& c :
+         {Case{"CC3", 2, "CC3"}, Case{"cc2", 1, "CC2"}, Case{"", -1, ""}, Case{"GONE", -1, ""}}) {
+        SCOPED_TRACE(c.current);
+        const LookupData data = CostCentres(4);
+        OnNextModal([&c](QWidget* modal) {
+            auto* dialog = qobject_cast<TfrmqryLookup*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->CurrentRow(), c.currentRow);
+            EXPECT_EQ(dialog->btnOK()->isDefault(), c.currentRow >= 0);
+            QTest::keyClick(dialog->Grid(), Qt::Key_Return);
+            if (dialog->isVisible()) dialog->btnOK()->click();  // OK clicked on no row
+        });
+        EXPECT_EQ(ShowLookup(nullptr, QStringLiteral("Select Cost Centre"), data, QStringLiteral("T,T,"),
+                             QStringLiteral("Recid,Cost Centre,Description,"), QStringLiteral("Recid"),
+                             QStringLiteral("CostCentreCode"), QString::fromLatin1(c.current)),
+                  QString::fromLatin1(c.enterPicks));
+    }
+}

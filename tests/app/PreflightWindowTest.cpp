@@ -5,6 +5,9 @@
 #include <QTableWidget>
 
 #include "RunWindow.h"
+#include "app/ButtonPanel.h"
+#include "app/ProcessPage.h"
+#include "app/ProgressGridModel.h"
 #include "app/TfrmPreflight.h"
 #include "settings/CodeMappings.h"
 #include "settings/ui/CheckedTableModel.h"
@@ -48,9 +51,39 @@ TEST(PreflightDialog, EachAnswerDecidesTheBatch) {
                                              "exist in the company file | Inventory: 2 rows, 50.00")});
         EXPECT_EQ(w.folder.PendingFiles(), c.pending);
         EXPECT_EQ(w.window.ActivePage(), c.page);
+        // The pre-flight row is ticked Processed only when its batch was posted.
+        const ProgressGridModel& grid = w.window.Progress();
+        EXPECT_EQ(grid.data(grid.index(0, static_cast<int>(ProgressColumn::Complete)), Qt::CheckStateRole)
+                      .value<Qt::CheckState>(),
+                  c.pending.isEmpty() ? Qt::Checked : Qt::Unchecked);
+        if (c.page == MasterPage::Mapping) {
+            // Open Mapping lands on the problem row: cost centre 9990 on the Accounts tab.
+            MappingGrid* accounts = w.window.Mapping()->Grid(MappingPage::Accounts);
+            EXPECT_EQ(w.window.Mapping()->InnerPage(), MappingPage::Accounts);
+            EXPECT_EQ(accounts->model()->index(accounts->currentIndex().row(), 0).data().toString(),
+                      QStringLiteral("9990"));
+        }
         // A batch left in Pending gets no result file and posts nothing.
         EXPECT_EQ(w.folder.Result(QStringLiteral("TVL_1002.dat")).exists, c.pending.isEmpty());
     }
+}
+
+// The main window stays reachable while the dialog asks: its Close is heard
+// at once, said on the Process page, and the window closes when the run ends.
+TEST(PreflightDialog, ACloseAskedMeanwhileIsHeard) {
+    CompanyWindow w;
+    w.boxes.answerPreflight = false;
+    w.folder.AddDemoBatch(QStringLiteral("TVL_1002"));
+    QString said;
+    OnNextModal([&](QWidget* modal) {
+        QTest::mouseClick(w.window.Buttons()->btnClose, Qt::LeftButton);
+        said = w.window.Process()->RunOutcome()->isVisible() ? w.window.Process()->RunOutcome()->text()
+                                                             : QString();
+        modal->findChild<QPushButton*>(QStringLiteral("btnSkipBatch"))->click();
+    });
+    w.window.btnProcessClick();
+    EXPECT_EQ(said, QStringLiteral("The window will close when the run ends."));
+    EXPECT_FALSE(w.window.isVisible()) << "closed once the run ended";
 }
 
 // Closing the dialog without an answer posts nothing of the batch.

@@ -66,7 +66,7 @@ TEST(ProcessPage, AFailedBatchIsMarkedOnTheGridAndInTheCompletionBox) {
                        : QStringLiteral("Processing Completed: 1 of 3 batches failed, see the Process page");
         const qsizetype box = w.boxes.texts.indexOf(completion);
         ASSERT_GE(box, 0) << w.boxes.texts.join('\n').toStdString();
-        EXPECT_EQ(w.boxes.icons[box], QMessageBox::Information);
+        EXPECT_EQ(w.boxes.icons[box], QMessageBox::Warning) << "a failure is a warning";
         EXPECT_EQ(w.boxes.buttons[box],
                   withReport ? QStringLiteral("OK|Open run report") : QStringLiteral("OK"));
 
@@ -88,7 +88,7 @@ TEST(ProcessPage, AFailedBatchIsMarkedOnTheGridAndInTheCompletionBox) {
         EXPECT_EQ(CellData(w.window, inventory, ProgressColumn::Complete, Qt::CheckStateRole),
                   QVariant(Qt::PartiallyChecked));
         EXPECT_EQ(CellData(w.window, inventory, ProgressColumn::Complete, Qt::ToolTipRole).toString(),
-                  QStringLiteral("1 rejected"))
+                  QStringLiteral("1 posting rejected"))
             << "one posting of two rows";
         for (int row : clean) {
             EXPECT_FALSE(CellData(w.window, row, ProgressColumn::BatchNo, Qt::BackgroundRole).isValid())
@@ -100,9 +100,10 @@ TEST(ProcessPage, AFailedBatchIsMarkedOnTheGridAndInTheCompletionBox) {
         const QLabel* outcome = w.window.Process()->RunOutcome();
         EXPECT_TRUE(outcome->isVisible());
         EXPECT_TRUE(outcome->text().startsWith(
-            QStringLiteral("1 of 3 batches failed: Batch No 1002 (Inventory: 1 rejected).")))
+            QStringLiteral("1 of 3 batches failed: Batch No 1002 (Inventory: 1 posting rejected).")))
             << outcome->text().toStdString();
-        EXPECT_TRUE(outcome->text().contains(QDir::toNativeSeparators(w.link.Settings().Values().OutPath)));
+        // The report link carries the folder: the line names no machine path.
+        EXPECT_FALSE(outcome->text().contains(QDir::toNativeSeparators(w.link.Settings().Values().OutPath)));
         QPushButton* reportButton = w.window.Process()->RunReportButton();
         EXPECT_EQ(reportButton->isVisible(), withReport);
         if (withReport) {
@@ -235,5 +236,5 @@ TEST(ProcessPage, AnUnreadableBatchAsksInAnErrorBox) {
     // The batch stays in Pending (or was deleted): no success.
     EXPECT_EQ(w.boxes.texts.last(),
               QStringLiteral("Processing Completed: 1 of 1 batch left in Pending, see the run report"));
-    EXPECT_EQ(w.boxes.icons.last(), QMessageBox::Information);
+    EXPECT_EQ(w.boxes.icons.last(), QMessageBox::Warning);
 }

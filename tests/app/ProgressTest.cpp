@@ -9,6 +9,8 @@
 #include "app/InteractiveUserInterface.h"
 #include "app/ProcessPage.h"
 #include "app/TfrmWorking.h"
+#include "engine/ModuleProgress.h"
+#include "engine/PreflightStep.h"
 
 using namespace tarvolaqb;
 using namespace tarvolaqb::test;
@@ -112,9 +114,79 @@ TEST(WorkingDialog, ShowsTheStepAsItsTitle) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Connecting to Reckon"));
     EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("lblWait"))->text(),
               QStringLiteral("Please Wait..."));
+    // The step in the body too, where the title's width does not cut it off.
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("lblStep"))->text(),
+              QStringLiteral("Connecting to Reckon"));
     EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("pb"))->isVisible());
     EXPECT_FALSE(dialog->isModal());
     face.HideWorking();
     face.HideWorking();  // safe without a dialog
     EXPECT_TRUE(dialogs().isEmpty());
+}
+
+// Batch outcomes as the grid shows them, written by the engine's own steps:
+// the pre-flight row left unticked until its batch is posted, a module with
+// rejections only partly ticked, and every count's tip naming its unit
+// (pre-flight problems, postings, rows).
+TEST(ProgressGrid, EachModuleOutcomeAsCellsAndCounts) {
+    struct Case {
+        const char* name;
+        int rejected;  // postings refused
+        int existing;  // postings already in Reckon
+        Qt::CheckState tick;
+        const char* countTip;
+    };
+    for (const Case& c :
+         {Case{"clean", 0, 0, Qt::Checked, ""},
+          Case{"one rejected", 1, 0, Qt::PartiallyChecked, "1 posting rejected"},
+          Case{"already there", 0, 2, Qt::Checked, "2 postings already in Reckon"},
+          Case{"both", 2, 1, Qt::PartiallyChecked, "2 postings rejected, 1 posting already in Reckon"}}) {
+        SCOPED_TRACE(c.name);
+        WindowFixture f;
+        InteractiveUserInterface face(*f.window);
+        PreflightFinding finding;
+        finding.what = QStringLiteral("Cost centre \"9990\": no Reckon account is mapped to it");
+        finding.uses = {{QStringLiteral("FINANCIALINVENTORY"), 2, 50}};
+        int rowBase = 0;
+        ReportFindings(face, nullptr, QStringLiteral("1002"), {finding}, rowBase);
+        face.AddBatchRows(QStringLiteral("1002"), {QStringLiteral("Inventory")});
+        ModuleProgress progress(face, rowBase);
+        progress.SetMaximum(3);
+        for (int i = 0; i < 3; ++i) progress.CountRecord();
+        for (int i = 0; i < c.rejected; ++i)
+            progress.ShowError({QStringLiteral("refused %1").arg(i), {}, true});
+        for (int i = 0; i < c.existing; ++i)
+            progress.ShowError({QStringLiteral("Record exists in Reckon"), {}, false});
+        progress.Finish();
+
+        const ProgressGridModel& model = f.window->Progress();
+        const auto tick = [&model](int row) {
+            return model
+                .data(model.index(row, static_cast<int>(ProgressColumn::Complete)), Qt::CheckStateRole)
+                .value<Qt::CheckState>();
+        };
+        const auto tip = [&model](int row, ProgressColumn column) {
+            return model.data(model.index(row, static_cast<int>(column)), Qt::ToolTipRole).toString();
+        };
+        EXPECT_EQ(tick(0), Qt::Unchecked) << "the batch's posting ticks it, not the check";
+        EXPECT_EQ(tip(0, ProgressColumn::ErrorCount), QStringLiteral("1 pre-flight problem"));
+        EXPECT_EQ(tick(1), c.tick);
+        EXPECT_EQ(tip(1, ProgressColumn::ErrorCount), QString::fromLatin1(c.countTip));
+        EXPECT_EQ(tip(1, ProgressColumn::RecordsProcessed), QStringLiteral("3 rows of the batch processed"));
+    }
+}
+
+// The bar reaches its end only when the module has finished: the last
+// record counted is still being worked on.
+TEST(ProgressGrid, TheBarIsFullOnlyAtTheEnd) {
+    WindowFixture f;
+    InteractiveUserInterface face(*f.window);
+    face.AddBatchRows(QStringLiteral("1"), {QStringLiteral("Inventory")});
+    ModuleProgress progress(face, 0);
+    progress.SetMaximum(4);
+    const auto* bar = f.window->findChild<QProgressBar*>(QStringLiteral("edtProgress"));
+    for (int i = 0; i < 4; ++i) progress.CountRecord();
+    EXPECT_EQ(bar->value(), 3);
+    progress.Finish();
+    EXPECT_EQ(bar->value(), bar->maximum());
 }

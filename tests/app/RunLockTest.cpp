@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -128,4 +129,30 @@ TEST(RunLock, ARunEndedByAnErrorUnlocksTheWindow) {
         << w.boxes.texts.join('\n').toStdString();
     ExpectUnlocked(w.window);
     EXPECT_TRUE(w.window.Buttons()->btnProcess->isEnabled()) << "the batch is still pending";
+}
+
+// Close clicked while a run works is acknowledged at once on the Process
+// page, and the window closes when the run has ended, not before.
+TEST(RunLock, ACloseDuringARunIsAcknowledgedAtOnce) {
+    CompanyWindow w({QStringLiteral("TVL_1001")}, 15);
+    QString said;
+    bool closedDuringRun = false;
+    QTimer clicker;
+    clicker.setInterval(5);
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        if (!w.link.RunInProgress()) return;
+        if (said.isEmpty()) {
+            QTest::mouseClick(w.window.Buttons()->btnClose, Qt::LeftButton);
+            said = w.window.Process()->RunOutcome()->text();
+        } else if (!w.window.isVisible()) {
+            closedDuringRun = true;
+        }
+    });
+    clicker.start();
+    w.window.Buttons()->btnProcess->click();
+    clicker.stop();
+    EXPECT_EQ(said, QStringLiteral("The window will close when the run ends."));
+    EXPECT_FALSE(closedDuringRun);
+    EXPECT_FALSE(w.window.isVisible());
+    EXPECT_EQ(w.folder.HistoryFiles(), QStringList{QStringLiteral("TVL_1001.dat")});
 }

@@ -52,7 +52,7 @@ TEST(RunOutcomeWindow, PageBoxAndReportAgree) {
         const char* name;
         QStringList batches;
         const char* preflightButton;  // the answer to the pre-flight dialog; none: "Post anyway"
-        bool removeProcessed;
+        bool blockResults;
         QStringList pendingAfter;
         QMap<QString, QString> statuses;  // in the report
         QStringList notTaken;
@@ -66,9 +66,8 @@ TEST(RunOutcomeWindow, PageBoxAndReportAgree) {
          {"TVL_1002.dat"},
          {{"1001", "succeeded"}, {"1002", "left in Pending"}, {"1003", "succeeded"}},
          {},
-         QStringLiteral(
-             "1 of 3 batches left in Pending: Batch No 1002 (Batch No: 1002 was left in Pending because "
-             "of its pre-flight problems"),
+         QStringLiteral("1 of 3 batches left in Pending: Batch No 1002 (held by its pre-flight problems, "
+                        "nothing posted)."),
          QStringLiteral("Processing Completed: 1 of 3 batches left in Pending, see the run report")},
         {"Open Mapping",
          {"TVL_1002", "TVL_1003"},
@@ -82,21 +81,26 @@ TEST(RunOutcomeWindow, PageBoxAndReportAgree) {
              "1 of 1 batch left in Pending"),
          QStringLiteral("Processing stopped (Open Mapping was chosen for Batch No 1002; no further batch was "
                         "taken): 1 of 1 batch left in Pending, 1 batch file not taken, see the run report")},
-        {"unwritable Processed folder",
+        {"result files blocked",
          {"TVL_1001", "TVL_1002", "TVL_1003"},
          nullptr,
          true,
          {"TVL_1001.dat", "TVL_1002.dat", "TVL_1003.dat"},
          {{"1001", "left in Pending"}, {"1002", "left in Pending"}, {"1003", "left in Pending"}},
          {},
-         QStringLiteral("3 of 3 batches left in Pending: Batch No 1001 (The result file "),
+         QStringLiteral(
+             "3 of 3 batches left in Pending: Batch No 1001 (its result file could not be written); "),
          QStringLiteral("Processing Completed: 3 of 3 batches left in Pending, see the run report")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CompanyWindow w(c.batches);
-        if (c.removeProcessed) {
-            ASSERT_TRUE(QDir(w.folder.Processed()).removeRecursively());
+        // A folder where each result file belongs: the Processed folder itself
+        // takes files (a missing one stops the run before it posts).
+        if (c.blockResults) {
+            for (const QString& batch : c.batches) {
+                ASSERT_TRUE(QDir().mkpath(w.folder.Processed() + batch + QStringLiteral(".dat")));
+            }
         }
         if (c.preflightButton) {
             w.boxes.answerPreflight = false;

@@ -7,12 +7,15 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 #include "FileBytes.h"
 #include "WindowFixture.h"
+#include "settings/SettingsRecord.h"
 #include "settings/ui/SetupPage.h"
 
 using namespace tarvolaqb;
@@ -54,7 +57,10 @@ TEST(SetupPage, TypedPathsArePendingUntilSaveOrCancel) {
         EXPECT_EQ(f.link.Settings().Setup().State(), TableState::Edit) << c.name;
         EXPECT_EQ(FileBytes(f.SettingsFile()), file) << c.name;
 
+        // The folder is not there: the save asks first, and is told to go on.
+        f.ui.answers = {true};
         f.window->RunRecordAction(c.action);
+        EXPECT_EQ(f.ui.questions.size(), c.saved ? 1 : 0) << c.name;
         const QString expected =
             c.saved ? QDir::toNativeSeparators(QStringLiteral("/data/pending/")) : before;
         EXPECT_EQ(f.Values().InPath, expected) << c.name;
@@ -188,6 +194,7 @@ TEST(SetupPage, LeavingWithAChangeNotSavedAsks) {
         QTest::keyClicks(edit, QStringLiteral("/data/processed"));
         QString asked;
         AnswerNextBox(c.answer, asked);
+        f.ui.answers = {true};  // "/data/processed" is not there: save it all the same
         if (c.close)
             f.window->close();
         else
@@ -230,4 +237,49 @@ TEST(SetupPage, NothingAsksWithoutAChangeOrAtTheEndOfASession) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(f.link.Settings().Setup().State(), TableState::Browse);
     EXPECT_EQ(FileBytes(f.SettingsFile()), file);
+}
+
+// The credential store refusing a typed alert password: the page says so in
+// plain words with what to do, the store's own text as a detail, and keeps
+// the password typed. Leaving the page with it asks first: Cancel stays,
+// Discard drops it, Save tries the store again.
+TEST(SetupPage, AnUnstoredPasswordIsExplainedAndNotDroppedUnasked) {
+    App();
+    SettingsRecord record;
+    SetupPage page(record);
+    int tries = 0;
+    page.SetAlertPasswordStore([&tries](const QString&) {
+        ++tries;
+        return SetupPage::StoreAnswer{false,
+                                      QStringLiteral("Failed to execute child process \"dbus-launch\"")};
+    });
+    page.show();
+    QLineEdit* field = page.edtAlertPassword();
+    field->setText(QStringLiteral("Mail-7"));
+    page.findChild<QPushButton*>(QStringLiteral("btnStoreAlertPassword"))->click();
+    EXPECT_EQ(field->text(), QStringLiteral("Mail-7")) << "kept for another try";
+    const QString said = page.findChild<QLabel*>(QStringLiteral("lblAlertPassword"))->text();
+    EXPECT_TRUE(
+        said.startsWith(QStringLiteral("The password could not be stored: the desktop's password store")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Start the desktop's keyring")));
+    EXPECT_TRUE(said.contains(QStringLiteral("aclink.ini")));
+    EXPECT_TRUE(
+        said.endsWith(QStringLiteral("(The store said: Failed to execute child process \"dbus-launch\")")));
+
+    struct Case {
+        QMessageBox::StandardButton answer;
+        bool left;
+        bool kept;
+    };
+    for (const Case& c : {Case{QMessageBox::Cancel, false, true}, Case{QMessageBox::Save, false, true},
+                          Case{QMessageBox::Discard, true, false}}) {
+        QString asked;
+        AnswerNextBox(c.answer, asked);
+        EXPECT_EQ(page.SettleTypedPassword(false), c.left);
+        EXPECT_EQ(asked, QStringLiteral("The mail password you typed is not stored. Store it now?"));
+        EXPECT_EQ(!field->text().isEmpty(), c.kept);
+    }
+    EXPECT_EQ(tries, 2) << "Save tried the store again";
+    EXPECT_TRUE(page.SettleTypedPassword(false)) << "nothing typed: nothing to ask";
 }

@@ -12,7 +12,9 @@
 #include "FileBytes.h"
 #include "WindowFixture.h"
 #include "app/ButtonPanel.h"
+#include "app/InteractiveUserInterface.h"
 #include "settings/CodeMappings.h"
+#include "settings/SettingsStore.h"
 #include "settings/ui/MappingGrid.h"
 #include "settings/ui/MappingView.h"
 
@@ -231,7 +233,62 @@ TEST(Window, ShortcutsOnTheMappingPageActOnTheCurrentMapping) {
     f.ui.answers = {false};
     QTest::keyClick(f.window.get(), Qt::Key_Delete);
     EXPECT_EQ(accounts.RowCount(), 1) << "answered No";
-    EXPECT_EQ(f.ui.questions.value(0), QStringLiteral("Are you sure you wish to delete this Record?"));
+    // The question names the row: the delete is saved at once.
+    EXPECT_EQ(
+        f.ui.questions.value(0),
+        QStringLiteral("Are you sure you wish to delete this Record?\n\nTarvola Code \"100\", Reckon Code "
+                       "\"\"\n\nThe delete is saved at once and cannot be undone."));
+    f.window->close();
+}
+
+// Every question of the window has No as its default button: Enter never
+// deletes a mapping row.
+TEST(Window, QuestionsDefaultToNo) {
+    WindowFixture f;
+    InteractiveUserInterface face(*f.window);
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    OnNextModal([&defaultButton](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        defaultButton = box->standardButton(box->defaultButton());
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_FALSE(face.AskYesNo(DeleteQuestion(QStringLiteral("Tarvola Code \"6100\"")), QString()));
+    EXPECT_EQ(defaultButton, QMessageBox::No);
+}
+
+// Saving a Pending or Processed folder that does not exist, or a company
+// file that does not, names each and asks first; No keeps the change
+// pending on the page, Yes saves it. Folders that are there save unasked.
+TEST(Window, SavingAFolderThatIsNotThereAsksFirst) {
+    WindowFixture f;
+    f.CompleteSettings();
+    f.Show();
+    f.ShowPage(MasterPage::Setup);
+    SettingsRecord& setup = f.link.Settings().Setup();
+    const QString missing = f.dir.filePath(QStringLiteral("NoSuchFolder"));
+    setup.Change([&missing](SettingsValues& v) { v.OutPath = missing; });
+    f.ui.answers = {false};
+    f.window->RunRecordAction(RecordAction::Save);
+    ASSERT_EQ(f.ui.questions.size(), 1);
+    EXPECT_EQ(
+        f.ui.questions[0],
+        QStringLiteral("The Processed folder %1: the folder does not exist.\n\nA run with them stops before "
+                       "it posts anything. Save these settings anyway?")
+            .arg(QDir::toNativeSeparators(NormalisedFolder(missing))));
+    EXPECT_EQ(setup.State(), TableState::Edit) << "answered No: still pending";
+    EXPECT_NE(setup.Saved()->OutPath, missing);
+
+    f.ui.answers = {true};
+    f.window->RunRecordAction(RecordAction::Save);
+    EXPECT_EQ(setup.State(), TableState::Browse);
+    EXPECT_EQ(NormalisedFolder(setup.Saved()->OutPath), NormalisedFolder(missing));
+
+    // The folders made, another change saves without a question.
+    ASSERT_TRUE(QDir().mkpath(missing));
+    setup.Change([](SettingsValues& v) { v.UseClass = !v.UseClass; });
+    f.window->RunRecordAction(RecordAction::Save);
+    EXPECT_EQ(f.ui.questions.size(), 2);
     f.window->close();
 }
 

@@ -145,8 +145,9 @@ QList<PreflightFinding> LinkFolder::Preflight(const QString& fileName) const {
     const QStringList modules = store.StageBatch(Pending() + fileName);
     CompanyListQueries lists(link.Accounting()->Channel());
     const SettingsValues& values = link.Settings().Values();
-    QList<PreflightFinding> findings = CheckBatch(store.CodeUses(modules, values.Cutover),
-                                                  link.Settings().Mappings(), lists, {values.UseClass});
+    QList<PreflightFinding> findings =
+        CheckBatch(store.CodeUses(modules, values.Cutover), link.Settings().Mappings(), lists,
+                   {values.UseClass, values.PostPOCreditTax});
     link.FormClose();
     return findings;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/ModuleCatalogue.h"
 #include "core/RunHelpers.h"
 #include "engine/ResultFile.h"
@@ -39,6 +41,8 @@ QVariantMap InvoiceLine(double id, const QString& invoiceBatchNo, const QDate& d
                     {QStringLiteral("CREDITTERM"), QStringLiteral("30DAYS")},
                     {QStringLiteral("LINEDESCRIPTION"), QStringLiteral("line ") + QString::number(id)},
                     {QStringLiteral("FINANCIALCOST"), amount},
+                    // The GST the tax code's 10% gives, as the ERP exports it.
+                    {QStringLiteral("FINANCIALTAX"), std::round(amount * 10) / 100},
                     {QStringLiteral("TAXCODE"), QStringLiteral("GST")},
                     {QStringLiteral("DEBITCOSTCENTRECODE"), QStringLiteral("6000")},
                     {QStringLiteral("CREDITCOSTCENTRECODE"), QStringLiteral("2100")}});

@@ -260,7 +260,7 @@ TEST(Keyring, TheSettingsPageStoresTheAlertPassword) {
     SettingsRecord record;
     SetupPage page(record);
     page.SetAlertPasswordStore(
-        [&secrets](const QString& password) { return secrets.StoreValue(Secret::AlertPassword, password); });
+        [&secrets](const QString& password) { return StoreAlertPassword(secrets, password); });
     page.show();
 
     QLineEdit* field = page.edtAlertPassword();

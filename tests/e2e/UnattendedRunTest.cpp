@@ -142,24 +142,27 @@ TEST(UnattendedRun, AStoppedRunExitsWithOne) {
     EXPECT_EQ(folder.PendingFiles(), QStringList{QStringLiteral("A_1.dat")});
 }
 
-// The result file cannot be written (the Processed folder is missing, or a
-// folder stands where the file should go): said in the log, the batch stays
-// in Pending, the run exits with 3. The next run, with the folder back,
-// finds the postings in the history, writes the result and moves the batch.
+// A Processed folder that is missing stops the run before anything is
+// posted: said in the log with the reason, the batch stays in Pending, 1.
+// A result file that cannot be written all the same (a folder stands where
+// the file should go): said in the log, the batch stays in Pending, the run
+// exits with 3. The next run, with the way clear, finds the postings in the
+// history, writes the result and moves the batch.
 TEST(UnattendedRun, AResultFileThatCannotBeWrittenKeepsTheBatchPending) {
     LinkFolder folder;
     ASSERT_TRUE(QDir(folder.Processed()).removeRecursively());
     AddInventoryBatch(folder, QStringLiteral("A_1.dat"), 1);
     const ProgramRun missing = RunProgram(folder);
-    EXPECT_EQ(missing.exitCode, 3) << missing.Joined().toStdString();
+    EXPECT_EQ(missing.exitCode, 1) << missing.Joined().toStdString();
+    const QString stop = Line(missing, QStringLiteral("Error: The Processed folder "));
     EXPECT_TRUE(
-        missing.log.contains(QStringLiteral("The result file %1A_1.dat could not be written: the folder does "
-                                            "not exist")
-                                 .arg(folder.Processed())))
+        stop.contains(QStringLiteral(" cannot be written (the folder does not exist): nothing was posted and "
+                                     "the batches stay in Pending.")))
         << missing.Joined().toStdString();
-    EXPECT_TRUE(HasLine(missing, QStringLiteral("Batch No: 1 left in Pending: 1 postings posted")));
     EXPECT_EQ(folder.PendingFiles(), QStringList{QStringLiteral("A_1.dat")});
+    EXPECT_EQ(folder.CountTransactions(QStringLiteral("JournalEntry")), 0);
 
+    ASSERT_TRUE(QDir().mkpath(folder.Processed()));
     ASSERT_TRUE(
         QDir().mkpath(folder.Processed() + QStringLiteral("A_1.dat")));  // a folder in the file's place
     const ProgramRun blocked = RunProgram(folder);
@@ -217,8 +220,9 @@ QJsonObject Module(const QJsonObject& batch, const QString& table) {
 // taxed lines and a supplier credit make the payables (the credit takes
 // off), the GST stands apart (purchases add, a sale's GST collected takes
 // off), and each is compared with what Reckon answered for the postings it
-// accepted. With PostPOCreditTax clear the credit goes without GST, and the
-// report says by how much the company file differs from the ERP's rows.
+// accepted. With "Reckon 2015 R2 and later" clear the credit goes without
+// GST, the report says by how much the company file differs from the ERP's
+// rows, and the run exits with 4.
 TEST(UnattendedRun, ControlTotalsSignCreditsAndShowGstApart) {
     struct Case {
         bool creditTax;
@@ -241,7 +245,7 @@ TEST(UnattendedRun, ControlTotalsSignCreditsAndShowGstApart) {
                                         10));
         folder.AddBatch(QStringLiteral("F_1.dat"), batch);
         const ProgramRun run = RunProgram(folder);
-        ASSERT_EQ(run.exitCode, 0) << run.Joined().toStdString();
+        ASSERT_EQ(run.exitCode, c.creditTax ? 0 : 4) << run.Joined().toStdString();
         const QJsonObject report = Batch(run.ReportJson(), QStringLiteral("1"));
 
         const QJsonObject bills = Module(report, kInvoices)[QStringLiteral("accountTotals")].toObject();
@@ -278,5 +282,51 @@ TEST(UnattendedRun, ControlTotalsSignCreditsAndShowGstApart) {
             QStringLiteral("Payables, GST included (a bill adds, a supplier credit takes off)")));
         EXPECT_TRUE(page.contains(QStringLiteral("<td class=\"n\">402.05</td>")));
         EXPECT_EQ(page.contains(QStringLiteral("<td class=\"n flag\">-12.00</td>")), !c.creditTax);
+    }
+}
+
+// The demo's supplier credit PI2002C carries 12.00 GST. With "Reckon 2015 R2
+// and later" clear it reaches Reckon without it: the pre-flight check says so
+// before posting, the log names the module, the posting and the amount with
+// what to do in the page's words, the summary and the report say it, and the
+// run exits with 4. With the box set nothing differs.
+TEST(UnattendedRun, TheDemoCreditsGstDifferenceIsSaidAloud) {
+    for (const bool creditTax : {false, true}) {
+        SCOPED_TRACE(creditTax ? "box set" : "box clear");
+        LinkFolder folder({{"settings", QJsonObject{{"PostPOCreditTax", creditTax}}}});
+        folder.AddDemoBatch(QStringLiteral("TVL_1001"));
+        const ProgramRun run = RunProgram(folder);
+        EXPECT_EQ(run.exitCode, creditTax ? 0 : 4) << run.Joined().toStdString();
+        const QString finding = QStringLiteral(
+            "  12.00 GST on PI2002C will not reach Reckon: \"Reckon 2015 R2 and later\" is clear on "
+            "Configuration Settings, so supplier credits are sent without GST");
+        EXPECT_EQ(HasLine(run, finding), !creditTax) << run.Joined().toStdString();
+        EXPECT_EQ(Line(run, QStringLiteral("Control totals differ")),
+                  creditTax
+                      ? QString()
+                      : QStringLiteral("Control totals differ for Batch No: 1001 Purchase Invoices: not "
+                                       "explained GST -12.00, payables -12.00 (supplier credit PI2002C: GST "
+                                       "-12.00, payables -12.00)"));
+        EXPECT_EQ(
+            HasLine(run, QStringLiteral("  What to do: Supplier credits go to Reckon without their GST while "
+                                        "\"Reckon 2015 R2 and later\" is clear on Configuration Settings.")),
+            !creditTax);
+        EXPECT_EQ(
+            run.log.last().startsWith(QStringLiteral("Run completed with differences: 1 batch: 1 succeeded")),
+            !creditTax)
+            << run.log.last().toStdString();
+
+        const QJsonObject report = run.ReportJson();
+        EXPECT_EQ(report[QStringLiteral("exitStatus")].toInt(), creditTax ? 0 : 4);
+        EXPECT_EQ(report[QStringLiteral("controlTotalsDiffer")].toBool(), !creditTax);
+        QFile html(run.reportStem + QStringLiteral(".html"));
+        ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(html.readAll());
+        EXPECT_EQ(
+            page.contains(QStringLiteral("What to do: Supplier credits go to Reckon without their GST while "
+                                         "&quot;Reckon 2015 R2 and later&quot; is clear on Configuration "
+                                         "Settings.")),
+            !creditTax);
+        EXPECT_FALSE(page.contains(QStringLiteral("PostPOCreditTax")));
     }
 }

@@ -193,3 +193,23 @@ TEST_F(PreflightCheckTest, LongSupplierNamesAndUnmappedTerms) {
                   QStringLiteral("Credit term \"EOM\": no Reckon terms are mapped to it @ Purchase Invoices: "
                                  "1 row, 1.00")}));
 }
+
+// A supplier credit whose lines carry GST, while supplier credits go without
+// it ("Reckon 2015 R2 and later" clear): a finding of its own that says how
+// much GST will not reach Reckon and names the setting as the page shows it.
+// With the box set the credit carries its GST and nothing is found.
+TEST_F(PreflightCheckTest, ASupplierCreditsGstThatWillNotReachReckon) {
+    const QList<CodeUse> uses{Use(CodeKind::SupplierCredit, "PI2002C", kInvoices, 1, -12)};
+    const QList<PreflightFinding> findings = CheckBatch(uses, mappings, lists, {false, false});
+    ASSERT_EQ(findings.size(), 1);
+    EXPECT_EQ(
+        findings[0].what,
+        QStringLiteral("12.00 GST on PI2002C will not reach Reckon: \"Reckon 2015 R2 and later\" is clear "
+                       "on Configuration Settings, so supplier credits are sent without GST"));
+    EXPECT_EQ(
+        findings[0].action,
+        QStringLiteral("If your Reckon is 2015 R2 or later, tick \"Reckon 2015 R2 and later\" on "
+                       "Configuration Settings before posting; otherwise add the GST to PI2002C in Reckon "
+                       "once it is posted."));
+    EXPECT_TRUE(CheckBatch(uses, mappings, lists, {false, true}).isEmpty());
+}

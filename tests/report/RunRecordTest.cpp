@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "report/AlertMail.h"
+#include "report/DifferenceText.h"
 #include "report/OutcomeLines.h"
 #include "report/RunRecord.h"
 #include "report/RunReport.h"
@@ -126,4 +130,103 @@ TEST(RunReport, ARunReportIsNeverReplaced) {
     EXPECT_EQ(LatestRunReport(dir.path(), &latest), secondHtml);
     EXPECT_EQ(latest.started, second.started);
     EXPECT_TRUE(LatestRunReport(dir.filePath(QStringLiteral("none")), nullptr).isEmpty());
+}
+
+namespace {
+
+// Batch 1001 as the demo posts it with "Reckon 2015 R2 and later" clear: the
+// supplier credit PI2002C reaches Reckon without its 12.00 GST.
+RunRecord CreditWithoutGst(bool postCreditTax) {
+    RunRecord record;
+    record.postCreditTax = postCreditTax;
+    BatchOutcome batch;
+    batch.batchNumber = QStringLiteral("1001");
+    ModuleOutcome& bills =
+        batch.Module(QStringLiteral("FINANCIALPURCHASEINVOICES"), QStringLiteral("Purchase Invoices"));
+    bills.posted = 2;
+    bills.erp = bills.reckon = {605.50, 605.50};
+    bills.erpLedger = {365.50, 36.55, 402.05};
+    bills.acceptedLedger = {365.50, 48.55, 414.05};
+    bills.differences.append({QStringLiteral("PI2002C"), true, {}, {0, -12, -12}});
+    record.batches.append(batch);
+    return record;
+}
+
+}  // namespace
+
+// Payables and GST are compared as well as debits and credits: a difference
+// in any of them is named in the log with the posting and the amount, with
+// what to do in the words of the Configuration Settings page.
+TEST(RunRecord, AMoneyDifferenceIsSaidWithThePostingAndWhatToDo) {
+    struct Case {
+        bool postCreditTax;
+        const char* advice;
+    };
+    for (const Case& c :
+         {Case{
+              false,
+              "  What to do: Supplier credits go to Reckon without their GST while \"Reckon 2015 R2 and "
+              "later\" "
+              "is clear on Configuration Settings. If your Reckon is 2015 R2 or later, tick it so that later "
+              "credits carry their GST, and add the missing GST to PI2002C in Reckon."},
+          Case{true,
+               "  What to do: Compare PI2002C in Reckon with the batch and correct it there; tarvolaqb "
+               "RECONCILE lists what the company file holds."}}) {
+        SCOPED_TRACE(c.postCreditTax ? "box set" : "box clear");
+        const RunRecord record = CreditWithoutGst(c.postCreditTax);
+        const ModuleOutcome& bills = record.batches.first().modules.first();
+        EXPECT_FALSE(bills.TotalsDiffer()) << "debits and credits balance";
+        EXPECT_TRUE(bills.ControlTotalsDiffer());
+        const QStringList lines = OutcomeLines::BatchLines(record.batches.first(), record.postCreditTax);
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines[1],
+                  QStringLiteral("Control totals differ for Batch No: 1001 Purchase Invoices: not "
+                                 "explained GST -12.00, payables -12.00 (supplier credit PI2002C: GST "
+                                 "-12.00, payables -12.00)"));
+        EXPECT_EQ(lines[2], QString::fromUtf8(c.advice));
+        EXPECT_TRUE(
+            OutcomeLines::Summary(record).contains(QStringLiteral("; control totals differ in 1 module")));
+
+        const QString html = QString::fromUtf8(RunReportHtml(record));
+        EXPECT_TRUE(html.contains(QStringLiteral("Control totals differ")));
+        EXPECT_FALSE(html.contains(QStringLiteral("PostPOCreditTax"))) << "a name no page shows";
+        const QJsonObject json = QJsonDocument::fromJson(RunReportJson(record)).object();
+        EXPECT_TRUE(json[QStringLiteral("controlTotalsDiffer")].toBool());
+        EXPECT_EQ(json[QStringLiteral("exitStatus")].toInt(), 4);
+        // Read back after a restart, the record still knows where money differs.
+        const RunRecord back = RunRecordFromJson(RunReportJson(record));
+        EXPECT_TRUE(back.ControlTotalsDiffer());
+        EXPECT_EQ(DifferenceNote(back), DifferenceNote(record));
+        // The alert carries the same lines.
+        const QString alert = AlertBody(record, record.ExitStatus());
+        EXPECT_TRUE(alert.contains(lines[1])) << alert.toStdString();
+        EXPECT_TRUE(alert.contains(lines[2]));
+        EXPECT_TRUE(alert.contains(QStringLiteral("completed with differences (exit status 4)")));
+    }
+}
+
+// A scheduler tells a money difference from a clean run and from a failure:
+// 4 when every batch went through with a difference, 3 and 1 as before.
+TEST(RunRecord, ExitStatusOfAMoneyDifference) {
+    RunRecord record = CreditWithoutGst(false);
+    EXPECT_EQ(record.ExitStatus(), 4);
+    EXPECT_EQ(record.OutcomeText(), QStringLiteral("completed with differences"));
+    record.batches.first().modules.first().acceptedLedger = record.batches.first().modules.first().erpLedger;
+    EXPECT_EQ(record.ExitStatus(), 0) << "the totals balance again";
+    record = CreditWithoutGst(false);
+    BatchOutcome failed;
+    failed.status = BatchStatus::Failed;
+    record.batches.append(failed);
+    EXPECT_EQ(record.ExitStatus(), 3);
+    EXPECT_EQ(record.OutcomeText(), QStringLiteral("completed with failures"));
+    record.Stop(RunStopCause::Error, QStringLiteral("gone"));
+    EXPECT_EQ(record.ExitStatus(), 1);
+}
+
+// Why a batch stayed in Pending, in a few words for the Process page, comes
+// back with the rest after a restart.
+TEST(RunReport, TheShortReasonOfAHeldBatchReadsBack) {
+    RunRecord record = StoppedRecord();
+    record.batches[1].pendingWhy = QStringLiteral("held by its pre-flight problems, nothing posted");
+    EXPECT_EQ(RunRecordFromJson(RunReportJson(record)).batches[1].pendingWhy, record.batches[1].pendingWhy);
 }

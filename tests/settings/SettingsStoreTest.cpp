@@ -399,7 +399,10 @@ TEST_F(Settings, RecordActionsActOnlyOnTheCurrentTableWhereTheirButtonsShow) {
     EXPECT_EQ(store.CurrentTable(), &terms);
     ui.answers = {false};
     store.RunRecordAction(RecordAction::Delete);
-    EXPECT_EQ(ui.questions, QStringList{"Are you sure you wish to delete this Record?"});
+    // The question names the row it would delete.
+    EXPECT_EQ(ui.questions,
+              QStringList{"Are you sure you wish to delete this Record?\n\nTarvola Code \"30DAYS\", "
+                          "Reckon Code \"\"\n\nThe delete is saved at once and cannot be undone."});
     EXPECT_EQ(terms.RowCount(), 1);
     EXPECT_EQ(ReadBytes(InProgram("termsmap.cfg")), saved);
 

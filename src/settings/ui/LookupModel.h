@@ -14,6 +14,7 @@ public:
     LookupModel(const LookupData& data, QList<LookupColumn> columns, QObject* parent = nullptr);
 
     const QList<LookupColumn>& Columns() const { return columns_; }
+    const LookupData& Data() const { return data_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -203,6 +203,25 @@ void MappingView::ShowInnerPage(MappingPage inner) {
     pcMapping_->setCurrentIndex(static_cast<int>(inner));
 }
 
+void MappingView::ShowCode(MappingPage inner, const QString& code) {
+    ShowInnerPage(inner);
+    MappingGrid* grid = Grid(inner);
+    const auto* model = static_cast<TextTableModel*>(grid->model());
+    const int column = model->Table().ColumnIndex(QStringLiteral("TarvolaCode"));
+    for (int row = 0; column >= 0 && row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, column);
+        if (model->data(index, Qt::DisplayRole)
+                .toString()
+                .trimmed()
+                .compare(code.trimmed(), Qt::CaseInsensitive) == 0) {
+            grid->setCurrentIndex(index);
+            grid->scrollTo(index);
+            grid->setFocus();
+            return;
+        }
+    }
+}
+
 MappingPage MappingView::InnerPage() const {
     return static_cast<MappingPage>(pcMapping_->currentIndex());
 }

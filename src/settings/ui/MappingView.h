@@ -27,6 +27,9 @@ public:
     MappingView(CodeMappings& mappings, MappingPickLists& picks, bool bFullDebug, QWidget* parent = nullptr);
 
     void ShowInnerPage(MappingPage inner);
+    // Shows the tab and puts its grid on the row that maps the ERP code
+    // (letter case ignored); the grid stays where it was when none does.
+    void ShowCode(MappingPage inner, const QString& code);
     MappingPage InnerPage() const;
     // The Account Class column shows only when classes are posted.
     void SetClassColumnVisible(bool visible);

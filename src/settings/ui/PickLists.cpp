@@ -27,6 +27,14 @@ void SetMappingRow(TextTable& table, const FieldValues& values) {
     Q_EMIT table.stateChanged();
 }
 
+// The value the mapping table's row being edited, or its current row, holds
+// in a field: the pick list opens on it.
+QString RowValue(const TextTable& table, const QString& field) {
+    if (table.State() == TableState::Edit || table.State() == TableState::Insert)
+        return table.EditValue(field);
+    return table.CurrentRow() >= 0 ? table.Value(table.CurrentRow(), field) : QString();
+}
+
 }  // namespace
 
 QString NoLookupMessage() {
@@ -54,9 +62,10 @@ void MappingPickLists::PickErpCode(TextTable& mapping, const TextTable& lookup, 
         return;
     }
     const LookupData data = LookupDataOf(lookup);
-    const QString value = ShowLookup(parent_, QString::fromLatin1(list.caption), data, QStringLiteral("T,T,"),
-                                     QString::fromLatin1(list.captions), QStringLiteral("Recid"),
-                                     QString::fromLatin1(list.resultField));
+    const QString value =
+        ShowLookup(parent_, QString::fromLatin1(list.caption), data, QStringLiteral("T,T,"),
+                   QString::fromLatin1(list.captions), QStringLiteral("Recid"),
+                   QString::fromLatin1(list.resultField), RowValue(mapping, QStringLiteral("TarvolaCode")));
     if (!value.trimmed().isEmpty()) SetMappingRow(mapping, {{QStringLiteral("TarvolaCode"), value}});
 }
 
@@ -77,10 +86,10 @@ void MappingPickLists::DBViewTermsMappingTarvolaCodePropertiesButtonClick() {
 
 void MappingPickLists::DBViewAccountMappingQuickbooksCodePropertiesButtonClick() {
     const LookupData data = query_(QStringLiteral("Account"), QString());
-    const LookupChoice choice = ShowLookupChoice(parent_, QStringLiteral("Select Reckon Account"), data,
-                                                 QStringLiteral("F,T,T,F,F,F,"),
-                                                 QStringLiteral("Name,Full Account Name,Account Type,"),
-                                                 QStringLiteral("FullName1"), QStringLiteral("FullName1"));
+    const LookupChoice choice = ShowLookupChoice(
+        parent_, QStringLiteral("Select Reckon Account"), data, QStringLiteral("F,T,T,F,F,F,"),
+        QStringLiteral("Name,Full Account Name,Account Type,"), QStringLiteral("FullName1"),
+        QStringLiteral("FullName1"), RowValue(mappings_.Accounts(), QStringLiteral("QBCode")));
     if (choice.value.trimmed().isEmpty()) return;
     SetMappingRow(mappings_.Accounts(),
                   {{QStringLiteral("QBCode"), choice.value},
@@ -91,17 +100,18 @@ void MappingPickLists::DBViewAccountMappingQBClassPropertiesButtonClick() {
     const LookupData data = query_(QStringLiteral("Class"), QString());
     const QString value = ShowLookup(parent_, QStringLiteral("Select Reckon Class"), data,
                                      QStringLiteral("F,F,F,T,F,"), QStringLiteral(",,,Full Class Name,"),
-                                     QStringLiteral("FullName"), QStringLiteral("FullName"));
+                                     QStringLiteral("FullName"), QStringLiteral("FullName"),
+                                     RowValue(mappings_.Accounts(), QStringLiteral("AccountClass")));
     if (!value.trimmed().isEmpty())
         SetMappingRow(mappings_.Accounts(), {{QStringLiteral("AccountClass"), value}});
 }
 
 void MappingPickLists::DBViewTaxMappingQuickbooksCodePropertiesButtonClick() {
     const LookupData data = query_(QStringLiteral("SalesTaxCode"), QString());
-    const QString value =
-        ShowLookup(parent_, QStringLiteral("Select Tax Code"), data, QStringLiteral("F,F,T,F,F,T,T,T,"),
-                   QStringLiteral("1,2,Name,4,5,Description,Purchase Tax Item,Sales Tax Item,"),
-                   QStringLiteral("Name"), QStringLiteral("Name"));
+    const QString value = ShowLookup(
+        parent_, QStringLiteral("Select Tax Code"), data, QStringLiteral("F,F,T,F,F,T,T,T,"),
+        QStringLiteral("1,2,Name,4,5,Description,Purchase Tax Item,Sales Tax Item,"), QStringLiteral("Name"),
+        QStringLiteral("Name"), RowValue(mappings_.TaxCodes(), QStringLiteral("QBCode")));
     if (value.trimmed().isEmpty()) return;
     // The chosen code's sales tax item, from a query for that code alone.
     const LookupData chosen = query_(QStringLiteral("SalesTaxCode"), QStringLiteral("FullName=") + value);
@@ -115,17 +125,18 @@ void MappingPickLists::DBViewTermsMappingQBCodePropertiesButtonClick() {
     if (!answer.answered) return;
     const bool standard = answer.type == QLatin1String("StandardTerms");
     const LookupData data = query_(answer.type, QString());
+    const QString current = RowValue(mappings_.Terms(), QStringLiteral("QBCode"));
     const QString value =
         standard
             ? ShowLookup(parent_, QStringLiteral("Select Standard Terms"), data,
                          QStringLiteral("F,F,T,F,T,T,T,"),
                          QStringLiteral("1,2,Terms,3,Due Days,Discount Days,Discount %,"),
-                         QStringLiteral("Name"), QStringLiteral("Name"))
+                         QStringLiteral("Name"), QStringLiteral("Name"), current)
             : ShowLookup(parent_, QStringLiteral("Select Date Driven Terms"), data,
                          QStringLiteral("F,F,T,F,T,T,T,T,"),
                          QStringLiteral("1,2,Terms,3,Day of Month Due,Due Next Month Days,Discount Day of "
                                         "Month,Discount %,"),
-                         QStringLiteral("Name"), QStringLiteral("Name"));
+                         QStringLiteral("Name"), QStringLiteral("Name"), current);
     if (!value.trimmed().isEmpty()) SetMappingRow(mappings_.Terms(), {{QStringLiteral("QBCode"), value}});
 }
 

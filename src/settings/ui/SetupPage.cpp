@@ -1,5 +1,6 @@
 #include "settings/ui/SetupPage.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -12,11 +13,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "settings/Secrets.h"
 #include "settings/SettingsRecord.h"
 
 namespace tarvolaqb {
@@ -240,8 +243,52 @@ void SetupPage::btnStoreAlertPasswordClick() {
         lblAlertPassword_->setText(QStringLiteral("Type the password first."));
         return;
     }
-    edtAlertPassword_->clear();
-    lblAlertPassword_->setText(storeAlertPassword_(password));
+    const StoreAnswer answer = storeAlertPassword_(password);
+    if (answer.stored) {
+        edtAlertPassword_->clear();
+        lblAlertPassword_->setText(answer.text);
+        return;
+    }
+    // The typed password stays, for another try or to copy into aclink.ini.
+    lblAlertPassword_->setText(StoreFailureText(answer.text));
+}
+
+SetupPage::StoreAnswer StoreAlertPassword(Secrets& secrets, const QString& password) {
+    const QString text = secrets.StoreValue(Secret::AlertPassword, password);
+    return {secrets.Resolve(Secret::AlertPassword, QString()) == password, text};
+}
+
+QString StoreFailureText(const QString& detail) {
+    return QStringLiteral(
+               "The password could not be stored: the desktop's password store (its keyring) does not "
+               "answer. Start the desktop's keyring (log in to a desktop session) and store the password "
+               "again, or keep it in aclink.ini as Password= under [Alert].") +
+           (detail.trimmed().isEmpty() ? QString()
+                                       : QStringLiteral(" (The store said: %1)").arg(detail.trimmed()));
+}
+
+bool SetupPage::SettleTypedPassword(bool sessionEnding) {
+    if (!storeAlertPassword_ || edtAlertPassword_->text().isEmpty()) return true;
+    if (sessionEnding) {
+        edtAlertPassword_->clear();
+        return true;
+    }
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(),
+                    QStringLiteral("The mail password you typed is not stored. Store it now?"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("UnstoredPasswordBox"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Save:
+            btnStoreAlertPasswordClick();
+            return edtAlertPassword_->text().isEmpty();
+        case QMessageBox::Discard:
+            edtAlertPassword_->clear();
+            return true;
+        default:
+            return false;
+    }
 }
 
 void SetupPage::Apply(const std::function<void(SettingsValues&)>& change) {

@@ -17,6 +17,12 @@ struct SettingsValues;
 // The Configuration Settings page, bound to the settings record. Text and
 // date edits stay pending until Save or Cancel; the three check boxes post at
 // once (which saves and re-applies the settings).
+// The credential store's refusal in plain words, with what to do; the
+// store's own text follows as a detail.
+QString StoreFailureText(const QString& detail);
+
+class Secrets;
+
 class SetupPage : public QWidget {
     Q_OBJECT
 public:
@@ -36,8 +42,16 @@ public:
     // Stores the alert mail password typed on the page in the credential
     // store (never in aclink.ini) and answers what to tell the user. The
     // page's alert group shows once this is given.
-    using AlertPasswordStore = std::function<QString(const QString& password)>;
+    struct StoreAnswer {
+        bool stored = false;
+        QString text;  // what the store said
+    };
+    using AlertPasswordStore = std::function<StoreAnswer(const QString& password)>;
     void SetAlertPasswordStore(AlertPasswordStore store);
+    // A password typed and not stored is not dropped unasked: Store (kept on
+    // the page when storing fails), Discard, or Cancel (false: stay on the
+    // page). Nobody is asked when a session ends.
+    bool SettleTypedPassword(bool sessionEnding);
 
     // Shows the record's current values (after a load, a Cancel or a post).
     void Refresh();
@@ -90,5 +104,9 @@ private:
     QLabel* lblAlertPassword_ = nullptr;
     AlertPasswordStore storeAlertPassword_;
 };
+
+// Stores the alert password typed on the page; stored when the store
+// answers it back afterwards.
+SetupPage::StoreAnswer StoreAlertPassword(Secrets& secrets, const QString& password);
 
 }  // namespace tarvolaqb

@@ -96,30 +96,64 @@ void TfrmqryLookup::FitColumns() {
         resize(std::clamp(total + 150, kMinDialogWidth, kMaxDialogWidth), height());
 }
 
+void TfrmqryLookup::SelectValue(const QString& sField, const QString& value) {
+    if (!model_) return;
+    const LookupData& data = model_->Data();
+    const int field = data.FieldIndex(sField);
+    int found = -1;
+    for (int row = 0; field >= 0 && !value.trimmed().isEmpty() && row < data.rows.size(); ++row)
+        if (data.Text(row, sField).compare(value.trimmed(), Qt::CaseInsensitive) == 0) {
+            found = row;
+            break;
+        }
+    hasCurrent_ = found >= 0;
+    btnOK_->setDefault(hasCurrent_);
+    btnOK_->setAutoDefault(hasCurrent_);
+    btnCancel_->setAutoDefault(false);
+    if (found < 0) {
+        grid_->selectionModel()->clear();
+        grid_->setCurrentIndex(QModelIndex());
+        return;
+    }
+    const QModelIndex column = grid_->currentIndex();
+    grid_->setCurrentIndex(model_->index(found, column.isValid() ? column.column() : 0));
+    grid_->scrollTo(grid_->currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
+// The button box makes OK the default when it shows; without a current row
+// it must not be.
+void TfrmqryLookup::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    btnOK_->setDefault(hasCurrent_);
+}
+
 int TfrmqryLookup::CurrentRow() const {
     return grid_->currentIndex().isValid() ? grid_->currentIndex().row() : -1;
 }
 
 LookupChoice ShowLookupChoice(QWidget* parent, const QString& sCaption, const LookupData& data,
                               const QString& sVisibility, const QString& sCaptions,
-                              const QString& /*sKeyFields*/, const QString& sResultField) {
+                              const QString& /*sKeyFields*/, const QString& sResultField,
+                              const QString& current) {
     TfrmqryLookup dialog(parent);
     dialog.setWindowTitle(sCaption);
     dialog.SetData(data, sVisibility, sCaptions);
+    dialog.SelectValue(sResultField, current);
     dialog.Grid()->setFocus();
     LookupChoice choice;
-    if (dialog.exec() != QDialog::Accepted || data.rows.isEmpty()) return choice;
+    if (dialog.exec() != QDialog::Accepted || data.rows.isEmpty() || dialog.CurrentRow() < 0) return choice;
     if (data.FieldIndex(sResultField) < 0)
         throw LinkError(QStringLiteral("Field '%1' not found").arg(sResultField));
-    choice.row = std::max(dialog.CurrentRow(), 0);
+    choice.row = dialog.CurrentRow();
     choice.value = data.Text(choice.row, sResultField);
     return choice;
 }
 
 QString ShowLookup(QWidget* parent, const QString& sCaption, const LookupData& data,
                    const QString& sVisibility, const QString& sCaptions, const QString& sKeyFields,
-                   const QString& sResultField) {
-    return ShowLookupChoice(parent, sCaption, data, sVisibility, sCaptions, sKeyFields, sResultField).value;
+                   const QString& sResultField, const QString& current) {
+    return ShowLookupChoice(parent, sCaption, data, sVisibility, sCaptions, sKeyFields, sResultField, current)
+        .value;
 }
 
 }  // namespace tarvolaqb

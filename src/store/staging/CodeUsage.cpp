@@ -58,6 +58,33 @@ QList<CodeUse> CollectCodeUses(StagingDatabase& db, const QStringList& modules, 
             }
         }
     }
+    uses.append(CollectCreditTax(db, modules, cutover));
+    return uses;
+}
+
+QList<CodeUse> CollectCreditTax(StagingDatabase& db, const QStringList& modules, const QDate& cutover) {
+    QList<CodeUse> uses;
+    for (const QString& module : modules) {
+        const ModuleInfo* info = FindModule(module);
+        if (!info || info->kind != PostingKind::BillOrVendorCredit) continue;
+        const QString table = QLatin1String(info->tableName);
+        const QString sql =
+            QStringLiteral(
+                "select INVOICEBATCHNO, count(*), sum(FINANCIALTAX) from %1 where "
+                "FINANCIALTAX <> 0%2 group by INVOICEBATCHNO")
+                .arg(table,
+                     cutover.isValid() ? QStringLiteral(" and TRANSACTIONDATE >= :CUTOVER") : QString());
+        const SqlRows rows = db.Select(
+            sql, cutover.isValid() ? QVariantMap{{QStringLiteral("CUTOVER"), cutover}} : QVariantMap{});
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            const QVariantList& row = rows.Row(r);
+            const QString key = row.value(0).toString().trimmed();
+            if (!IsSupplierCredit(key)) continue;
+            uses.append({CodeKind::SupplierCredit,
+                         key,
+                         {table, row.value(1).toInt(), RoundAmount(row.value(2).toDouble(), 2)}});
+        }
+    }
     return uses;
 }
 
