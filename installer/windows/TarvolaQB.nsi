@@ -280,6 +280,7 @@ FunctionEnd
 !macroend
 
 ; $INSTDIR as Windows spells it in full: "." and ".." resolved, "/" as "\",
+; short names long,
 ; no trailing "\" but on a drive's root ("C:" is read as "C:\", not as the
 ; drive's current folder).
 Function NormaliseFolder
@@ -292,6 +293,11 @@ Function NormaliseFolder
     StrCpy $INSTDIR "$INSTDIR\"
   ${EndIf}
   System::Call 'kernel32::GetFullPathNameW(w "$INSTDIR", i ${NSIS_MAX_STRLEN}, w .r0, p 0) i.r1'
+  ${If} $1 > 0
+    StrCpy $INSTDIR $0
+  ${EndIf}
+  ; A short name (C:\PROGRA~1) as the long one it stands for.
+  System::Call 'kernel32::GetLongPathNameW(w "$INSTDIR", w .r0, i ${NSIS_MAX_STRLEN}) i.r1'
   ${If} $1 > 0
     StrCpy $INSTDIR $0
   ${EndIf}
@@ -563,19 +569,19 @@ FunctionEnd
 !macroend
 
 ; Before any file is written: the folder belongs to the administrators (a
-; folder a user made beforehand is no longer theirs), inherits nothing from
-; the drive, and nobody else may change anything in it yet. Grants an earlier
-; install made on the folder go: wide ones by name, the earlier group's
-; explicitly.
+; folder a user made beforehand is no longer theirs), the earlier group's grant
+; goes when another group is named, nothing is inherited from the drive, wide
+; grants made by hand go, and nobody but the administrators may change
+; anything in it yet.
 Function LockFolder
   ${Icacls} '"$INSTDIR" /setowner ${ADMINS_SID} /T /C /Q'
-  ${Icacls} '"$INSTDIR" /inheritance:r /grant:r ${SYSTEM_SID}:(OI)(CI)F ${ADMINS_SID}:(OI)(CI)F ${USERS_GROUP}:RX /Q'
-  ${Icacls} '"$INSTDIR" /remove:g *S-1-1-0 *S-1-5-11 *S-1-5-4 /Q'
   ${If} $EarlierGroup != ""
   ${AndIf} $EarlierGroup != $Group
   ${AndIf} $EarlierGroup != "${USERS_GROUP}"
     ${Icacls} '"$INSTDIR" /remove:g "$EarlierGroup" /Q'
   ${EndIf}
+  ${Icacls} '"$INSTDIR" /inheritance:r /grant:r ${SYSTEM_SID}:(OI)(CI)F ${ADMINS_SID}:(OI)(CI)F ${USERS_GROUP}:RX /Q'
+  ${Icacls} '"$INSTDIR" /remove:g *S-1-1-0 *S-1-5-11 *S-1-5-4 /Q'
 FunctionEnd
 
 ; After the files are written: everything in the folder loses the rights set

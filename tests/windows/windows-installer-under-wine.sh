@@ -132,15 +132,14 @@ done
 export WINEDLLOVERRIDES="icacls.exe,schtasks.exe=n"
 programs="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
 uninstall_root='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
-profile=$(cd "$drive_c/users" && ls -d ./*/Documents | head -1 | cut -d/ -f2)
+profile=$(cd "$drive_c/users" && find . -mindepth 2 -maxdepth 2 -name Documents | head -1 | cut -d/ -f2)
 [ -n "$profile" ] || fail "the prefix has no user profile with Documents"
 
-# A folder's installation: its folder in Linux and Windows terms, its label,
-# uninstall entry, Start menu folder and task.
+# A folder's installation: its folder here, its label, uninstall entry, Start
+# menu folder and task.
 use_folder() {
-  windows_folder=$1
   label=$(printf '%s' "$1" | sed -e 's/://' -e 's/_/__/g' -e 's/\\/_/g')
-  folder=$drive_c/$(printf '%s' "${1#C:\\}" | tr '\\' /)
+  folder=$drive_c/$(printf '%s' "${1#C:?}" | tr '\134' /)
   entry="$uninstall_root\\TarvolaQB ($label)"
   start_menu="$programs/TarvolaQB ($label)"
   task="Tarvola Reckon link ($label)"
@@ -167,12 +166,10 @@ entry_value() { "$wine" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n
 # files and folders closed to users, the group given the rest.
 expected_rights() {
   local f=$1 group=$2
-  cat <<RIGHTS
-"$f" /setowner *S-1-5-32-544 /T /C /Q
-"$f" /inheritance:r /grant:r *S-1-5-18:(OI)(CI)F *S-1-5-32-544:(OI)(CI)F *S-1-5-32-545:RX /Q
-"$f" /remove:g *S-1-1-0 *S-1-5-11 *S-1-5-4 /Q
-RIGHTS
+  printf '"%s" /setowner *S-1-5-32-544 /T /C /Q\n' "$f"
   if [ -n "${3:-}" ]; then printf '"%s" /remove:g "%s" /Q\n' "$f" "$3"; fi
+  printf '"%s" /inheritance:r /grant:r *S-1-5-18:(OI)(CI)F *S-1-5-32-544:(OI)(CI)F *S-1-5-32-545:RX /Q\n' "$f"
+  printf '"%s" /remove:g *S-1-1-0 *S-1-5-11 *S-1-5-4 /Q\n' "$f"
   printf '"%s\\*" /reset /T /C /Q\n' "$f"
   local name
   for name in $( ( (cd "$work/dist1" && find . -maxdepth 1 -type f)
@@ -328,6 +325,7 @@ refusals=(
   'C:\windows|Windows folder'
   'C:\windows\TarvolaQB|Windows folder'
   'C:\Program Files|Program Files'
+  'C:\PROGRA~1|Program Files'
   'C:\ProgramData|ProgramData'
   'C:\|drive'
 )
@@ -336,8 +334,11 @@ snapshot >"$work/before-refusals.txt"
 for case in "${refusals[@]}"; do
   place=${case%%|*}
   reason=${case#*|}
+  # Wine quotes an argument holding a space, and NSIS reads /D= only
+  # unquoted: the folder goes as words, as a command prompt passes it.
+  read -ra words <<<"/D=$place"
   status=0
-  run "$setup1" /S "/D=$place" || status=$?
+  run "$setup1" /S "${words[@]}" || status=$?
   [ "$status" = 1 ] || fail "$place: the installer exited with $status"
   grep -q "$reason" "$work/said.txt" || fail "$place: the refusal does not say '$reason': $(cat "$work/said.txt")"
   grep -q "Nothing was changed" "$work/said.txt" || fail "$place: $(cat "$work/said.txt")"
@@ -370,7 +371,9 @@ for one in "$entry_a|$task_a|C:\\BooksA\\TarvolaQB|01:30|bookkeeper" "$entry|$ta
   [ "$(tr -d '\r' <"$recorded/tasks/$t")" = "$expected" ] ||
     fail "the task $t was made with: $(cat "$recorded/tasks/$t"), not $expected"
 done
-[ -f "$start_menu_a/TarvolaQB link.lnk" ] && [ -f "$start_menu/TarvolaQB link.lnk" ] || fail "two installs, not two Start menu folders"
+for menu in "$start_menu_a" "$start_menu"; do
+  [ -f "$menu/TarvolaQB link.lnk" ] || fail "two installs, not two Start menu folders: no $menu"
+done
 
 echo "An install given no folder, with two installed, asks which"
 status=0
