@@ -414,14 +414,23 @@ FunctionEnd
 Function ReadEarlierInstallation
   Call FolderLabel
   StrCpy $EarlierGroup ""
+  ${If} $GroupGiven != "yes"
+    StrCpy $Group "${USERS_GROUP}"
+  ${EndIf}
+  ; (Testing the error flag clears it: each read is tested once.)
+  StrCpy $1 ""
   ClearErrors
   ReadRegStr $0 HKLM "$EntryKey" "ModifyGroup"
-  ${If} ${Errors}
-  ${AndIf} $LegacyHere == "yes"
+  ${IfNot} ${Errors}
+    StrCpy $1 "found"
+  ${ElseIf} $LegacyHere == "yes"
     ClearErrors
     ReadRegStr $0 HKLM "${UNINSTALL_ROOT}\${LEGACY_KEY}" "ModifyGroup"
+    ${IfNot} ${Errors}
+      StrCpy $1 "found"
+    ${EndIf}
   ${EndIf}
-  ${IfNot} ${Errors}
+  ${If} $1 == "found"
     StrCpy $EarlierGroup $0
     ${If} $GroupGiven != "yes"
       StrCpy $Group $0
@@ -553,7 +562,7 @@ FunctionEnd
   Pop $0
   ${If} $0 != 0
     DetailPrint `icacls ${ARGUMENTS} failed ($0)`
-    StrCpy $RightsFailed "yes"
+    StrCpy $RightsFailed `$RightsFailed$\r$\nicacls ${ARGUMENTS}: $0`
   ${EndIf}
 !macroend
 !define Icacls "!insertmacro ICACLS"
@@ -596,8 +605,12 @@ Function SetRights
     DetailPrint "Granting Modify on the link's data in $INSTDIR to $Group"
     ${Icacls} '"$INSTDIR" /grant:r "$Group:(OI)(CI)M" /Q'
   ${EndIf}
-  ${If} $RightsFailed == "yes"
-    Push "Could not set the rights on $INSTDIR as planned (see the details). Check the folder's Security tab: users may read and run the program files, $Group may change the rest."
+  ${If} $RightsFailed != ""
+    StrCpy $0 "$Group may change the rest"
+    ${If} $Group == ""
+      StrCpy $0 "only administrators may change the rest"
+    ${EndIf}
+    Push "Could not set the rights on $INSTDIR as planned. Check the folder's Security tab: users may read and run the program files, $0. What failed:$RightsFailed"
     Call Say
     SetErrorLevel 2
   ${EndIf}

@@ -7,9 +7,9 @@
 // it, /Query answers whether it is there. TARVOLAQB_FAIL_TOOL=icacls (or
 // schtasks) makes that program answer 5, as a refused call does.
 #include <windows.h>
+// shellapi.h needs windows.h first.
 #include <shellapi.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {

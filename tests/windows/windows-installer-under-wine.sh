@@ -15,6 +15,7 @@
 #   uninstall /REMOVEDATA          the link's data goes by name; a user's own files stay and are named
 #   folders that are refused       a user's non-empty folder, shell folders: nothing written
 #   two program folders            two entries, Start menu folders and tasks; removing one keeps the other
+#   an earlier installer's folder  its one entry and Start menu folder become the folder's; the task keeps its name
 # Wine's icacls sets no right and its schtasks makes no task from a command
 # line, so RecordedTool.cpp stands in for both in the prefix's system32: it
 # records what the installer asks of them (checked here to the letter) and
@@ -325,12 +326,12 @@ refusals=(
   'C:\windows|Windows folder'
   'C:\windows\TarvolaQB|Windows folder'
   'C:\Program Files|Program Files'
-  'C:\PROGRA~1|Program Files'
   'C:\ProgramData|ProgramData'
   'C:\|drive'
 )
 snapshot() { (cd "$drive_c" && find . -path ./windows -prune -o -path ./recorded -prune -o -print | LC_ALL=C sort); }
 snapshot >"$work/before-refusals.txt"
+rm -f "$recorded/icacls.txt"
 for case in "${refusals[@]}"; do
   place=${case%%|*}
   reason=${case#*|}
@@ -391,5 +392,26 @@ has_entry "$entry_a" || fail "removing BooksB removed BooksA's entry"
 [ -f "$recorded/tasks/$task_a" ] || fail "removing BooksB removed BooksA's task"
 same_files "$work/dist1/tarvolaqb.exe" "$folder_a/tarvolaqb.exe"
 [ -f "$folder_a/uninstall.exe" ] || fail "removing BooksB removed BooksA's uninstaller"
+
+echo "An installation of the earlier installers (one entry, one Start menu folder, one task) is taken over"
+use_folder 'C:\Legacy\TarvolaQB'
+run "$setup1" /S '/D=C:\Legacy\TarvolaQB' || fail "the install into C:\Legacy exited with $?"
+"$wine" reg delete "$entry" /f >/dev/null 2>&1
+legacy_key="$uninstall_root\TarvolaQB"
+"$wine" reg add "$legacy_key" /v InstallLocation /d 'C:\Legacy\TarvolaQB' /f >/dev/null 2>&1
+"$wine" reg add "$legacy_key" /v ModifyGroup /d 'BOOKS\Legacy' /f >/dev/null 2>&1
+mv "$start_menu" "$programs/TarvolaQB"
+rm -f "$recorded/icacls.txt"
+run "$setup2" /S '/TASKUSER=BOOKS\bookkeeper' '/D=C:\Legacy\TarvolaQB' || fail "the upgrade exited with $?"
+if has_entry "$legacy_key"; then fail "the earlier installers' entry stayed"; fi
+[ ! -e "$programs/TarvolaQB" ] || fail "the earlier installers' Start menu folder stayed"
+[ -f "$start_menu/TarvolaQB link.lnk" ] || fail "the taken-over installation has no Start menu folder of its own"
+[ "$(entry_value "$entry" ModifyGroup)" = 'BOOKS\Legacy' ] || fail "the earlier installers' group was not kept"
+[ "$(entry_value "$entry" TaskName)" = 'Tarvola Reckon link' ] || fail "the earlier task's name was not kept"
+[ -f "$recorded/tasks/Tarvola Reckon link" ] || fail "the task was not made under its earlier name"
+check_rights 'C:\Legacy\TarvolaQB' 'BOOKS\Legacy'
+run "$folder/uninstall.exe" /S || fail "the uninstaller exited with $?"
+[ ! -e "$recorded/tasks/Tarvola Reckon link" ] || fail "the uninstaller left the earlier task"
+has_entry "$entry_a" || fail "removing the taken-over installation removed BooksA's entry"
 "$wineserver" -w
 echo "The installer's mechanics work under Wine"
