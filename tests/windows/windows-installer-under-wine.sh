@@ -273,6 +273,8 @@ if has_entry "$entry"; then fail "the uninstaller left its entry"; fi
 echo "Uninstall /REMOVEDATA beside a user's own files: the link's data goes by name, the rest stays and is named"
 run "$setup2" /S '/D=C:\Books\TarvolaQB' || fail "the installer exited with $?"
 check_user_data "a new install over the kept data"
+[ "$(entry_value "$entry" ModifyGroup)" = '*S-1-5-32-545' ] ||
+  fail "a new install without /GROUP= gave the data to '$(entry_value "$entry" ModifyGroup)', not the Users group"
 mkdir -p "$folder/Photos" "$folder/Processed"
 printf 'my taxes' >"$folder/Tax return 2025.txt"
 printf 'jpeg' >"$folder/Photos/holiday.jpg"
