@@ -54,6 +54,9 @@ Name "${PRODUCT}"
 OutFile "${OUTDIR}/TarvolaQB-Setup-${VERSION}.exe"
 ; No InstallDir: an empty $INSTDIR in .onInit means no /D= was given, and the
 ; folder is then the earlier installation's (or C:\TarvolaQB).
+; NSIS itself would replace a drive's root silently by the default folder:
+; CheckFolder refuses it instead, saying why.
+AllowRootDirInstall true
 ShowInstDetails show
 ShowUninstDetails show
 
@@ -465,6 +468,26 @@ Function .onInit
   ${GetOptions} $R0 "/TASKTIME=" $0
   ${IfNot} ${Errors}
     StrCpy $TaskTime $0
+  ${EndIf}
+
+  ; NSIS drops a /D= folder it cannot use (a drive that does not exist) and
+  ; would go to the default one: the command line as given tells.
+  ${If} $INSTDIR == ""
+    System::Call 'kernel32::GetCommandLineW() w.r0'
+    StrLen $2 $0
+    StrCpy $1 0
+    ${DoWhile} $1 < $2
+      StrCpy $3 $0 4 $1
+      ${If} $3 S== " /D="
+        IntOp $1 $1 + 4
+        StrCpy $3 $0 "" $1
+        Push "The folder $3 (/D=) cannot take the link: its drive does not exist here, or Windows does not accept the name. Choose another, such as ${DEFAULT_FOLDER}. Nothing was changed."
+        Call Say
+        SetErrorLevel 1
+        Quit
+      ${EndIf}
+      IntOp $1 $1 + 1
+    ${Loop}
   ${EndIf}
 
   ; No /D=: an upgrade goes where the link is; with several installations a

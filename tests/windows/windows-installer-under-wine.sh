@@ -330,6 +330,7 @@ refusals=(
   'C:\Program Files|Program Files'
   'C:\ProgramData|ProgramData'
   'C:\|drive'
+  'Q:\Books|drive does not exist'
 )
 snapshot() { (cd "$drive_c" && find . -path ./windows -prune -o -path ./recorded -prune -o -print | LC_ALL=C sort); }
 snapshot >"$work/before-refusals.txt"
