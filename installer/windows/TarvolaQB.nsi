@@ -140,6 +140,41 @@ Function ${un}Say
   Pop $0
 FunctionEnd
 
+; $INSTDIR as Windows spells it in full: "." and ".." resolved, "/" as "\",
+; short names long, no trailing "\" but on a drive's root ("C:" is read as
+; "C:\", not as the drive's current folder). The uninstaller names its entry
+; and task after the same spelling, however it was started.
+Function ${un}NormaliseFolder
+  Push $0
+  Push $1
+  StrLen $0 "$INSTDIR"
+  StrCpy $1 "$INSTDIR" 1 1
+  ${If} $0 == 2
+  ${AndIf} $1 == ":"
+    StrCpy $INSTDIR "$INSTDIR\"
+  ${EndIf}
+  System::Call 'kernel32::GetFullPathNameW(w "$INSTDIR", i ${NSIS_MAX_STRLEN}, w .r0, p 0) i.r1'
+  ${If} $1 > 0
+    StrCpy $INSTDIR $0
+  ${EndIf}
+  ; A short name (C:\PROGRA~1) as the long one it stands for.
+  System::Call 'kernel32::GetLongPathNameW(w "$INSTDIR", w .r0, i ${NSIS_MAX_STRLEN}) i.r1'
+  ${If} $1 > 0
+    StrCpy $INSTDIR $0
+  ${EndIf}
+  ${Do}
+    StrLen $0 "$INSTDIR"
+    StrCpy $1 "$INSTDIR" 1 -1
+    ${If} $0 <= 3
+    ${OrIf} $1 != "\"
+      ${ExitDo}
+    ${EndIf}
+    StrCpy $INSTDIR "$INSTDIR" -1
+  ${Loop}
+  Pop $1
+  Pop $0
+FunctionEnd
+
 ; The folder's label names its entry, Start menu folder and task:
 ; C:\Books\TarvolaQB gives C_Books_TarvolaQB (":" dropped, "_" doubled, "\"
 ; as "_"), so that two folders never share a label.
@@ -281,41 +316,6 @@ FunctionEnd
     ${EndIf}
   ${EndIf}
 !macroend
-
-; $INSTDIR as Windows spells it in full: "." and ".." resolved, "/" as "\",
-; short names long,
-; no trailing "\" but on a drive's root ("C:" is read as "C:\", not as the
-; drive's current folder).
-Function NormaliseFolder
-  Push $0
-  Push $1
-  StrLen $0 "$INSTDIR"
-  StrCpy $1 "$INSTDIR" 1 1
-  ${If} $0 == 2
-  ${AndIf} $1 == ":"
-    StrCpy $INSTDIR "$INSTDIR\"
-  ${EndIf}
-  System::Call 'kernel32::GetFullPathNameW(w "$INSTDIR", i ${NSIS_MAX_STRLEN}, w .r0, p 0) i.r1'
-  ${If} $1 > 0
-    StrCpy $INSTDIR $0
-  ${EndIf}
-  ; A short name (C:\PROGRA~1) as the long one it stands for.
-  System::Call 'kernel32::GetLongPathNameW(w "$INSTDIR", w .r0, i ${NSIS_MAX_STRLEN}) i.r1'
-  ${If} $1 > 0
-    StrCpy $INSTDIR $0
-  ${EndIf}
-  ${Do}
-    StrLen $0 "$INSTDIR"
-    StrCpy $1 "$INSTDIR" 1 -1
-    ${If} $0 <= 3
-    ${OrIf} $1 != "\"
-      ${ExitDo}
-    ${EndIf}
-    StrCpy $INSTDIR "$INSTDIR" -1
-  ${Loop}
-  Pop $1
-  Pop $0
-FunctionEnd
 
 ; $R9: why $INSTDIR cannot take the link, or "" when it can. A folder that is
 ; not empty takes it only when it holds an earlier installation: the link
@@ -831,6 +831,7 @@ SectionEnd
 Function un.onInit
   SetRegView 64
   SetShellVarContext all
+  Call un.NormaliseFolder
   ${GetParameters} $R0
   ClearErrors
   ${GetOptions} $R0 "/REMOVEDATA" $0
