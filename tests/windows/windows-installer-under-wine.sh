@@ -332,7 +332,12 @@ refusals=(
   'C:\|drive'
   'Q:\Books|drive does not exist'
 )
-snapshot() { (cd "$drive_c" && find . -path ./windows -prune -o -path ./recorded -prune -o -print | LC_ALL=C sort); }
+# Every file but Windows', the stand-ins' records and the temporary files
+# (where an installer unpacks its plug-ins and clears an uninstaller's copy).
+snapshot() {
+  (cd "$drive_c" && find . -path ./windows -prune -o -path ./recorded -prune -o -path './users/*/Temp' -prune \
+    -o -print | LC_ALL=C sort)
+}
 snapshot >"$work/before-refusals.txt"
 rm -f "$recorded/icacls.txt"
 for case in "${refusals[@]}"; do
