@@ -122,10 +122,12 @@ Function ${un}Say
   ${If} ${Silent}
     System::Call 'kernel32::GetStdHandle(i -11) p.r1'
     ${If} $1 P<> 0
-      System::Call 'kernel32::WideCharToMultiByte(i 65001, i 0, w "$0$\r$\n", i -1, p 0, i 0, p 0, p 0) i.r3'
+      ; The text goes by register: quotes in it would end an inline string.
+      StrCpy $0 "$0$\r$\n"
+      System::Call 'kernel32::WideCharToMultiByte(i 65001, i 0, w r0, i -1, p 0, i 0, p 0, p 0) i.r3'
       System::Alloc $3
       Pop $4
-      System::Call 'kernel32::WideCharToMultiByte(i 65001, i 0, w "$0$\r$\n", i -1, p r4, i r3, p 0, p 0)'
+      System::Call 'kernel32::WideCharToMultiByte(i 65001, i 0, w r0, i -1, p r4, i r3, p 0, p 0)'
       IntOp $3 $3 - 1
       System::Call 'kernel32::WriteFile(p r1, p r4, i r3, *i .r2, p 0)'
       System::Free $4
