@@ -360,6 +360,10 @@ Function CheckFolder
     ${If} $2 == $5
       StrCpy $R9 "$INSTDIR is a user's profile. The uninstaller may remove the link's folder, and the installer sets who may change it: choose a folder of the link's own, such as ${DEFAULT_FOLDER}."
     ${ElseIf} $3 == $5
+    ${AndIfNot} ${FileExists} "$0\tarvolaqb.exe"
+    ${AndIfNot} ${FileExists} "$0\ACLINK.FDB"
+      ; (A folder such as C:\Users\bob\TarvolaQB that an earlier install used
+      ; is upgraded where it is.)
       StrCpy $R9 "$INSTDIR is one of a user's own folders (such as Documents or Desktop). The uninstaller may remove the link's folder, and the installer sets who may change it: choose a folder of the link's own, such as ${DEFAULT_FOLDER}."
     ${EndIf}
   ${EndIf}

@@ -324,6 +324,7 @@ refusals=(
   "C:\\users\\$profile\\Documents|Documents"
   "C:\\users\\$profile\\Desktop|Desktop"
   "C:\\users\\$profile|a user's profile"
+  "C:\\users\\$profile\\TarvolaQB|one of a user's own folders"
   'C:\users|profiles'
   'C:\windows|Windows folder'
   'C:\windows\TarvolaQB|Windows folder'
