@@ -111,13 +111,16 @@ void ConnectDeveloperTools(TfrmAccLink& window, Link& link) {
     ButtonPanel& buttons = *window.Buttons();
     // Each tool works on the staging database, so it holds the program folder while it works.
     const auto tool = [&window, &link](const std::function<void()>& step) {
-        return [&window, &link, step] { WithProgramFolder(window, link, QStringLiteral("developer tools"), step); };
+        return [&window, &link, step] {
+            WithProgramFolder(window, link, QStringLiteral("developer tools"), step);
+        };
     };
     QObject::connect(buttons.btnJournalsLoad, &QPushButton::clicked, &window,
                      tool([&window, &link] { LoadBatch(window, link); }));
     QObject::connect(buttons.btnReadBatch, &QPushButton::clicked, &window,
                      tool([&window, &link] { ReadBatch(window, link); }));
-    QObject::connect(buttons.btnSaveJournals, &QPushButton::clicked, &window, tool([&link] { SaveJournals(link); }));
+    QObject::connect(buttons.btnSaveJournals, &QPushButton::clicked, &window,
+                     tool([&link] { SaveJournals(link); }));
     QObject::connect(buttons.btnTestFunc, &QPushButton::clicked, &window,
                      tool([&window, &link] { TestFunc(window, link); }));
 }

@@ -4,7 +4,8 @@
 
 namespace tarvolaqb {
 
-FolderBusyWatch::FolderBusyWatch(const QString& programFolder, std::function<QDateTime()> clock, QObject* parent)
+FolderBusyWatch::FolderBusyWatch(const QString& programFolder, std::function<QDateTime()> clock,
+                                 QObject* parent)
     : QObject(parent), folder_(programFolder), clock_(std::move(clock)) {
     timer_.setInterval(1000);
     connect(&timer_, &QTimer::timeout, this, &FolderBusyWatch::Look);
@@ -18,8 +19,9 @@ void FolderBusyWatch::Start() {
 QString FolderBusyWatch::BusyText(const QString& programFolder, const QDateTime& now) {
     const std::optional<FolderHolder> holder = FolderLock::OtherHolder(programFolder);
     if (!holder) return {};
-    return QStringLiteral("Another TarvolaQB link is working in this program folder: %1. Process, Undo a "
-                          "batch\u2026 and Reconcile\u2026 can be used again when it has finished.")
+    return QStringLiteral(
+               "Another TarvolaQB link is working in this program folder: %1. Process, Undo a "
+               "batch\u2026 and Reconcile\u2026 can be used again when it has finished.")
         .arg(holder->Describe(now));
 }
 

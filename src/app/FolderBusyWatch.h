@@ -14,7 +14,8 @@ namespace tarvolaqb {
 class FolderBusyWatch : public QObject {
     Q_OBJECT
 public:
-    FolderBusyWatch(const QString& programFolder, std::function<QDateTime()> clock, QObject* parent = nullptr);
+    FolderBusyWatch(const QString& programFolder, std::function<QDateTime()> clock,
+                    QObject* parent = nullptr);
 
     // Looks now (start-up), then keeps looking.
     void Start();

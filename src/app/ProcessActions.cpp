@@ -75,25 +75,23 @@ UndoRecord ProcessActions::Preview(const QString& batchFile) {
 }
 
 bool ProcessActions::ConfirmUndo(const UndoRecord& preview) {
-    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), UndoConfirmationText(preview),
-                    QMessageBox::NoButton, &window_);
-    box.setObjectName(QStringLiteral("ConfirmUndoBox"));
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* yes = box.addButton(QMessageBox::Yes);
-    box.setDefaultButton(box.addButton(QMessageBox::No));
-    box.exec();
-    return box.clickedButton() == yes;
+    return AskYesNo(UndoConfirmationText(preview), QStringLiteral("ConfirmUndoBox"));
 }
 
 bool ProcessActions::ConfirmNotRecorded(int postings, const QString& companyFile) {
-    QMessageBox box(
-        QMessageBox::Question, QApplication::applicationName(),
+    return AskYesNo(
         QStringLiteral("Company file not recorded for %1 in this range (posted before the link "
                        "remembered it). Were they posted to %2? Yes checks them against it too.")
             .arg(postings == 1 ? QStringLiteral("1 posting") : QStringLiteral("%1 postings").arg(postings),
                  companyFile),
-        QMessageBox::NoButton, &window_);
-    box.setObjectName(QStringLiteral("ConfirmNotRecordedBox"));
+        QStringLiteral("ConfirmNotRecordedBox"));
+}
+
+// A question whose default is No: Enter never changes the company file.
+bool ProcessActions::AskYesNo(const QString& text, const QString& boxName) {
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, QMessageBox::NoButton,
+                    &window_);
+    box.setObjectName(boxName);
     box.setTextFormat(Qt::PlainText);
     QPushButton* yes = box.addButton(QMessageBox::Yes);
     box.setDefaultButton(box.addButton(QMessageBox::No));

@@ -24,6 +24,7 @@ public:
 private:
     UndoRecord Preview(const QString& batchFile);
     bool ConfirmUndo(const UndoRecord& preview);
+    bool AskYesNo(const QString& text, const QString& boxName);
     bool ConfirmNotRecorded(int postings, const QString& companyFile);
     // The step with the window locked and the working dialog up; false when
     // it could not start or an error (told in its box) stopped it.

@@ -23,11 +23,12 @@ bool WithProgramFolder(TfrmAccLink& window, Link& link, const QString& operation
     const bool alreadyHeld = folder.Held();
     if (!folder.TryTake(WindowOperation(operation), link.Now())) {
         const std::optional<FolderHolder> holder = FolderLock::OtherHolder(link.ProgramFolder());
-        QMessageBox box(QMessageBox::Warning, QApplication::applicationName(),
-                        QStringLiteral("Another TarvolaQB link is working in this program folder: %1. Try "
-                                       "again when it has finished.")
-                            .arg(holder ? holder->Describe(link.Now()) : QStringLiteral("a process just ending")),
-                        QMessageBox::Ok, &window);
+        QMessageBox box(
+            QMessageBox::Warning, QApplication::applicationName(),
+            QStringLiteral("Another TarvolaQB link is working in this program folder: %1. Try "
+                           "again when it has finished.")
+                .arg(holder ? holder->Describe(link.Now()) : QStringLiteral("a process just ending")),
+            QMessageBox::Ok, &window);
         box.setObjectName(QStringLiteral("FolderBusyBox"));
         box.setTextFormat(Qt::PlainText);
         box.exec();

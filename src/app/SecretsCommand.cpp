@@ -32,12 +32,12 @@ int RunSecretsCommand(int argc, char** argv) {
     // aclink.ini is rewritten: no other link may be at work in the folder.
     FolderLock lock(folder);
     const int minutes = ProgramOptions::Load(folder).WaitForOtherRunMinutes;
-    if (const std::optional<FolderHolder> holder =
-            TakeFolderWaiting(lock, QStringLiteral("SECRETS"), minutes, &QDateTime::currentDateTime,
-                              [minutes](const FolderHolder& other) {
-                                  Print(stderr, RunMessages::WaitingForFolder(
-                                                    other.Describe(QDateTime::currentDateTime()), minutes));
-                              })) {
+    if (const std::optional<FolderHolder> holder = TakeFolderWaiting(
+            lock, QStringLiteral("SECRETS"), minutes, &QDateTime::currentDateTime,
+            [minutes](const FolderHolder& other) {
+                Print(stderr,
+                      RunMessages::WaitingForFolder(other.Describe(QDateTime::currentDateTime()), minutes));
+            })) {
         Print(stderr, RunMessages::FolderBusy(holder->Describe(QDateTime::currentDateTime()),
                                               QStringLiteral("nothing was moved")));
         return kFolderBusyExitStatus;

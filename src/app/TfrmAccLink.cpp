@@ -95,7 +95,8 @@ TfrmAccLink::TfrmAccLink(Link& link, QWidget* parent) : QWidget(parent), link_(l
     BuildActions();
     ConnectButtons();
     connect(&settings, &SettingsStore::recordButtonsChanged, this, &TfrmAccLink::RefreshRecordButtons);
-    folderWatch_ = new FolderBusyWatch(link_.ProgramFolder(), [this] { return link_.Now(); }, this);
+    folderWatch_ = new FolderBusyWatch(
+        link_.ProgramFolder(), [this] { return link_.Now(); }, this);
     folderWatch_->changed = [this](const QString& reason) { FolderBusyChanged(reason); };
     pendingWatch_ = new PendingFolderWatch(this);
     pendingWatch_->changed = [this] { RefreshPendingCount(); };

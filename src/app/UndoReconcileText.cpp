@@ -47,7 +47,7 @@ QString UndoConfirmationText(const UndoRecord& preview) {
                            "they are taken as posted to %2.")
                 .arg(Postings(preview.companyNotRecorded), preview.companyFile));
     lines.append(QString());
-    lines.append(QStringLiteral("Vendors the batch added or changed stay in Reckon."));
+    lines.append(QStringLiteral("Suppliers the batch added or changed stay in Reckon."));
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -17,7 +17,9 @@ QString Unquoted(const QString& value) {
     return value;
 }
 
-bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool SameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 }  // namespace
 
@@ -80,7 +82,9 @@ qsizetype IniFile::IndexOf(const QString& group, const QString& key) const {
     return -1;
 }
 
-bool IniFile::Has(const QString& group, const QString& key) const { return IndexOf(group, key) >= 0; }
+bool IniFile::Has(const QString& group, const QString& key) const {
+    return IndexOf(group, key) >= 0;
+}
 
 QString IniFile::Value(const QString& group, const QString& key, const QString& fallback) const {
     const qsizetype at = IndexOf(group, key);

@@ -20,7 +20,9 @@ QString UserName() {
     return user.isEmpty() ? QStringLiteral("unknown") : user;
 }
 
-QString Path(const QString& folder, const QString& name) { return QDir(folder).filePath(name); }
+QString Path(const QString& folder, const QString& name) {
+    return QDir(folder).filePath(name);
+}
 
 // operation, process, user and start, one a line.
 void WriteHolder(const QString& path, const FolderHolder& holder) {
@@ -39,7 +41,8 @@ std::optional<FolderHolder> ReadHolder(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     if (lines.size() < 4) return std::nullopt;
-    FolderHolder holder{lines[0], lines[1].toLongLong(), lines[2], QDateTime::fromString(lines[3], Qt::ISODate)};
+    FolderHolder holder{lines[0], lines[1].toLongLong(), lines[2],
+                        QDateTime::fromString(lines[3], Qt::ISODate)};
     return holder;
 }
 
@@ -50,15 +53,18 @@ QString FolderHolder::Describe(const QDateTime& now) const {
     if (pid > 0) parts.append(QStringLiteral("process %1").arg(pid));
     if (!user.isEmpty()) parts.append(QStringLiteral("user %1").arg(user));
     if (since.isValid())
-        parts.append(QStringLiteral("since %1").arg(since.toString(since.date() == now.date()
-                                                                       ? QStringLiteral("HH:mm")
-                                                                       : QStringLiteral("dd/MM/yyyy HH:mm"))));
+        parts.append(
+            QStringLiteral("since %1")
+                .arg(since.toString(since.date() == now.date() ? QStringLiteral("HH:mm")
+                                                               : QStringLiteral("dd/MM/yyyy HH:mm"))));
     return parts.join(QStringLiteral(", "));
 }
 
 FolderLock::FolderLock(const QString& programFolder) : folder_(programFolder) {}
 
-FolderLock::~FolderLock() { Release(); }
+FolderLock::~FolderLock() {
+    Release();
+}
 
 bool FolderLock::TryTake(const QString& operation, const QDateTime& now) {
     if (held_) return true;

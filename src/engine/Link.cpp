@@ -277,9 +277,10 @@ void Link::FormClose() {
 
 bool Link::TakeProgramFolder(const QString& operation) {
     const int minutes = settings_.Options().WaitForOtherRunMinutes;
-    const std::optional<FolderHolder> holder =
-        TakeFolderWaiting(folderLock_, operation, minutes, clock_, [this, minutes](const FolderHolder& other) {
-            if (backgroundLog_) backgroundLog_->append(RunMessages::WaitingForFolder(other.Describe(Now()), minutes));
+    const std::optional<FolderHolder> holder = TakeFolderWaiting(
+        folderLock_, operation, minutes, clock_, [this, minutes](const FolderHolder& other) {
+            if (backgroundLog_)
+                backgroundLog_->append(RunMessages::WaitingForFolder(other.Describe(Now()), minutes));
         });
     if (!holder) return true;
     const QString line = RunMessages::FolderBusy(holder->Describe(Now()), FolderBusyConsequence());

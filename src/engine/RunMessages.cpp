@@ -66,12 +66,14 @@ QString StoppedForMapping(const QString& batchNumber) {
 }
 
 QString FolderBusy(const QString& holder, const QString& consequence) {
-    return QStringLiteral("Another TarvolaQB link is working in this program folder: %1; %2").arg(holder, consequence);
+    return QStringLiteral("Another TarvolaQB link is working in this program folder: %1; %2")
+        .arg(holder, consequence);
 }
 
 QString WaitingForFolder(const QString& holder, int minutes) {
-    return QStringLiteral("Waiting for another TarvolaQB link working in this program folder: %1 (at most %2 "
-                          "minutes)")
+    return QStringLiteral(
+               "Waiting for another TarvolaQB link working in this program folder: %1 (at most %2 "
+               "minutes)")
         .arg(holder)
         .arg(minutes);
 }

@@ -38,8 +38,9 @@ void UnattendedRun::SendAlert(int exitCode) {
     AlertSettings alert = AlertSettings::Load(link_.ProgramFolder());
     log->append(alert.problems);
     if (!alert.Wanted(exitCode)) return;
-    alert.password = link_.SecretValues().Resolve(
-        Secret::AlertPassword, alert.password, alert.user.isEmpty() ? SecretNeed::Optional : SecretNeed::Required);
+    alert.password =
+        link_.SecretValues().Resolve(Secret::AlertPassword, alert.password,
+                                     alert.user.isEmpty() ? SecretNeed::Optional : SecretNeed::Required);
     const QString problem = SendAlertMail(alert, link_.LastRun(), exitCode, link_.LastRunReportPath());
     if (!problem.isEmpty()) log->append(problem);
 }

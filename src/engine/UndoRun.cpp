@@ -17,8 +17,8 @@ namespace tarvolaqb {
 namespace {
 
 const QString kVendorsStay = QStringLiteral(
-    "Vendors the batch added or changed stay in Reckon; only its bills, vendor credits and "
-    "journal entries are undone.");
+    "Suppliers the batch added or changed stay in Reckon; only its purchase invoices, supplier credits "
+    "and general journal entries are undone.");
 
 // The company file's answer about each posting's transaction (version and
 // amounts), read in lists of ids per kind as the reconciliation reads them.

@@ -10,7 +10,8 @@ namespace tarvolaqb {
 
 QString SecretInFile(const QString& programFolder, Secret secret) {
     const SecretNames& names = NamesOf(secret);
-    return IniFile::Read(QDir(programFolder).filePath(ProgramOptions::FileName())).Value(names.group, names.iniKey);
+    return IniFile::Read(QDir(programFolder).filePath(ProgramOptions::FileName()))
+        .Value(names.group, names.iniKey);
 }
 
 Secrets::Secrets(const QString& programFolder) : folder_(programFolder) {}

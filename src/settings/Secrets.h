@@ -47,7 +47,7 @@ private:
     QString folder_;
     std::unique_ptr<SecretStore> store_;
     NoteSink note_;
-    QString unreachableBecause_;  // why the store could not be reached; empty while it can
+    QString unreachableBecause_;       // why the store could not be reached; empty while it can
     QMap<Secret, QString> fromStore_;  // asked once: the store's value, empty when it had none
     QSet<QString> noted_;
 };

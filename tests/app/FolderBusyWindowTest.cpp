@@ -65,8 +65,9 @@ TEST(FolderBusyWindow, TheOperationsWaitWhileAnotherLinkWorks) {
     ASSERT_TRUE(FolderLock::OtherHolder(w.folder.Folder()).has_value());
     ASSERT_TRUE(WaitFor([&page] { return page.FolderBusy()->isVisible(); }));
     const QString busy = page.FolderBusy()->text();
-    EXPECT_TRUE(busy.startsWith(QStringLiteral("Another TarvolaQB link is working in this program folder: SECRETS, "
-                                               "process ")))
+    EXPECT_TRUE(
+        busy.startsWith(QStringLiteral("Another TarvolaQB link is working in this program folder: SECRETS, "
+                                       "process ")))
         << busy.toStdString();
     for (QPushButton* button : {process, page.UndoBatchButton(), page.ReconcileButton()}) {
         EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
@@ -89,7 +90,8 @@ TEST(FolderBusyWindow, TheOperationsWaitWhileAnotherLinkWorks) {
     }
     w.boxes.texts.clear();
     w.window.btnProcessClick();
-    EXPECT_GT(w.folder.CountTransactions(QStringLiteral("JournalEntry")), 0) << w.boxes.texts.join('\n').toStdString();
+    EXPECT_GT(w.folder.CountTransactions(QStringLiteral("JournalEntry")), 0)
+        << w.boxes.texts.join('\n').toStdString();
     EXPECT_EQ(w.folder.PendingFiles(), QStringList());
 }
 

@@ -71,7 +71,8 @@ TEST(Screenshots, EveryPageAfterTheDemoRun) {
 
     // Undo a batch... with batch 1001 chosen: its preview read from the company
     // file, the staging database open as the window's operation opens it.
-    ASSERT_TRUE(w.link.ProgramFolderLock().TryTake(QStringLiteral("the window (Undo a batch)"), w.link.Now()));
+    ASSERT_TRUE(
+        w.link.ProgramFolderLock().TryTake(QStringLiteral("the window (Undo a batch)"), w.link.Now()));
     w.link.OpenDatabase();
     TfrmUndoBatch undo(
         w.link.RememberedBatches(), [&w](const QString& batch) { return w.link.PreviewUndo(batch); }, {},

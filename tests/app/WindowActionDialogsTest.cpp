@@ -86,7 +86,7 @@ TEST(UndoBatchDialog, OffersOnlyWhatAnUndoWouldChange) {
         QStringLiteral("Undo Batch No 1005? 1 posting of the batch will be deleted from the company file.\n"
                        "1 posting no longer in the company file will be marked undone.\n"
                        "1 posting will be left in the company file (see the list).\n\n"
-                       "Vendors the batch added or changed stay in Reckon."));
+                       "Suppliers the batch added or changed stay in Reckon."));
 
     UndoRecord stopped = dialog.ChosenPreview();
     stopped.stopped = true;

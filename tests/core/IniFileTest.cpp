@@ -26,15 +26,16 @@ TEST(IniFile, ValuesAreTakenWholeAsWritten) {
         {"a quote inside an unquoted value stays", "[Alert]\nPassword=it's \"ok\n", "Alert", "Password",
          QStringLiteral("it's \"ok")},
         {"comments with ; and # skipped, the value after them read",
-         "; notes\r\n# more notes\r\n[Link]\r\n;SiteRoot=https://old.test\r\nSiteRoot=https://new.test\r\n", "Link",
-         "SiteRoot", QStringLiteral("https://new.test")},
+         "; notes\r\n# more notes\r\n[Link]\r\n;SiteRoot=https://old.test\r\nSiteRoot=https://new.test\r\n",
+         "Link", "SiteRoot", QStringLiteral("https://new.test")},
         {"group and key in another letter case", "[LINK]\nholdbatcheswithproblems=true\n", "Link",
          "HoldBatchesWithProblems", QStringLiteral("true")},
-        {"a key set twice keeps its last value", "[Link]\nBusyRetryMinutes=5\n[Alert]\nHost=x\n[Link]\n"
-                                                 "BusyRetryMinutes=7\n",
+        {"a key set twice keeps its last value",
+         "[Link]\nBusyRetryMinutes=5\n[Alert]\nHost=x\n[Link]\n"
+         "BusyRetryMinutes=7\n",
          "Link", "BusyRetryMinutes", QStringLiteral("7")},
-        {"a byte-order mark and no line end at the end", "\xEF\xBB\xBF[Link]\r\nSiteRoot=https://a.test", "Link",
-         "SiteRoot", QStringLiteral("https://a.test")},
+        {"a byte-order mark and no line end at the end", "\xEF\xBB\xBF[Link]\r\nSiteRoot=https://a.test",
+         "Link", "SiteRoot", QStringLiteral("https://a.test")},
         {"Windows-1252 text from an ANSI editor", "[Alert]\r\nPassword=caf\xE9\x80\r\n", "Alert", "Password",
          QStringLiteral("caf\u00e9\u20ac")},
         {"UTF-8 text", "[Alert]\nPassword=caf\xC3\xA9\n", "Alert", "Password", QStringLiteral("caf\u00e9")},
@@ -49,7 +50,8 @@ TEST(IniFile, ValuesAreTakenWholeAsWritten) {
 }
 
 TEST(IniFile, KeysOfAGroupAsWritten) {
-    const IniFile ini = IniFile::FromText("[Alert]\nHost=a\n;To=x\nrecipients=b\n[alert]\nhost=c\nWhen=always\n");
+    const IniFile ini =
+        IniFile::FromText("[Alert]\nHost=a\n;To=x\nrecipients=b\n[alert]\nhost=c\nWhen=always\n");
     EXPECT_EQ(ini.Keys(QStringLiteral("Alert")),
               (QStringList{QStringLiteral("Host"), QStringLiteral("recipients"), QStringLiteral("When")}));
     EXPECT_TRUE(ini.Has(QStringLiteral("ALERT"), QStringLiteral("when")));
@@ -60,5 +62,6 @@ TEST(IniFile, KeysOfAGroupAsWritten) {
 TEST(IniFile, AMissingFileHoldsNothing) {
     const IniFile ini = IniFile::Read(QStringLiteral("/nonexistent/aclink.ini"));
     EXPECT_TRUE(ini.Keys(QStringLiteral("Link")).isEmpty());
-    EXPECT_EQ(ini.Value(QStringLiteral("Link"), QStringLiteral("SiteRoot"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(ini.Value(QStringLiteral("Link"), QStringLiteral("SiteRoot"), QStringLiteral("d")),
+              QStringLiteral("d"));
 }

@@ -22,7 +22,8 @@ using namespace tarvolaqb::e2e;
 
 namespace {
 
-const QString kWaiting = QStringLiteral("Waiting for another TarvolaQB link working in this program folder: ");
+const QString kWaiting =
+    QStringLiteral("Waiting for another TarvolaQB link working in this program folder: ");
 const QString kBusy = QStringLiteral("Another TarvolaQB link is working in this program folder: ");
 
 QString Program(const LinkFolder& folder) {
@@ -72,7 +73,8 @@ QStringList AllLogLines(const LinkFolder& folder) {
     const QString logs = folder.Folder() + QStringLiteral("Background_Logs/");
     QStringList lines;
     for (const QString& name : QDir(logs).entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name))
-        lines += QString::fromLatin1(FileBytes(logs + name)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        lines +=
+            QString::fromLatin1(FileBytes(logs + name)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     return lines;
 }
 
@@ -117,7 +119,8 @@ TEST(FolderLock, ASecondRunWaitsForTheFirstThenFindsNothingPending) {
     EXPECT_EQ(Finish(*first), 3);
     EXPECT_EQ(Finish(*second), 0);
     const QStringList lines = AllLogLines(folder);
-    EXPECT_EQ(CountStarting(lines, kWaiting + QStringLiteral("BACKGROUND, process ")), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(CountStarting(lines, kWaiting + QStringLiteral("BACKGROUND, process ")), 1)
+        << lines.join('\n').toStdString();
     EXPECT_EQ(CountStarting(lines, QStringLiteral("No accounting batch files were processed")), 1)
         << lines.join('\n').toStdString();
     ExpectDemoPostedOnce(folder);
@@ -145,7 +148,8 @@ TEST(FolderLock, ARunAndAnotherOperationNeverWorkAtOnce) {
         const int besideExit = Finish(*beside);
         EXPECT_NE(besideExit, 1) << AllLogLines(folder).join('\n').toStdString();
         EXPECT_NE(besideExit, kFolderBusyExitStatus);
-        EXPECT_EQ(CountStarting(AllLogLines(folder), kWaiting), 1) << AllLogLines(folder).join('\n').toStdString();
+        EXPECT_EQ(CountStarting(AllLogLines(folder), kWaiting), 1)
+            << AllLogLines(folder).join('\n').toStdString();
         const bool undo = other.first() == QLatin1String("UNDO");
         EXPECT_EQ(folder.CountTransactions(QStringLiteral("Bill")), 1);
         EXPECT_EQ(folder.CountTransactions(QStringLiteral("JournalEntry")), undo ? 7 - journalsOf1003 : 7);
@@ -185,7 +189,8 @@ TEST(FolderLock, AWaitThatRunsOutTouchesNothing) {
         ASSERT_EQ(run.log.size(), 1) << run.Joined().toStdString();
         EXPECT_TRUE(run.log.first().startsWith(kBusy + QStringLiteral("the window (Process), process ")))
             << run.log.first().toStdString();
-        EXPECT_TRUE(run.log.first().endsWith(QStringLiteral("; ") + c.consequence)) << run.log.first().toStdString();
+        EXPECT_TRUE(run.log.first().endsWith(QStringLiteral("; ") + c.consequence))
+            << run.log.first().toStdString();
         EXPECT_FALSE(QFile::exists(requests)) << RequestNames(requests).join(' ').toStdString();
         EXPECT_EQ(FolderSnapshot(folder), before);
     }
@@ -201,7 +206,8 @@ TEST(FolderLock, SecretsWaitsForTheFolderToo) {
     ASSERT_TRUE(held.TryTake(QStringLiteral("BACKGROUND"), QDateTime::currentDateTime()));
     auto secrets = Start(folder, {QStringLiteral("SECRETS")});
     EXPECT_EQ(Finish(*secrets), kFolderBusyExitStatus);
-    EXPECT_TRUE(QString::fromLocal8Bit(secrets->readAllStandardError()).startsWith(kBusy + QStringLiteral("BACKGROUND, ")));
+    EXPECT_TRUE(QString::fromLocal8Bit(secrets->readAllStandardError())
+                    .startsWith(kBusy + QStringLiteral("BACKGROUND, ")));
     EXPECT_EQ(FileBytes(folder.Folder() + QStringLiteral("aclink.ini")), ini);
 }
 

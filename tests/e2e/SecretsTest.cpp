@@ -381,7 +381,8 @@ TEST(NoStore, AFolderWithoutPasswordsLogsNothingAboutThem) {
     const ProgramRun run = RunProgram(folder, noBus);
     EXPECT_EQ(run.exitCode, 0) << run.Joined().toStdString();
     ASSERT_FALSE(run.log.isEmpty());
-    EXPECT_TRUE(run.log.first().startsWith(QStringLiteral("Started processing at:"))) << run.Joined().toStdString();
+    EXPECT_TRUE(run.log.first().startsWith(QStringLiteral("Started processing at:")))
+        << run.Joined().toStdString();
     EXPECT_EQ(Count(run.log, QStringLiteral("No accounting batch files were processed")), 1)
         << run.Joined().toStdString();
     EXPECT_EQ(Count(run.log, QStringLiteral("Warning: ")), 0) << run.Joined().toStdString();
@@ -391,17 +392,19 @@ TEST(NoStore, AFolderWithoutPasswordsLogsNothingAboutThem) {
 TEST(NoStore, ANeededPasswordFoundNowhereIsNamed) {
     LinkFolder folder;
     folder.AddDemoBatch(QStringLiteral("TVL_1002"));
-    WriteIni(folder, "[Alert]\r\nHost=127.0.0.1\r\nPort=9\r\nTls=none\r\nUser=alert\r\n"
-                     "From=link@example.com\r\nTo=admin@example.com\r\nTimeoutSeconds=2\r\n");
+    WriteIni(folder,
+             "[Alert]\r\nHost=127.0.0.1\r\nPort=9\r\nTls=none\r\nUser=alert\r\n"
+             "From=link@example.com\r\nTo=admin@example.com\r\nTimeoutSeconds=2\r\n");
     QProcessEnvironment noBus;
     noBus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
     noBus.insert(QStringLiteral("DISPLAY"), QString());
 
     const ProgramRun run = RunProgram(folder, noBus);
     EXPECT_EQ(run.exitCode, 3) << run.Joined().toStdString();
-    EXPECT_EQ(Count(run.log, QStringLiteral("Warning: [Alert] Password is needed but the credential store cannot "
-                                            "be reached (")),
-              1)
+    EXPECT_EQ(
+        Count(run.log, QStringLiteral("Warning: [Alert] Password is needed but the credential store cannot "
+                                      "be reached (")),
+        1)
         << run.Joined().toStdString();
     EXPECT_EQ(Count(run.log, kClearTextDatabase), 0);
 }

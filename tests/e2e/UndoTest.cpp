@@ -101,7 +101,8 @@ TEST(Undo, TakesTheBatchOutAndTheSameFileExportedAgainPostsOnce) {
     EXPECT_EQ(Outcomes(undo),
               (QStringList{QStringLiteral("PI2001 deleted"), QStringLiteral("PI2002C deleted")}));
     EXPECT_EQ(undo.log.filter(QStringLiteral("Deleted: Purchase Invoices PI200")).size(), 2);
-    EXPECT_EQ(undo.log.filter(QStringLiteral("Vendors the batch added or changed stay in Reckon")).size(), 1);
+    EXPECT_EQ(undo.log.filter(QStringLiteral("Suppliers the batch added or changed stay in Reckon")).size(),
+              1);
     EXPECT_EQ(undo.log.last(),
               QStringLiteral("Undo of Batch No: 1001 completed: 2 deleted, 0 left, 0 already gone"));
     const QJsonObject report = undo.ReportJson();

@@ -68,14 +68,16 @@ TEST(AlertSettings, ValuesAreTakenWholeAsWrittenByHand) {
         QString password;
         QString user;
     } cases[] = {
-        {"Password=s3cret,with;marks\r\nUser=alert", QStringLiteral("s3cret,with;marks"), QStringLiteral("alert")},
+        {"Password=s3cret,with;marks\r\nUser=alert", QStringLiteral("s3cret,with;marks"),
+         QStringLiteral("alert")},
         {"Password = \"  spaced; #quoted \" \r\nUser=a;b@example.com", QStringLiteral("  spaced; #quoted "),
          QStringLiteral("a;b@example.com")},
         {"PASSWORD=x=y\r\nuser=\"alert\"", QStringLiteral("x=y"), QStringLiteral("alert")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        const AlertSettings settings = LoadText(kGroup + "To=a@example.com\r\n" + c.line + "\r\nPort=2525 ; test\r\n");
+        const AlertSettings settings =
+            LoadText(kGroup + "To=a@example.com\r\n" + c.line + "\r\nPort=2525 ; test\r\n");
         EXPECT_EQ(settings.password, c.password);
         EXPECT_EQ(settings.user, c.user);
         EXPECT_EQ(settings.port, 2525);

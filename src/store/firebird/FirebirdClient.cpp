@@ -1,8 +1,8 @@
 #include "store/firebird/FirebirdClient.h"
 
-#include <QByteArray>
 #include <ibase.h>
 
+#include <QByteArray>
 #include <cerrno>
 
 #include "core/LinkError.h"

@@ -1,7 +1,8 @@
 #include "store/firebird/FirebirdConnection.h"
 
-#include <QByteArray>
 #include <ibase.h>
+
+#include <QByteArray>
 
 #include "core/Cp1252.h"
 #include "core/LinkError.h"

@@ -18,7 +18,8 @@ QString OpenProblem(const QString& path, const firebird::OpenError& error) {
         {OpenFailure::PasswordRefused,
          "refused the password: check DatabasePassword in the credential store or in aclink.ini"},
         {OpenFailure::Damaged, "is damaged or is not a database of this link; restore it from a backup"},
-        {OpenFailure::NotAccessible, "cannot be opened by this user; check that the user may read and change it"},
+        {OpenFailure::NotAccessible,
+         "cannot be opened by this user; check that the user may read and change it"},
     };
     QString said = QStringLiteral("could not be opened");
     for (const auto& [failure, text] : kSaid)
