@@ -27,7 +27,7 @@ done
 echo "== tarvolaqb BACKGROUND in $demo"
 status=0
 (cd "$demo" && ./tarvolaqb BACKGROUND) || status=$?
-echo "== exit status of tarvolaqb: $status (0 every batch succeeded, 1 stopped, 2 log not written, 3 completed with a failed or pending batch)"
+echo "== exit status of tarvolaqb: $status (0 every batch succeeded, 1 stopped, 2 log not written, 3 completed with a failed or pending batch, 4 control totals differ, 5 another link held the folder)"
 echo "== background log"
 for log in "$demo"/Background_Logs/*.log; do
   tr -d '\r' < "$log"
