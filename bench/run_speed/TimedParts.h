@@ -34,6 +34,10 @@ struct Stopwatch {
 class TimedStore : public RunStore {
 public:
     TimedStore(RunStore& store, Stopwatch& watch) : store_(store), watch_(watch) {}
+    void SetCompanyFile(const QString& c) override { store_.SetCompanyFile(c); }
+    bool BatchFileUndone(const QString& f) override {
+        return watch_.Time("history check", [&] { return store_.BatchFileUndone(f); });
+    }
     void RegisterBatch(const QString& f) override {
         watch_.Time("stage", [&] { store_.RegisterBatch(f); });
     }

@@ -39,11 +39,13 @@ bool WithProgramFolder(TfrmAccLink& window, Link& link, const QString& operation
         link.CloseDatabase();
         folder.Release();
     });
-    window.Guarded([&link, &work, database] {
-        if (database == WithDatabase::Open) link.OpenDatabase();
+    bool started = false;
+    window.Guarded([&link, &work, database, &started] {
+        if (database == WithDatabase::Open && !link.OpenDatabase()) return;
+        started = true;
         work();
     });
-    return true;
+    return started;
 }
 
 bool RunWithWindowLocked(TfrmAccLink& window, Link& link, const QString& operation,

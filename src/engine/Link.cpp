@@ -301,8 +301,8 @@ QString Link::FolderBusyConsequence() const {
     return QStringLiteral("nothing was done and the batches stay in Pending");
 }
 
-void Link::OpenDatabase() {
-    if (!runStore_) settings_.OpenDatabase();
+bool Link::OpenDatabase() {
+    return runStore_ || settings_.OpenDatabase();
 }
 
 void Link::CloseDatabase() {

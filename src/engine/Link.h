@@ -103,7 +103,8 @@ public:
     // folder, so a window left open never keeps a scheduled run out: its
     // operations open it (OpenDatabase) and close it again.
     void SetDatabaseOnlyWhileHeld(bool onlyWhileHeld) { databaseOnlyWhileHeld_ = onlyWhileHeld; }
-    void OpenDatabase();
+    // False when it is missing or does not open (the user has been told).
+    bool OpenDatabase();
     void CloseDatabase();
 
     // The settings record, code mappings and lookup files.

@@ -79,21 +79,15 @@ void SettingsStore::Apply(SessionReopen reopen) {
     mappings_.CloseForApply();
     if (steps_.closeDatabase) steps_.closeDatabase();
 
-    const QString database = QDir::toNativeSeparators(DatabaseFilePath());
-    if (!QFile::exists(database)) {
-        const QString text = QStringLiteral("The accounting link database was not found\r") + database;
-        ui_->ShowMessage({MessageKind::Error, text, QStringLiteral("Error: ") + text});
+    if (!QFile::exists(DatabaseFilePath())) {
+        OpenDatabase();  // says it is missing
         return;
     }
-    if (steps_.openDatabase) {
-        try {
-            steps_.openDatabase(database, options_.DatabasePassword);
-        } catch (const std::exception& error) {
-            // The close takes effect back in the event loop; the steps below still run.
-            ui_->Error(ErrorText(error));
-            closeRequested_ = true;
-            ui_->RequestClose();
-        }
+    // A database that does not open at start-up closes the window; the
+    // close takes effect back in the event loop, the steps below still run.
+    if (!OpenDatabase()) {
+        closeRequested_ = true;
+        ui_->RequestClose();
     }
     if (!SettingsComplete()) return;
 
@@ -112,11 +106,20 @@ void SettingsStore::Apply(SessionReopen reopen) {
     if (steps_.checkLinkCustomer && !steps_.checkLinkCustomer()) ui_->ShowConfigurationPage();
 }
 
-void SettingsStore::OpenDatabase() {
+bool SettingsStore::OpenDatabase() {
     const QString database = QDir::toNativeSeparators(DatabaseFilePath());
-    if (!QFile::exists(database))
-        throw LinkError(QStringLiteral("The accounting link database was not found\r") + database);
-    if (steps_.openDatabase) steps_.openDatabase(database, options_.DatabasePassword);
+    if (!QFile::exists(database)) {
+        const QString text = QStringLiteral("The accounting link database was not found\r") + database;
+        ui_->ShowMessage({MessageKind::Error, text, QStringLiteral("Error: ") + text});
+        return false;
+    }
+    try {
+        if (steps_.openDatabase) steps_.openDatabase(database, options_.DatabasePassword);
+    } catch (const std::exception& error) {
+        ui_->Error(ErrorText(error));
+        return false;
+    }
+    return true;
 }
 
 void SettingsStore::ShowPendingCount() {

@@ -63,9 +63,9 @@ public:
     // file or the remote connection changed.
     void ApplySettings();
     // Opens the staging database the settings name, and only that (the
-    // window's operations, which open it for as long as they work). Throws
-    // when it is missing or does not open.
-    void OpenDatabase();
+    // window's operations, which open it for as long as they work). False,
+    // told through the user interface, when it is missing or does not open.
+    bool OpenDatabase();
     // Before the user saves the settings: a Pending or Processed folder that is
     // missing or takes no file, or a company file that is missing, is named
     // and the user asked whether to save anyway. True: go on saving.

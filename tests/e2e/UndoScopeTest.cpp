@@ -351,7 +351,8 @@ TEST(UndoScope, AmountsAreAsTheCompanyFileShowsThem) {
             EXPECT_NEAR(kind[QStringLiteral("amountDeleted")].toDouble(),
                         byKind.value(kind[QStringLiteral("kind")].toString()), 0.005);
     }
-    // Batch 1001's bill with GST, its supplier credit (GST-free) taking off.
+    // Batch 1001's bill with GST, its supplier credit with its GST (the demo
+    // ticks "Reckon 2015 R2 and later") taking off.
     const ProgramRun check =
         RunProgram(folder, {QStringLiteral("UNDO"), QStringLiteral("1001"), QStringLiteral("CHECK")});
     QStringList words;
@@ -360,5 +361,5 @@ TEST(UndoScope, AmountsAreAsTheCompanyFileShowsThem) {
                      QString::number(kind[QStringLiteral("amountDeleted")].toDouble(), 'f', 2));
     words.sort();
     EXPECT_EQ(words, (QStringList{QStringLiteral("Purchase Invoices 534.05"),
-                                  QStringLiteral("Supplier Credits -120.00")}));
+                                  QStringLiteral("Supplier Credits -132.00")}));
 }
