@@ -25,6 +25,7 @@
 #include "app/RunReportAction.h"
 #include "core/LinkError.h"
 #include "engine/Link.h"
+#include "engine/PendingCodeCheck.h"
 #include "gateway/CompanyListQueries.h"
 #include "settings/MappingCheck.h"
 #include "settings/SettingsStore.h"
@@ -76,7 +77,14 @@ TfrmAccLink::TfrmAccLink(Link& link, QWidget* parent) : QWidget(parent), link_(l
         Gateway* gateway = link_.Accounting();
         if (!gateway) throw LinkError(QStringLiteral("The company file is not open"));
         CompanyListQueries lists(gateway->Channel());
-        return CheckMappings(link_.Settings().Mappings(), lists, link_.Settings().Values().UseClass);
+        MappingCheckResult result =
+            CheckMappings(link_.Settings().Mappings(), lists, link_.Settings().Values().UseClass);
+        // The pending batches are staged to be read: only while no other link works.
+        WithProgramFolder(*this, link_, QStringLiteral("Check against Reckon"), [this, &lists, &result] {
+            result.notes.append(PendingCodesNoRowMaps(*link_.Store(), link_.Settings().Mappings(), lists,
+                                                      link_.Settings().Values()));
+        });
+        return result;
     };
     if (link_.SecretValues().Store())
         tsSetup_->SetAlertPasswordStore(

@@ -184,3 +184,29 @@ TEST(MappingCheck, TheMarkerStaysOnlyOnTabsThatNeedAttention) {
     EXPECT_TRUE(summary().contains(QStringLiteral("The Tax Codes tab needs attention as well")))
         << summary().toStdString();
 }
+
+// A mapping row deleted while a pending batch still uses its code: "Check
+// against Reckon" names the batch and the code on the tab that would map it.
+TEST(MappingCheck, NamesPendingBatchesThatUseACodeNoRowMaps) {
+    CompanyWindow w({QStringLiteral("TVL_1001")});
+    w.window.pcMaster()->setCurrentIndex(static_cast<int>(MasterPage::Mapping));
+    MappingView& page = *w.window.Mapping();
+    page.CheckButton()->click();
+    EXPECT_FALSE(page.CheckSummary()->text().contains(QStringLiteral("which no row maps")))
+        << page.CheckSummary()->text().toStdString();
+
+    TextTable& accounts = w.link.Settings().Mappings().Accounts();
+    int freightRow = -1;
+    for (int row = 0; row < accounts.RowCount(); ++row)
+        if (accounts.Value(row, 0) == QLatin1String("6100")) freightRow = row;
+    ASSERT_GE(freightRow, 0);
+    accounts.SetCurrentRow(freightRow);
+    accounts.Delete();
+    page.CheckButton()->click();
+
+    EXPECT_TRUE(page.CheckSummary()->text().contains(
+        QStringLiteral("Pending Batch No 1001 (TVL_1001.dat) uses cost centre \"6100\", which no row maps")))
+        << page.CheckSummary()->text().toStdString();
+    EXPECT_TRUE(page.TabNeedsAttention(MappingPage::Accounts));
+    EXPECT_EQ(w.link.Store(), nullptr) << "the check closes the staging database again";
+}
