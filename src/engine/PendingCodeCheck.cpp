@@ -26,8 +26,8 @@ const CodeWords kMappedCodes[] = {
 
 }  // namespace
 
-QList<MappingNote> PendingCodesNoRowMaps(RunStore& store, const CodeMappings& mappings, CompanyListSource& lists,
-                                        const SettingsValues& values) {
+QList<MappingNote> PendingCodesNoRowMaps(RunStore& store, const CodeMappings& mappings,
+                                         CompanyListSource& lists, const SettingsValues& values) {
     QList<MappingNote> notes;
     const QString folder = WithTrailingSeparator(values.InPath);
     for (const QString& file : PendingBatchFiles(folder)) {
@@ -40,16 +40,18 @@ QList<MappingNote> PendingCodesNoRowMaps(RunStore& store, const CodeMappings& ma
             continue;
         }
         const QList<PreflightFinding> findings =
-            CheckBatch(store.CodeUses(modules, values.Cutover), mappings, lists, PreflightOptions{values.UseClass, values.PostPOCreditTax});
+            CheckBatch(store.CodeUses(modules, values.Cutover), mappings, lists,
+                       PreflightOptions{values.UseClass, values.PostPOCreditTax});
         for (const PreflightFinding& finding : findings) {
             if (finding.problem != FindingCode::NotMapped) continue;
             for (const CodeWords& words : kMappedCodes)
                 if (words.kind == finding.kind)
-                    notes.append({words.page, QStringLiteral("Pending Batch No %1 (%2) uses %3 \"%4\", which no "
-                                                             "row maps: its postings will be rejected until a "
-                                                             "row maps it.")
-                                                  .arg(BatchNumberFromFileName(file), file,
-                                                       QLatin1String(words.words), finding.code)});
+                    notes.append(
+                        {words.page, QStringLiteral("Pending Batch No %1 (%2) uses %3 \"%4\", which no "
+                                                    "row maps: its postings will be rejected until a "
+                                                    "row maps it.")
+                                         .arg(BatchNumberFromFileName(file), file, QLatin1String(words.words),
+                                              finding.code)});
         }
     }
     return notes;

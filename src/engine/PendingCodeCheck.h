@@ -17,7 +17,7 @@ struct SettingsValues;
 // needs it is found before the run. Each pending batch is staged for it, as
 // the pre-flight check of a run stages it; a file that cannot be read is left
 // to the run to report.
-QList<MappingNote> PendingCodesNoRowMaps(RunStore& store, const CodeMappings& mappings, CompanyListSource& lists,
-                                        const SettingsValues& values);
+QList<MappingNote> PendingCodesNoRowMaps(RunStore& store, const CodeMappings& mappings,
+                                         CompanyListSource& lists, const SettingsValues& values);
 
 }  // namespace tarvolaqb
