@@ -79,13 +79,12 @@ void SettingsStore::Apply(SessionReopen reopen) {
     mappings_.CloseForApply();
     if (steps_.closeDatabase) steps_.closeDatabase();
 
-    if (!QFile::exists(DatabaseFilePath())) {
-        OpenDatabase();  // says it is missing
-        return;
-    }
-    // A database that does not open at start-up closes the window; the
-    // close takes effect back in the event loop, the steps below still run.
+    // A missing database has been named and nothing more is done; one that
+    // does not open closes the window (the close takes effect back in the
+    // event loop, the steps below still run).
+    const bool missing = !QFile::exists(DatabaseFilePath());
     if (!OpenDatabase()) {
+        if (missing) return;
         closeRequested_ = true;
         ui_->RequestClose();
     }
