@@ -167,6 +167,8 @@ void ProgressGridModel::AddBatchRows(const QString& batchNo, const QStringList& 
         Row row;
         row.cells[static_cast<int>(ProgressColumn::TableName)] = caption;
         row.cells[static_cast<int>(ProgressColumn::BatchNo)] = batchNo;
+        row.batchNo = batchNo;
+        row.caption = caption;
         rows_.append(row);
     }
     endInsertRows();
@@ -217,8 +219,7 @@ int ProgressGridModel::RejectedCount(int row) const {
 bool ProgressGridModel::BatchMarked(const QString& batchNo) const {
     if (const BatchOutcome* outcome = Outcome(batchNo)) return outcome->status != BatchStatus::Succeeded;
     for (const Row& row : rows_)
-        if (row.rejected > 0 && row.cells[static_cast<int>(ProgressColumn::BatchNo)].toString() == batchNo)
-            return true;
+        if (row.rejected > 0 && row.batchNo == batchNo) return true;
     return false;
 }
 
@@ -233,9 +234,13 @@ QString ProgressGridModel::EmptyModuleReason(int row) const {
     const Row& r = rows_[row];
     // The pre-flight row lists findings, never records.
     if (r.cells[static_cast<int>(ProgressColumn::ErrorCount)].isValid()) return {};
-    const bool finished = r.cells[static_cast<int>(ProgressColumn::Complete)].toBool();
-    if (!finished || r.cells[static_cast<int>(ProgressColumn::RecordsProcessed)].toInt() != 0) return {};
-    if (r.rejected > 0 || r.existing > 0 || !cutover_.isValid()) return {};
+    // The batch's outcome says what became of the module once the batch has ended.
+    const BatchOutcome* outcome = Outcome(r.batchNo);
+    if (!outcome || !cutover_.isValid()) return {};
+    const auto module = std::find_if(outcome->modules.cbegin(), outcome->modules.cend(),
+                                     [&r](const ModuleOutcome& m) { return m.caption == r.caption; });
+    if (module == outcome->modules.cend() || module->beforeCutover == 0) return {};
+    if (module->posted + module->modified + module->alreadyThere + module->rejected > 0) return {};
     return tr("Nothing to post: every record is dated before the cutover (%1)")
         .arg(QLocale().toString(cutover_, QLocale::ShortFormat));
 }

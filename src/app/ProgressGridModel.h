@@ -53,6 +53,9 @@ public:
 private:
     struct Row {
         std::array<QVariant, kProgressColumnCount> cells;
+        // What the row stands for, kept apart from what its cells show.
+        QString batchNo;
+        QString caption;
         int rejected = 0;
         int existing = 0;
         QList<PostingNote> notes;

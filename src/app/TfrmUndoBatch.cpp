@@ -147,7 +147,7 @@ void TfrmUndoBatch::BatchChosen(int row) {
 }
 
 void TfrmUndoBatch::ShowPreview() {
-    lblPreview_->setText(UndoSummary(preview_));
+    lblPreview_->setText(preview_.Summary());
     grdPreview_->setRowCount(static_cast<int>(preview_.entries.size()));
     for (int row = 0; row < preview_.entries.size(); ++row) {
         const UndoEntry& entry = preview_.entries[row];

@@ -52,7 +52,7 @@ QString UndoConfirmationText(const UndoRecord& preview) {
 }
 
 QString UndoCompletionText(const UndoRecord& record) {
-    QStringList lines{UndoSummary(record)};
+    QStringList lines{record.Summary()};
     if (!record.notes.isEmpty()) {
         lines.append(QString());
         lines.append(record.notes);

@@ -48,8 +48,8 @@ QString OperationName(QStringList arguments) {
 
 // Background, undo and reconcile create no window and need no display: one
 // piece of work, then exit with its status. The unattended run starts after
-// the short pause its timer always had. The program folder is taken before
-// anything else and let go at close.
+// the short pause its timer always had. The operation takes the program
+// folder before anything else; the link lets it go at close.
 int RunWithoutWindow(int argc, char** argv, RunMode mode, int delayMs,
                      const std::function<void(Link&)>& work) {
     QCoreApplication application(argc, argv);
@@ -58,9 +58,9 @@ int RunWithoutWindow(int argc, char** argv, RunMode mode, int delayMs,
     link.UseCredentialStore();
     BackgroundUserInterface ui(*link.BackgroundLog());
     link.SetUserInterface(&ui);
-    const QString operation = OperationName(ArgumentsAfterProgramName(argc, argv));
-    QTimer::singleShot(delayMs, &application, [&link, &work, &operation] {
-        if (link.TakeProgramFolder(operation)) work(link);
+    link.SetOperationName(OperationName(ArgumentsAfterProgramName(argc, argv)));
+    QTimer::singleShot(delayMs, &application, [&link, &work] {
+        work(link);
         link.FormClose();
         QCoreApplication::exit(link.ExitCode());
     });

@@ -145,14 +145,20 @@ void BatchRun::ProcessPendingFolder(const QString& inPath) {
     }
 }
 
+// A batch file that cannot be read: the user may delete it (a background
+// run never does).
+bool BatchRun::AskToDelete(const QString& path, const QString& batchNumber, const QString& error) {
+    return ui_.AskYesNo(UnreadableBatchQuestion(error, batchNumber),
+                        UnreadableBatchLine(error, batchNumber)) &&
+           QFile::remove(path);
+}
+
 bool BatchRun::OpenBatch(const QString& path, const QString& batchNumber, BatchOutcome& outcome) {
     try {
         store_->OpenBatch(path);
         return true;
     } catch (const LinkError& error) {
-        const bool deleted = ui_.AskYesNo(UnreadableBatchQuestion(error.message(), batchNumber),
-                                          UnreadableBatchLine(error.message(), batchNumber)) &&
-                             QFile::remove(path);
+        const bool deleted = AskToDelete(path, batchNumber, error.message());
         LeaveInPending(outcome,
                        QStringLiteral("The batch file could not be read: ") + error.message() +
                            (deleted ? QStringLiteral(" (deleted)") : QString()),
@@ -204,9 +210,17 @@ bool BatchRun::ProcessBatch(const QString& fileName, int& rowBase) {
         }
 
         QStringList modules;
-        {
+        try {
             WorkingDialog working(ui_, RunMessages::kLoadingBatch);
             modules = store_->StageBatch(inPath + fileName);
+        } catch (const UnreadableBatchTable& error) {
+            // A table the loader could not read stops the run, as it always has.
+            const bool deleted = AskToDelete(inPath + fileName, batchNumber, error.message());
+            record_->Stop(
+                RunStopCause::Error,
+                QStringLiteral("a batch table of Batch No %1 could not be read: %2%3")
+                    .arg(batchNumber, error.message(), deleted ? QStringLiteral(" (deleted)") : QString()));
+            throw RunStopped();
         }
         bool stop = false;
         if (!Preflight(batchNumber, modules, rowBase, stop, outcome)) {

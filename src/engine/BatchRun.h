@@ -86,6 +86,7 @@ private:
     // Reads the batch file; false when it cannot be read (reported, and on
     // the user's Yes deleted).
     bool OpenBatch(const QString& path, const QString& batchNumber, BatchOutcome& outcome);
+    bool AskToDelete(const QString& path, const QString& batchNumber, const QString& error);
     // Result file and move to History; a step that fails is reported and
     // leaves the batch in Pending.
     void WriteBatchResult(const QString& fileName, const BatchState& batch, BatchOutcome& outcome);

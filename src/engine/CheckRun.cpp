@@ -6,6 +6,7 @@
 #include "engine/BatchFolder.h"
 #include "engine/PreflightStep.h"
 #include "engine/RunMessages.h"
+#include "preflight/FindingText.h"
 
 namespace tarvolaqb {
 
@@ -15,45 +16,48 @@ void CheckRun::AddLogLine(const QString& line) {
 
 bool CheckRun::CheckBatches() {
     AddLogLine(PreflightMessages::CheckStartLine(clock_()));
-    bool clean = true;
     // The run would stop at these; the check reports them and goes on.
-    if (!hooks_.taxCodesMapped()) {
-        AddLogLine(QStringLiteral("Error: ") + RunMessages::kMapTaxCodes);
-        clean = false;
-    }
-    if (!hooks_.termsMapped()) {
-        AddLogLine(QStringLiteral("Error: ") + RunMessages::kMapTerms);
-        clean = false;
-    }
-    if (!store_) throw LinkError(QStringLiteral("The accounting link database is not open."));
+    if (!hooks_.taxCodesMapped()) record_.mappingProblems.append(RunMessages::kMapTaxCodes);
+    if (!hooks_.termsMapped()) record_.mappingProblems.append(RunMessages::kMapTerms);
+    for (const QString& problem : record_.mappingProblems) AddLogLine(QStringLiteral("Error: ") + problem);
+    if (!store_) throw LinkError(RunMessages::kDatabaseNotOpen);
     const QString inPath = WithTrailingSeparator(hooks_.inPath());
     for (const QString& fileName : PendingBatchFiles(inPath))
-        if (!CheckBatch(inPath, fileName)) clean = false;
+        record_.batches.append(CheckBatch(inPath, fileName));
     AddLogLine(PreflightMessages::CheckEndLine(clock_()));
-    return clean;
+    return record_.Clean();
 }
 
-bool CheckRun::CheckBatch(const QString& inPath, const QString& fileName) {
-    const QString batchNumber = BatchNumberFromFileName(fileName);
+CheckedBatch CheckRun::CheckBatch(const QString& inPath, const QString& fileName) {
+    CheckedBatch checked{BatchNumberFromFileName(fileName), fileName};
+    const QString& batchNumber = checked.batchNumber;
     if (BatchAlreadyProcessed(inPath, fileName)) {
         AddLogLine(RunMessages::AlreadyProcessed(batchNumber));
-        return true;
+        checked.verdict = CheckedBatch::Verdict::AlreadyProcessed;
+        return checked;
     }
     AddLogLine(QStringLiteral("Checking Batch No: ") + batchNumber);
+    QStringList modules;
     try {
         store_->OpenBatch(inPath + fileName);
+        modules = store_->StageBatch(inPath + fileName);
     } catch (const LinkError& error) {
+        // Said, never deleted: the dry run changes nothing.
         AddLogLine(UnreadableBatchLine(error.message(), batchNumber));
-        return false;
+        checked.verdict = CheckedBatch::Verdict::Unreadable;
+        checked.findings.append(error.message());
+        return checked;
     }
-    const QList<PreflightFinding> findings = hooks_.preflight(store_->StageBatch(inPath + fileName));
+    const QList<PreflightFinding> findings = hooks_.preflight(modules);
     if (findings.isEmpty()) {
         AddLogLine(PreflightMessages::CleanLine(batchNumber));
-        return true;
+        return checked;
     }
     int noGridRows = 0;
     ReportFindings(ui_, log_, batchNumber, findings, noGridRows);
-    return false;
+    checked.verdict = CheckedBatch::Verdict::Problems;
+    for (const PreflightFinding& finding : findings) checked.findings.append(PreflightLine(finding));
+    return checked;
 }
 
 }  // namespace tarvolaqb

@@ -7,6 +7,7 @@
 #include "core/PreflightFinding.h"
 #include "core/UserInterface.h"
 #include "engine/RunStore.h"
+#include "report/CheckRecord.h"
 
 namespace tarvolaqb {
 
@@ -21,19 +22,26 @@ struct CheckHooks {
 // The dry run (tarvolaqb CHECK): every pending batch file, in the order the
 // run takes them, is read and staged and given the pre-flight check. Nothing
 // is registered, posted, written back or moved, and no batch file is
-// deleted; what the run would report instead goes to the background log.
+// deleted; what the run would report instead goes to the background log
+// and to the check's record.
 class CheckRun {
 public:
     using Clock = std::function<QDateTime()>;
 
-    CheckRun(RunStore* store, UserInterface& ui, CheckHooks hooks, QStringList* backgroundLog, Clock clock)
-        : store_(store), ui_(ui), hooks_(std::move(hooks)), log_(backgroundLog), clock_(std::move(clock)) {}
+    CheckRun(RunStore* store, UserInterface& ui, CheckHooks hooks, QStringList* backgroundLog, Clock clock,
+             CheckRecord& record)
+        : store_(store),
+          ui_(ui),
+          hooks_(std::move(hooks)),
+          log_(backgroundLog),
+          clock_(std::move(clock)),
+          record_(record) {}
 
     // True when the mappings are complete and every batch is clean.
     bool CheckBatches();
 
 private:
-    bool CheckBatch(const QString& inPath, const QString& fileName);
+    CheckedBatch CheckBatch(const QString& inPath, const QString& fileName);
     void AddLogLine(const QString& line);
 
     RunStore* store_;
@@ -41,6 +49,7 @@ private:
     CheckHooks hooks_;
     QStringList* log_;
     Clock clock_;
+    CheckRecord& record_;
 };
 
 }  // namespace tarvolaqb

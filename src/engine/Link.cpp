@@ -4,21 +4,19 @@
 #include <QFile>
 #include <cstdio>
 
+#include "alert/AlertMail.h"
 #include "core/LinkError.h"
 #include "core/LogFile.h"
 #include "core/RunHelpers.h"
-#include "engine/BatchRun.h"
-#include "engine/CheckRun.h"
-#include "engine/PostingFlows.h"
+#include "engine/CheckCommand.h"
+#include "engine/ReconcileCommand.h"
+#include "engine/RunCommand.h"
 #include "engine/RunMessages.h"
 #include "engine/StagingRunStore.h"
-#include "engine/UnattendedRun.h"
-#include "gateway/CompanyListQueries.h"
-#include "gateway/RequestChannel.h"
+#include "engine/UndoCommand.h"
 #include "gateway/RequestProcessorFactory.h"
-#include "preflight/PreflightCheck.h"
-#include "report/RunReport.h"
 #include "settings/TableFiles.h"
+#include "store/staging/PostingMemory.h"
 #include "store/staging/StagingDatabase.h"
 
 namespace tarvolaqb {
@@ -131,114 +129,126 @@ bool Link::FormShow() {
     return true;
 }
 
-// The window-less run lives in its own class; the link keeps the entry the
-// background timer calls.
-void Link::SilentTimerTimer() {
-    exitCode_ = UnattendedRun(*this).Run();
+LinkParts Link::Parts() {
+    return LinkParts{settings_, gateway_.get(), runStore_.get(), runStore_ ? staging_.get() : nullptr,
+                     *ui_,      programFolder_, clock_,          BackgroundLog()};
 }
 
-void Link::RecordStopBeforeRun(const QString& why) {
-    lastRun_ = RunRecord();
-    lastRun_.Stop(RunStopCause::Error, why);
+FrameOutcome Link::Perform(Operation& operation) {
+    if (!ui_) throw LinkError(QStringLiteral("The link has no user interface."));
+    const RunGuard guard(runInProgress_);
+    const bool unattended = Background();
+    FrameSetting setting{folderLock_, operationName_, settings_.Options().WaitForOtherRunMinutes, unattended};
+    if (unattended) {
+        setting.startUp = [this] { return FormShow(); };
+        setting.alert = [this](const OperationRecord& record, const QString& reportPath) {
+            SendAlert(record, reportPath);
+        };
+    }
+    setting.parts = [this] { return Parts(); };
+    setting.companyFile = [this] { return KnownCompanyFile(); };
+    const FrameOutcome outcome = OperationFrame(std::move(setting)).Run(operation);
+    if (unattended) exitCode_ = outcome.exitStatus;
+    return outcome;
+}
+
+// The company file of a record the operation did not reach: the settings'
+// (read from their file when the link did not start up).
+QString Link::KnownCompanyFile() const {
+    if (!settings_.Values().CompanyFile.isEmpty()) return settings_.Values().CompanyFile;
+    if (const std::optional<SettingsValues> values = LoadSettingsFile(settings_.SettingsFilePath()))
+        return values->CompanyFile;
+    return {};
+}
+
+// The administrator's alert; a failed send is logged and changes nothing of
+// the operation's outcome.
+void Link::SendAlert(const OperationRecord& record, const QString& reportPath) {
+    QStringList* log = BackgroundLog();
+    AlertSettings alert = settings_.Alert();
+    log->append(alert.problems);
+    if (!alert.Wanted(record.ExitStatus())) return;
+    alert.password = secrets_.Resolve(Secret::AlertPassword, alert.password,
+                                      alert.user.isEmpty() ? SecretNeed::Optional : SecretNeed::Required);
+    const QString problem = SendAlertMail(alert, record, reportPath);
+    if (!problem.isEmpty()) log->append(problem);
+}
+
+void Link::SilentTimerTimer() {
+    if (checkOnly_)
+        CheckBatches();
+    else
+        ProcessBatches();
 }
 
 bool Link::ProcessBatches() {
-    RunGuard guard(runInProgress_);
-    if (!gateway_) throw LinkError(QStringLiteral("The link has no user interface."));
-    const SettingsValues& values = settings_.Values();
-    gateway_->SetPostingOptions({values.UseClass, values.PostPOCreditTax});
-    RunHooks hooks;
-    hooks.inPath = [this] { return settings_.Values().InPath; };
-    hooks.outPath = [this] { return settings_.Values().OutPath; };
-    hooks.cutover = [this] { return settings_.Values().Cutover; };
-    hooks.taxCodesMapped = [this] { return settings_.Mappings().TaxCodesComplete(); };
-    hooks.termsMapped = [this] { return settings_.Mappings().TermsComplete(); };
-    hooks.checkLinkCustomer = [this] { return gateway_->Session().CheckLinkCustomer(); };
-    hooks.loadExistingIds = [this](const RecordedIds& recorded) {
-        gateway_->Bills().LoadExistingBillIDs(recorded.billIds);
-        gateway_->Journals().LoadExistingJournalIDs(recorded.journalIds);
-        return ExistingIds{gateway_->Bills().ExistingBillIds(), gateway_->Journals().ExistingJournalIds()};
-    };
-    hooks.showPendingCount = [this] { settings_.ShowPendingCount(); };
-    hooks.stampLastRun = [this] { settings_.StampLastRun(Now()); };
-    hooks.costCentreOfAccount = [this](const QString& account) { return CostCentreOfAccount(account); };
-    // Read once per run, whatever the number of batches.
-    CompanyListQueries lists(gateway_->Channel());
-    hooks.preflight = PreflightOf(lists);
-    hooks.holdBatchesWithProblems = settings_.Options().HoldBatchesWithProblems;
-    std::optional<PostingFlows> flows;
-    if (runStore_) flows.emplace(*runStore_, *gateway_, settings_.Mappings(), *ui_, programFolder_);
     lastRun_ = RunRecord();
-    lastRun_.companyFile = values.CompanyFile;
-    lastRun_.cutover = values.Cutover;
-    lastRun_.pendingFolder = values.InPath;
-    lastRun_.processedFolder = values.OutPath;
-    lastRun_.postCreditTax = values.PostPOCreditTax;
-    BatchRun run(runStore_.get(), flows ? &*flows : nullptr, *ui_, std::move(hooks), BackgroundLog(), clock_,
-                 &lastRun_);
-    bool completed = false;
-    try {
-        completed = run.ProcessBatches();
-    } catch (const std::exception& error) {
-        const QString text = ErrorText(error);
-        const bool lost = dynamic_cast<const ConnectionNotRestored*>(&error) != nullptr;
-        lastRun_.Stop(lost ? RunStopCause::ConnectionLost : RunStopCause::Error,
-                      text.isEmpty() ? QStringLiteral("a batch table could not be read") : text);
-        WriteRunReport();
-        ui_->RunFinished(lastRun_, lastRunReportPath_);
-        throw;
-    }
+    RunCommand command(lastRun_);
+    const FrameOutcome outcome = Perform(command);
+    lastRunReportPath_ = outcome.reportPath;
     // The report exists before anyone is told about the run.
-    WriteRunReport();
     ui_->RunFinished(lastRun_, lastRunReportPath_);
-    return completed;
-}
-
-// Background_Logs/DDMMYYYY_HHMM.html and .json, beside the background logs
-// (with a suffix when a run of the same minute has one already).
-void Link::WriteRunReport() {
-    if (!lastRun_.ended.isValid()) lastRun_.ended = Now();
-    lastRunReportPath_.clear();
-    try {
-        if (!QDir().mkpath(programFolder_ + QStringLiteral("Background_Logs")))
-            throw LinkError(QStringLiteral("Cannot create the folder %1Background_Logs").arg(programFolder_));
-        QString stem = BackgroundLogPath(lastRun_.ended);
-        stem.chop(4);  // ".log"
-        lastRunReportPath_ = tarvolaqb::WriteRunReport(lastRun_, stem);
-    } catch (const LinkError& error) {
-        ui_->ShowMessage({MessageKind::Warning, error.message(), error.message()});
-    }
-}
-
-// Every cost centre mapped to the account, for hints that name it.
-QString Link::CostCentreOfAccount(const QString& accountName) const {
-    const TextTable& accounts = settings_.Mappings().Accounts();
-    QStringList codes;
-    for (int row = 0; row < accounts.RowCount(); ++row)
-        if (accounts.Value(row, QStringLiteral("QBCode")).compare(accountName, Qt::CaseInsensitive) == 0)
-            codes.append(accounts.Value(row, QStringLiteral("TarvolaCode")));
-    return codes.join(QStringLiteral(", "));
+    if (outcome.stop && !Background()) std::rethrow_exception(outcome.stop);
+    return command.Completed();
 }
 
 bool Link::CheckBatches() {
-    RunGuard guard(runInProgress_);
-    if (!gateway_) throw LinkError(QStringLiteral("The link has no user interface."));
-    CompanyListQueries lists(gateway_->Channel());
-    CheckHooks hooks;
-    hooks.inPath = [this] { return settings_.Values().InPath; };
-    hooks.taxCodesMapped = [this] { return settings_.Mappings().TaxCodesComplete(); };
-    hooks.termsMapped = [this] { return settings_.Mappings().TermsComplete(); };
-    hooks.preflight = PreflightOf(lists);
-    CheckRun run(runStore_.get(), *ui_, std::move(hooks), BackgroundLog(), clock_);
-    return run.CheckBatches();
+    lastCheck_ = CheckRecord();
+    CheckCommand command(lastCheck_);
+    Perform(command);
+    return !lastCheck_.stopped && lastCheck_.Clean();
 }
 
-std::function<QList<PreflightFinding>(const QStringList&)> Link::PreflightOf(CompanyListSource& lists) {
-    return [this, &lists](const QStringList& modules) {
-        const SettingsValues& values = settings_.Values();
-        return CheckBatch(runStore_->CodeUses(modules, values.Cutover), settings_.Mappings(), lists,
-                          PreflightOptions{values.UseClass, values.PostPOCreditTax});
-    };
+void Link::SilentUndo(const UndoRequest& request) {
+    UndoBatch(request);
+}
+
+const UndoRecord& Link::UndoBatch(const UndoRequest& request) {
+    lastUndo_ = UndoRecord();
+    UndoCommand command(lastUndo_, request);
+    lastUndoReportPath_ = Perform(command).reportPath;
+    return lastUndo_;
+}
+
+UndoRecord Link::PreviewUndo(const QString& batchFile) {
+    UndoRequest request;
+    request.batchFile = batchFile;
+    request.batchNumber = BatchNumberFromFileName(batchFile);
+    request.check = true;
+    request.force = true;
+    request.valid = !batchFile.trimmed().isEmpty();
+    // A preview is no operation of its own: no report, no log, no lock of its own.
+    UndoRecord record;
+    UndoCommand command(record, request);
+    record.started = Now();
+    try {
+        const LinkParts parts = Parts();
+        command.CheckRequest(parts);
+        command.Work(parts);
+    } catch (const std::exception& error) {
+        const QString text = ErrorText(error);
+        record.Stop(RunStopCause::Error, text.isEmpty() ? RunMessages::kUnexpectedError : text);
+    }
+    record.ended = Now();
+    return record;
+}
+
+QList<RememberedBatch> Link::RememberedBatches() {
+    if (!runStore_) throw LinkError(RunMessages::kDatabaseNotOpen);
+    return PostingMemory(*staging_).Batches();
+}
+
+void Link::SilentReconcile(const QStringList& arguments) {
+    lastReconcile_ = ReconcileRecord();
+    ReconcileCommand command(lastReconcile_, arguments);
+    lastReconcileReportPath_ = Perform(command).reportPath;
+}
+
+const ReconcileRecord& Link::ReconcilePostings(const ReconcileRange& range) {
+    lastReconcile_ = ReconcileRecord();
+    ReconcileCommand command(lastReconcile_, range);
+    lastReconcileReportPath_ = Perform(command).reportPath;
+    return lastReconcile_;
 }
 
 void Link::LoadSettings() {
@@ -273,32 +283,6 @@ void Link::FormClose() {
     WriteLogsAtClose();
     CloseDatabase();
     folderLock_.Release();
-}
-
-bool Link::TakeProgramFolder(const QString& operation) {
-    const int minutes = settings_.Options().WaitForOtherRunMinutes;
-    const std::optional<FolderHolder> holder = TakeFolderWaiting(
-        folderLock_, operation, minutes, clock_, [this, minutes](const FolderHolder& other) {
-            if (backgroundLog_)
-                backgroundLog_->append(RunMessages::WaitingForFolder(other.Describe(Now()), minutes));
-        });
-    if (!holder) return true;
-    const QString line = RunMessages::FolderBusy(holder->Describe(Now()), FolderBusyConsequence());
-    if (backgroundLog_) backgroundLog_->append(line);
-    lastRun_ = RunRecord();
-    lastRun_.Stop(RunStopCause::FolderBusy, line);
-    if (const std::optional<SettingsValues> values = LoadSettingsFile(settings_.SettingsFilePath()))
-        lastRun_.companyFile = values->CompanyFile;
-    exitCode_ = kFolderBusyExitStatus;
-    if (!checkOnly_ && !UndoMode() && !reconcileOnly_) UnattendedRun(*this).SendAlert(exitCode_);
-    return false;
-}
-
-QString Link::FolderBusyConsequence() const {
-    if (checkOnly_ || undo_ == UndoKind::Check) return QStringLiteral("nothing was checked");
-    if (undo_ == UndoKind::Undo) return QStringLiteral("nothing was undone");
-    if (reconcileOnly_) return QStringLiteral("nothing was compared");
-    return QStringLiteral("nothing was done and the batches stay in Pending");
 }
 
 bool Link::OpenDatabase() {

@@ -12,11 +12,13 @@
 #include "core/RequestProcessor.h"
 #include "core/UserInterface.h"
 #include "engine/FolderLock.h"
+#include "engine/OperationFrame.h"
 #include "engine/ReconcileRun.h"
 #include "engine/RunMode.h"
 #include "engine/RunStore.h"
 #include "engine/UndoRun.h"
 #include "gateway/Gateway.h"
+#include "report/CheckRecord.h"
 #include "report/ReconcileRecord.h"
 #include "report/RunRecord.h"
 #include "report/UndoRecord.h"
@@ -49,41 +51,49 @@ public:
     // The start-up sequence (FormShow). Returns whether the settings were
     // complete, so the interactive face knows which page to open.
     bool FormShow();
-    // The background run (UnattendedRun): start-up, one run, whatever
-    // escaped logged; sets the exit status.
+
+    // The operations. Each goes through the one operation frame (the
+    // program folder held, start and end stamped, a stop recorded, the
+    // report pair written, the log's summary line, the exit status and, in
+    // a window-less link, the alert) and leaves its record below.
+    //
+    // The background run (BACKGROUND; CHECK: the dry run): start-up, then
+    // one run over the pending batches; sets the exit status.
     void SilentTimerTimer();
-    // A stop before any run began (start-up failed): the last run's record says why.
-    void RecordStopBeforeRun(const QString& why);
     // A run started by the user or by the background run. Returns whether it
-    // went through (false: a pre-run check or an error stopped it).
+    // went through (false: a pre-run check or an error stopped it); in the
+    // window the error that stopped it is thrown again for its box.
     bool ProcessBatches();
     // The dry run of CHECK mode: stages and checks every pending batch,
     // changes nothing else. Returns whether everything was clean.
     bool CheckBatches();
     // RECONCILE mode: start-up, then the reconciliation of the range the
-    // arguments after the mode word give; the log lines and exit status come
-    // from LastReconcile().
+    // arguments after the mode word give.
     void SilentReconcile(const QStringList& arguments);
     // Reads every posting of the range back from the company file and
-    // compares; changes nothing. Writes the report beside the logs. A check
-    // that cannot run is a stopped record, never an exception.
+    // compares; changes nothing.
     const ReconcileRecord& ReconcilePostings(const ReconcileRange& range);
-    const ReconcileRecord& LastReconcile() const { return lastReconcile_; }
-    QString LastReconcileReportPath() const { return lastReconcileReportPath_; }
     // UNDO mode: start-up, then one batch taken back out of the company file
-    // (or, UNDO ... CHECK, what would be); its log lines, report and exit
-    // status come from LastUndo().
+    // (or, UNDO ... CHECK, what would be).
     void SilentUndo(const UndoRequest& request);
-    // The undo asked for in the window, once started up: the same undo, its
-    // report beside the logs (an undo that cannot run is a stopped record).
+    // The undo asked for in the window, once started up.
     const UndoRecord& UndoBatch(const UndoRequest& request);
     // What an undo of the batch file would do, as UNDO <file> CHECK FORCE
     // finds it, without a report: the window's preview (postings whose
     // company file was not recorded are counted, for the confirmation to
     // name). Changes nothing.
     UndoRecord PreviewUndo(const QString& batchFile);
+
+    // The records of the last operations and their HTML reports (empty
+    // before the first, or when it could not be written).
+    const RunRecord& LastRun() const { return lastRun_; }
+    QString LastRunReportPath() const { return lastRunReportPath_; }
+    const CheckRecord& LastCheck() const { return lastCheck_; }
     const UndoRecord& LastUndo() const { return lastUndo_; }
     QString LastUndoReportPath() const { return lastUndoReportPath_; }
+    const ReconcileRecord& LastReconcile() const { return lastReconcile_; }
+    QString LastReconcileReportPath() const { return lastReconcileReportPath_; }
+
     // Every batch the link remembers or registered, newest first; those posted
     // before it remembered their postings are marked so (they cannot be undone).
     QList<RememberedBatch> RememberedBatches();
@@ -91,12 +101,9 @@ public:
     // go. Never throws; a log that cannot be written is reported on standard error.
     void FormClose();
 
-    // A window-less operation takes the program folder before anything else,
-    // waiting for another link's work as [Link] WaitForOtherRunMinutes
-    // allows. False when the wait ran out: the log says who held the folder,
-    // the exit status is 5, a run's record is stopped so and its alert sent;
-    // nothing else was touched.
-    bool TakeProgramFolder(const QString& operation);
+    // How the program folder's lock names a window-less operation to another
+    // link: its command line, mode word in capitals ("UNDO 1001").
+    void SetOperationName(const QString& name) { operationName_ = name; }
     // The window takes it for each of its operations and lets it go after.
     FolderLock& ProgramFolderLock() { return folderLock_; }
     // The window keeps the staging database open only while it holds the
@@ -137,18 +144,11 @@ public:
     bool ReconcileOnly() const { return reconcileOnly_; }
     bool UndoMode() const { return undo_ != UndoKind::None; }
     bool RunInProgress() const { return runInProgress_; }
-    // Exit status for schedulers: 0 after a run in which every batch
-    // succeeded, 1 when start-up or the run was stopped, 2 when the background
-    // log could not be written, 3 when the run completed but a batch failed,
-    // was left in Pending (unreadable, or held by its pre-flight problems) or
-    // the Pending folder could not be read. CHECK: 3 when any problem was found.
-    // UNDO: 0 everything undone, 3 anything left, 1 an unknown batch or a stop.
+    // Exit status for schedulers: the last window-less operation's record
+    // gives it (0 all done, 1 stopped, 3 done with failures, 4 control totals
+    // differ, 5 another link held the folder), 2 when the background log
+    // could not be written.
     int ExitCode() const { return exitCode_; }
-
-    // What the last run did, and the HTML report written for it (empty before
-    // the first run, or when it could not be written).
-    const RunRecord& LastRun() const { return lastRun_; }
-    QString LastRunReportPath() const { return lastRunReportPath_; }
 
     // The background log; only in background mode.
     QStringList* BackgroundLog() { return backgroundLog_ ? &*backgroundLog_ : nullptr; }
@@ -166,20 +166,16 @@ public:
     QString BackgroundLogPath(const QDateTime& at) const;
 
 private:
-    // The pre-flight check of the staged batch against these company lists.
-    std::function<QList<PreflightFinding>(const QStringList&)> PreflightOf(CompanyListSource& lists);
+    // Carries the operation out in the frame; the exit status of a
+    // window-less link is its record's.
+    FrameOutcome Perform(Operation& operation);
+    LinkParts Parts();
+    QString KnownCompanyFile() const;
+    void SendAlert(const OperationRecord& record, const QString& reportPath);
     void WriteLogsAtClose();
-    void WriteRunReport();
-    void RunReconcile(const std::function<ReconcileRange()>& range);
-    void WriteReconcileReport();
-    UndoRecord RecordUndo(const UndoRequest& request);
-    void RunUndo(const UndoRequest& request, UndoRecord& record);
-    void WriteUndoReport();
-    QString CostCentreOfAccount(const QString& accountName) const;
     void ConnectApplySteps();
     void OpenCompanySession(const QString& companyFile, bool remote);
     void ReportUpgradeNotes();
-    QString FolderBusyConsequence() const;
 
     QString programFolder_;
     FolderLock folderLock_;
@@ -194,15 +190,17 @@ private:
     bool runInProgress_ = false;
     bool checkOnly_ = false;
     bool reconcileOnly_ = false;
-    ReconcileRecord lastReconcile_;
-    QString lastReconcileReportPath_;
     enum class UndoKind { None, Undo, Check } undo_ = UndoKind::None;
-    UndoRecord lastUndo_;
-    QString lastUndoReportPath_;
+    QString operationName_ = QStringLiteral("the window");
     bool closed_ = false;
     int exitCode_ = 0;
     RunRecord lastRun_;
     QString lastRunReportPath_;
+    CheckRecord lastCheck_;
+    UndoRecord lastUndo_;
+    QString lastUndoReportPath_;
+    ReconcileRecord lastReconcile_;
+    QString lastReconcileReportPath_;
     std::unique_ptr<RequestProcessor> processor_;
     SettingsStore settings_;
     CompanySession::Pause sessionPause_;

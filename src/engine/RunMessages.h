@@ -16,6 +16,10 @@ inline const QString kProcessingCompleted = QStringLiteral("Processing Completed
 inline const QString kNothingProcessed = QStringLiteral("No accounting batch files were processed");
 inline const QString kLoadingBatch = QStringLiteral("Loading data from batch file...");
 inline const QString kLoadingValidation = QStringLiteral("Loading validation data...");
+// The stops every operation words alike.
+inline const QString kSettingsIncomplete = QStringLiteral("The settings are not complete.");
+inline const QString kDatabaseNotOpen = QStringLiteral("The accounting link database is not open.");
+inline const QString kUnexpectedError = QStringLiteral("an unexpected error");
 
 // Date and time as the log shows them: regional short date, a blank, long time.
 QString LogDateTime(const QDateTime& at);

@@ -16,9 +16,7 @@ void BusyWait::SetPause(Pause pause) {
 
 void BusyWait::WaitOrGiveUp(const ProcessorBusy& busy, int& waitedSeconds) {
     const QString gaveUp =
-        QStringLiteral(
-            "Reckon could not take the link's request: %1 Nothing more was sent to Reckon; the "
-            "batches not yet posted stay in Pending.")
+        QStringLiteral("Reckon could not take the link's request: %1 Nothing more was sent to Reckon.")
             .arg(busy.message());
     if (settings_.minutes <= 0) throw ProcessorBusy(gaveUp);
     if (!ui_.IsBackground()) {
@@ -33,7 +31,7 @@ void BusyWait::WaitOrGiveUp(const ProcessorBusy& busy, int& waitedSeconds) {
     const int interval = std::max(1, settings_.intervalSeconds);
     if (waitedSeconds + interval > settings_.minutes * 60)
         throw ProcessorBusy(QStringLiteral("Reckon stayed busy for %1 minutes: %2 Nothing more was sent to "
-                                           "Reckon; the batches not yet posted stay in Pending.")
+                                           "Reckon.")
                                 .arg(settings_.minutes)
                                 .arg(busy.message()));
     const QString line =

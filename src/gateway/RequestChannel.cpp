@@ -101,9 +101,8 @@ void RequestChannel::Reconnect(const ConnectionLost& lost) {
         // The session went with the connection: there is nothing to end.
         sessionTicket_.clear();
         notRestored_ = QStringLiteral(
-                           "The connection to QuickBooks was lost and could not be opened again (%1 %2) The "
-                           "run stopped: the batch being posted and the ones after it stay in Pending, and "
-                           "the next run first checks in Reckon what was on its way.")
+                           "The connection to QuickBooks was lost and could not be opened again (%1 %2) "
+                           "Nothing more was sent to Reckon.")
                            .arg(lost.message(), why);
         return ConnectionNotRestored(notRestored_);
     };

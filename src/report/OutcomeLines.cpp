@@ -2,7 +2,9 @@
 
 #include "report/DifferenceText.h"
 
-namespace tarvolaqb::OutcomeLines {
+namespace tarvolaqb {
+
+namespace OutcomeLines {
 
 namespace {
 
@@ -52,10 +54,12 @@ QStringList BatchLines(const BatchOutcome& batch, bool postCreditTax) {
     return lines;
 }
 
-QString Summary(const RunRecord& record) {
-    QString line = QStringLiteral("Run ") + record.OutcomeText();
-    if (record.stopped && !record.stopReason.isEmpty())
-        line += QStringLiteral(" (") + record.stopReason + QLatin1Char(')');
+}  // namespace OutcomeLines
+
+QString RunRecord::Summary() const {
+    const RunRecord& record = *this;
+    QString line = record.stopped ? StoppedSummary() + QLatin1Char(';')
+                                  : QStringLiteral("Run ") + record.OutcomeText() + QLatin1Char(':');
     int posted = 0, alreadyThere = 0, rejected = 0, rows = 0;
     for (const BatchOutcome& batch : record.batches) {
         posted += batch.Posted();
@@ -63,13 +67,13 @@ QString Summary(const RunRecord& record) {
         rejected += batch.Rejected();
         rows += batch.RowsRejected();
     }
-    line += QStringLiteral(": %1 %2: %3 succeeded, %4 failed, %5 left in Pending; ")
+    line += QStringLiteral(" %1 %2: %3 succeeded, %4 failed, %5 left in Pending; ")
                 .arg(record.batches.size())
                 .arg(record.batches.size() == 1 ? QStringLiteral("batch") : QStringLiteral("batches"))
                 .arg(record.Count(BatchStatus::Succeeded))
                 .arg(record.Count(BatchStatus::Failed))
                 .arg(record.Count(BatchStatus::LeftInPending)) +
-            Counts(posted, alreadyThere, rejected, rows);
+            OutcomeLines::Counts(posted, alreadyThere, rejected, rows);
     int differing = 0;
     for (const BatchOutcome& batch : record.batches)
         for (const ModuleOutcome& module : batch.modules)
@@ -84,4 +88,18 @@ QString Summary(const RunRecord& record) {
     return line;
 }
 
-}  // namespace tarvolaqb::OutcomeLines
+QStringList RunRecord::AlertLines() const {
+    QStringList lines = problems;
+    for (const BatchOutcome& batch : batches) {
+        lines.append(QString());
+        lines.append(OutcomeLines::BatchLines(batch, postCreditTax));
+        lines.append(batch.problems);
+        for (const RejectedEntry& row : batch.rejectedRows)
+            lines.append(QStringLiteral("  %1 %2 row %3: %4\n    What to do: %5")
+                             .arg(row.caption, row.key, QString::number(row.sysUniqueId, 'f', 0), row.message,
+                                  row.hint));
+    }
+    return lines;
+}
+
+}  // namespace tarvolaqb

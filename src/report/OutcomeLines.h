@@ -19,8 +19,6 @@ QString RejectedPosting(const QString& caption, const QString& key, const QStrin
 // The debit and credit totals of one module side by side: "debit: ERP rows
 // 12,345.67 = sent and accepted by Reckon 12,300.17 + rejected 45.50; credit: ...".
 QString ControlTotals(const ModuleOutcome& module);
-// The last line of the run.
-QString Summary(const RunRecord& record);
 
 }  // namespace OutcomeLines
 

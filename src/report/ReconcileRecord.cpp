@@ -106,14 +106,21 @@ int ReconcileRecord::BeforeMemory() const {
     return count;
 }
 
+QString ReconcileRecord::OutcomeText() const {
+    if (stopped) return QStringLiteral("stopped");
+    if (Differences() > 0) return QStringLiteral("completed with differences");
+    return Count(ReconcileStatus::CouldNotCheck) > 0 ? QStringLiteral("completed, some postings not checked")
+                                                     : QStringLiteral("completed");
+}
+
 int ReconcileRecord::ExitStatus() const {
-    if (stopped) return 1;
+    if (stopped) return StoppedExitStatus();
     if (Differences() > 0) return 3;
     return Count(ReconcileStatus::CouldNotCheck) > 0 ? 1 : 0;
 }
 
 QString ReconcileRecord::Summary() const {
-    if (stopped) return QStringLiteral("Reconciliation could not run: ") + stopReason;
+    if (stopped) return StoppedSummary();
     const QString range = from.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" to ") +
                           to.toString(QStringLiteral("yyyy-MM-dd"));
     QString text = QStringLiteral(
@@ -170,7 +177,6 @@ QStringList ReconcileRecord::LogLines() const {
         lines << QStringLiteral(
                      "Not in the company file: %1 (posted before the link remembered amounts; date unknown)")
                      .arg(posting);
-    lines << Summary();
     return lines;
 }
 

@@ -78,14 +78,9 @@ struct ReconcileGroup {
 // One month-end reconciliation: every posting in the date range and what the
 // company file answered about it. The log lines, the report and the exit
 // status are made from it.
-struct ReconcileRecord {
-    QDateTime started;
-    QDateTime ended;
-    QString companyFile;
+struct ReconcileRecord : OperationRecord {
     QDate from;
     QDate to;
-    bool stopped = false;
-    QString stopReason;
     bool linesRefused = false;  // the package refused IncludeLineItems: totals and versions alone
     int queries = 0;
     QList<ReconciledPosting> postings;
@@ -104,12 +99,20 @@ struct ReconcileRecord {
     int Count(ReconcileStatus status) const;
     int Differences() const;
     int BeforeMemory() const;
+    QString Title() const override { return QStringLiteral("Reconciliation"); }
+    QString Noun() const override { return QStringLiteral("reconciliation"); }
+    QString FileSuffix() const override { return QStringLiteral("_reconcile"); }
+    // "completed", "completed with differences", "completed, some postings not checked", "stopped".
+    QString OutcomeText() const override;
     // 1 when the check could not run (or some postings could not be checked
-    // and nothing differs), 3 when anything differs, 0 when everything matches.
-    int ExitStatus() const;
-    // The log: one line per difference (module, key, batch), then the summary.
-    QStringList LogLines() const;
-    QString Summary() const;
+    // and nothing differs), 3 when anything differs, 0 when everything
+    // matches, 5 the folder was busy.
+    int ExitStatus() const override;
+    // The log: one line per difference (module, key, batch).
+    QStringList LogLines() const override;
+    QString Summary() const override;
+    QByteArray ReportJson() const override;
+    QByteArray ReportHtml() const override;
 };
 
 // What a check without the transactions' lines could and could not compare.

@@ -13,8 +13,4 @@ QByteArray ReconcileReportJson(const ReconcileRecord& record);
 // nothing fetched) that prints well.
 QByteArray ReconcileReportHtml(const ReconcileRecord& record);
 
-// Writes stem + ".html" and stem + ".json", each replaced atomically. Returns
-// the HTML file's path; throws LinkError naming the file that cannot be written.
-QString WriteReconcileReport(const ReconcileRecord& record, const QString& stem);
-
 }  // namespace tarvolaqb

@@ -14,19 +14,22 @@ bool Differ(double a, double b) {
     return FormatMoney(a) != FormatMoney(b);
 }
 
+QString OutcomeClass(const ReconcileRecord& record) {
+    if (record.stopped) return QStringLiteral("stopped");
+    return record.ExitStatus() == 0 ? QStringLiteral("succeeded") : QStringLiteral("failed");
+}
+
 QString Verdict(const ReconcileRecord& record) {
-    if (record.stopped)
-        return QStringLiteral("<p class=\"outcome stopped\">The check could not run: %1</p>")
-            .arg(E(record.stopReason));
+    if (record.stopped) return QStringLiteral("<p>The check could not run: %1</p>").arg(E(record.stopReason));
     if (const int differences = record.Differences(); differences > 0)
-        return QStringLiteral("<p class=\"outcome failed\">%1 from what the link posted</p>")
+        return QStringLiteral("<p class=\"flag\">%1 from what the link posted</p>")
             .arg(differences == 1 ? QStringLiteral("1 posting differs")
                                   : QStringLiteral("%1 postings differ").arg(differences));
     if (const int unchecked = record.Count(ReconcileStatus::CouldNotCheck); unchecked > 0)
-        return QStringLiteral("<p class=\"outcome failed\">%1 not be checked</p>")
+        return QStringLiteral("<p class=\"flag\">%1 not be checked</p>")
             .arg(unchecked == 1 ? QStringLiteral("1 posting could")
                                 : QStringLiteral("%1 postings could").arg(unchecked));
-    return QStringLiteral("<p class=\"outcome succeeded\">The company file holds what the link posted</p>");
+    return QStringLiteral("<p>The company file holds what the link posted</p>");
 }
 
 QString GroupsTable(const ReconcileRecord& record) {
@@ -102,19 +105,15 @@ QString LeftAside(const ReconcileRecord& record) {
 }  // namespace
 
 QByteArray ReconcileReportHtml(const ReconcileRecord& record) {
-    QString html = QStringLiteral(
-                       "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
-                       "<title>Reconciliation %1 to %2</title><style>%3</style></head><body>")
-                       .arg(record.from.toString(Qt::ISODate), record.to.toString(Qt::ISODate),
-                            QString::fromLatin1(kReportStyle));
+    const QString title = QStringLiteral("Tarvola - Reckon reconciliation %1 to %2")
+                              .arg(record.from.toString(Qt::ISODate), record.to.toString(Qt::ISODate));
+    QString html = PageHead(
+        record, title, OutcomeClass(record),
+        {{QStringLiteral("Transaction dates"),
+          record.from.toString(Qt::ISODate) + QStringLiteral(" to ") + record.to.toString(Qt::ISODate)},
+         {QStringLiteral("Queries sent"), QString::number(record.queries)}});
     html +=
-        QStringLiteral("<h1>Does the company file still hold what the link posted?</h1>") + Verdict(record);
-    html += QStringLiteral(
-                "<dl><dt>Transaction dates</dt><dd>%1 to %2</dd><dt>Company file</dt><dd>%3</dd>"
-                "<dt>Checked</dt><dd>%4</dd><dt>Queries sent</dt><dd>%5</dd></dl>")
-                .arg(record.from.toString(Qt::ISODate), record.to.toString(Qt::ISODate),
-                     E(record.companyFile), record.ended.toString(QStringLiteral("yyyy-MM-dd HH:mm")))
-                .arg(record.queries);
+        QStringLiteral("<h2>Does the company file still hold what the link posted?</h2>") + Verdict(record);
     html += QStringLiteral(
         "<p>Each posting the link remembers is read back from the company file by its "
         "transaction id and compared with what the link sent. Debits and credits are each transaction's own "
@@ -141,8 +140,8 @@ QByteArray ReconcileReportHtml(const ReconcileRecord& record) {
     return (html + QStringLiteral("</body></html>\n")).toUtf8();
 }
 
-QString WriteReconcileReport(const ReconcileRecord& record, const QString& stem) {
-    return WriteReportFiles(stem, ReconcileReportJson(record), ReconcileReportHtml(record));
+QByteArray ReconcileRecord::ReportHtml() const {
+    return ReconcileReportHtml(*this);
 }
 
 }  // namespace tarvolaqb

@@ -3,14 +3,15 @@
 #include <QJsonObject>
 
 #include "report/ReconcileReport.h"
+#include "report/ReportPage.h"
 
 namespace tarvolaqb {
 
 namespace {
 
 QJsonObject AmountsJson(const Amounts& amounts) {
-    return {{QStringLiteral("debit"), FormatMoney(amounts.debit)},
-            {QStringLiteral("credit"), FormatMoney(amounts.credit)}};
+    return {{QStringLiteral("debit"), JsonMoney(amounts.debit)},
+            {QStringLiteral("credit"), JsonMoney(amounts.credit)}};
 }
 
 QJsonObject GroupJson(const ReconcileGroup& group) {
@@ -26,9 +27,9 @@ QJsonObject GroupJson(const ReconcileGroup& group) {
                      {QStringLiteral("posted"), AmountsJson(group.posted)},
                      {QStringLiteral("companyFile"), AmountsJson(group.now)},
                      {QStringLiteral("gstInCompanyFile"),
-                      group.gstKnown ? QJsonValue(FormatMoney(group.gstNow)) : QJsonValue()}};
+                      group.gstKnown ? QJsonValue(JsonMoney(group.gstNow)) : QJsonValue()}};
     if (group.payables) {
-        json.insert(QStringLiteral("payablesInCompanyFile"), FormatMoney(group.payablesNow));
+        json.insert(QStringLiteral("payablesInCompanyFile"), JsonMoney(group.payablesNow));
     }
     return json;
 }
@@ -68,29 +69,29 @@ QByteArray ReconcileReportJson(const ReconcileRecord& record) {
         else if (posting.status != ReconcileStatus::Matches)
             differences.append(PostingJson(posting));
     }
-    const QJsonObject json{
-        {QStringLiteral("started"), record.started.toString(Qt::ISODate)},
-        {QStringLiteral("ended"), record.ended.toString(Qt::ISODate)},
-        {QStringLiteral("companyFile"), record.companyFile},
-        {QStringLiteral("from"), record.from.toString(Qt::ISODate)},
-        {QStringLiteral("to"), record.to.toString(Qt::ISODate)},
-        {QStringLiteral("stopped"), record.stopped},
-        {QStringLiteral("stopReason"), record.stopReason},
-        {QStringLiteral("exitStatus"), record.ExitStatus()},
-        {QStringLiteral("linesRefused"), record.linesRefused},
-        {QStringLiteral("queries"), record.queries},
-        {QStringLiteral("postings"), record.postings.size()},
-        {QStringLiteral("differences"), record.Differences()},
-        {QStringLiteral("beforeMemory"), record.BeforeMemory()},
-        {QStringLiteral("beforeMemoryNotFound"), QJsonArray::fromStringList(record.beforeMemoryMissing)},
-        {QStringLiteral("beforeMemoryUnchecked"), record.beforeMemoryUnchecked},
-        {QStringLiteral("otherCompanyFile"), record.otherCompanyFile},
-        {QStringLiteral("companyNotRecorded"), record.companyNotRecorded},
-        {QStringLiteral("forced"), record.forced},
-        {QStringLiteral("modules"), groups},
-        {QStringLiteral("notMatching"), differences},
-        {QStringLiteral("undone"), undone}};
+    QJsonObject json = record.FrameJson();
+    json.insert(QStringLiteral("operation"), record.Noun());
+    json.insert(QStringLiteral("from"), record.from.toString(Qt::ISODate));
+    json.insert(QStringLiteral("to"), record.to.toString(Qt::ISODate));
+    json.insert(QStringLiteral("linesRefused"), record.linesRefused);
+    json.insert(QStringLiteral("queries"), record.queries);
+    json.insert(QStringLiteral("postings"), record.postings.size());
+    json.insert(QStringLiteral("differences"), record.Differences());
+    json.insert(QStringLiteral("beforeMemory"), record.BeforeMemory());
+    json.insert(QStringLiteral("beforeMemoryNotFound"),
+                QJsonArray::fromStringList(record.beforeMemoryMissing));
+    json.insert(QStringLiteral("beforeMemoryUnchecked"), record.beforeMemoryUnchecked);
+    json.insert(QStringLiteral("otherCompanyFile"), record.otherCompanyFile);
+    json.insert(QStringLiteral("companyNotRecorded"), record.companyNotRecorded);
+    json.insert(QStringLiteral("forced"), record.forced);
+    json.insert(QStringLiteral("modules"), groups);
+    json.insert(QStringLiteral("notMatching"), differences);
+    json.insert(QStringLiteral("undone"), undone);
     return QJsonDocument(json).toJson(QJsonDocument::Indented);
+}
+
+QByteArray ReconcileRecord::ReportJson() const {
+    return ReconcileReportJson(*this);
 }
 
 }  // namespace tarvolaqb

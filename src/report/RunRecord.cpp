@@ -104,12 +104,6 @@ bool BatchOutcome::ControlTotalsDiffer() const {
     return false;
 }
 
-void RunRecord::Stop(RunStopCause cause, const QString& reason) {
-    stopped = true;
-    stopCause = cause;
-    stopReason = reason;
-}
-
 int RunRecord::Count(BatchStatus status) const {
     int count = 0;
     for (const BatchOutcome& batch : batches)
@@ -138,34 +132,9 @@ QString RunRecord::OutcomeText() const {
 // the books differ from the ERP, and a scheduler's script must be able to
 // tell that from a clean run and from a failed batch.
 int RunRecord::ExitStatus() const {
-    if (stopped) return stopCause == RunStopCause::FolderBusy ? kFolderBusyExitStatus : 1;
+    if (stopped) return StoppedExitStatus();
     if (!AllSucceeded()) return 3;
     return ControlTotalsDiffer() ? 4 : 0;
-}
-
-namespace {
-
-const std::array<std::pair<RunStopCause, const char*>, 6> kStopCauses{{
-    {RunStopCause::None, ""},
-    {RunStopCause::PreRunCheck, "pre-run check"},
-    {RunStopCause::OpenMapping, "open mapping"},
-    {RunStopCause::ConnectionLost, "connection lost"},
-    {RunStopCause::Error, "error"},
-    {RunStopCause::FolderBusy, "folder busy"},
-}};
-
-}  // namespace
-
-QString StopCauseText(RunStopCause cause) {
-    for (const auto& [value, text] : kStopCauses)
-        if (value == cause) return QString::fromLatin1(text);
-    return {};
-}
-
-RunStopCause StopCauseFromText(const QString& text) {
-    for (const auto& [value, name] : kStopCauses)
-        if (text == QLatin1String(name)) return value;
-    return RunStopCause::Error;
 }
 
 QString FormatMoney(double amount) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "report/OperationRecord.h"
+
 namespace tarvolaqb {
 
 // Debit and credit totals of a set of postings, in the company's currency.
@@ -103,20 +105,6 @@ struct RejectedEntry {
 
 enum class BatchStatus { Succeeded, Failed, LeftInPending };
 
-// The exit status of an operation that did not start because another link
-// held the program folder for longer than it would wait.
-constexpr int kFolderBusyExitStatus = 5;
-
-// Why a run ended before it had taken every pending batch.
-enum class RunStopCause {
-    None,
-    PreRunCheck,     // a mapping or the link customer is missing: nothing was taken
-    OpenMapping,     // the user left a batch to mend its mappings; later batches were not taken
-    ConnectionLost,  // the company file could no longer be reached
-    Error,           // an error of the link or of a batch table
-    FolderBusy,      // another link worked in the program folder for longer than the run would wait
-};
-
 struct BatchOutcome {
     QString batchNumber;
     QString fileName;
@@ -145,10 +133,7 @@ struct BatchOutcome {
 
 // Everything one run did, gathered once while it runs; the log lines, the
 // exit status, the run report and the alert are all made from it.
-struct RunRecord {
-    QDateTime started;
-    QDateTime ended;
-    QString companyFile;
+struct RunRecord : OperationRecord {
     QDate cutover;
     QString pendingFolder;
     QString processedFolder;
@@ -158,9 +143,6 @@ struct RunRecord {
     QStringList problems;
     // Findings of checks made before or around the run, shown in the report.
     QStringList findings;
-    bool stopped = false;  // the run ended early (stopCause says why)
-    RunStopCause stopCause = RunStopCause::None;
-    QString stopReason;
     // The pending batch files the run did not reach because it stopped, and
     // the copies of batches already processed it set aside unread (each
     // named with where it went: "X.dat: already processed: set aside as ...").
@@ -168,29 +150,32 @@ struct RunRecord {
     // The run's "Reckon 2015 R2 and later" setting: supplier credits carry their GST.
     bool postCreditTax = true;
 
-    // Marks the run stopped early, for that cause and in those words.
-    void Stop(RunStopCause cause, const QString& reason);
-
     int Count(BatchStatus status) const;
     // Every batch succeeded and nothing was left unread or unreported.
     bool AllSucceeded() const;
     // Some batch's control totals do not balance: Reckon holds other money
     // than the ERP sent.
     bool ControlTotalsDiffer() const;
+
+    QString Title() const override { return QStringLiteral("Run"); }
+    QString Noun() const override { return QStringLiteral("run"); }
+    QString FileSuffix() const override { return {}; }
     // The outcome in a few words: "completed", "completed with differences",
     // "completed with failures", "stopped".
-    QString OutcomeText() const;
+    QString OutcomeText() const override;
     // For schedulers: 0 every batch succeeded, 1 stopped, 3 completed with a
     // failed batch, a batch left in Pending or a folder that could not be
     // read, 4 every batch succeeded but control totals differ, 5 not started
     // because another link held the program folder.
-    int ExitStatus() const;
+    int ExitStatus() const override;
+    // "Run completed: 2 batches: ..." (the batches' own lines are logged as
+    // the run goes).
+    QString Summary() const override;
+    QByteArray ReportJson() const override;
+    QByteArray ReportHtml() const override;
+    // Every batch's outcome and its rejected rows with what to do.
+    QStringList AlertLines() const override;
 };
-
-// The cause as monitoring tools read it: "", "pre-run check", "open mapping",
-// "connection lost", "error", "folder busy".
-QString StopCauseText(RunStopCause cause);
-RunStopCause StopCauseFromText(const QString& text);
 
 // An amount as accountants read it: thousands separated, two decimals.
 QString FormatMoney(double amount);

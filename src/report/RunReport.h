@@ -13,12 +13,6 @@ QByteArray RunReportJson(const RunRecord& record);
 // outside asset) that prints well.
 QByteArray RunReportHtml(const RunRecord& record);
 
-// Writes stem + ".html" and stem + ".json", each written atomically. A stem
-// an earlier run's report holds already gets a suffix ("_2", "_3", ...): a
-// report is never replaced. Returns the HTML file's path; throws LinkError
-// naming the file that cannot be written.
-QString WriteRunReport(const RunRecord& record, const QString& stem);
-
 // The run record as its JSON report keeps it: the run's times, its stop, the
 // batches with their status, problems, result file and module counts.
 RunRecord RunRecordFromJson(const QByteArray& json);

@@ -1,8 +1,5 @@
-#include <QFile>
-#include <QSaveFile>
 #include <array>
 
-#include "core/LinkError.h"
 #include "core/ModuleCatalogue.h"
 #include "report/DifferenceText.h"
 #include "report/OutcomeLines.h"
@@ -10,45 +7,6 @@
 #include "report/RunReport.h"
 
 namespace tarvolaqb {
-
-// Screen and print in one sheet; rows are never split across pages.
-const char* const kReportStyle = R"(
-body{font-family:"DejaVu Sans",Arial,sans-serif;font-size:10pt;color:#111;margin:1.5em;max-width:60em}
-h1{font-size:15pt;margin:0 0 .3em}h2{font-size:12pt;margin:1.4em 0 .4em;border-bottom:1px solid #999}
-table{border-collapse:collapse;width:100%;margin:.3em 0 .8em}
-th,td{border:1px solid #bbb;padding:.25em .45em;text-align:left;vertical-align:top}
-th{background:#eee}td.n{text-align:right;white-space:nowrap}
-.outcome{font-weight:bold;padding:.3em .6em;display:inline-block;border:2px solid}
-.succeeded{color:#14532d;border-color:#14532d}.failed,.stopped{color:#991b1b;border-color:#991b1b}
-.pending,.with-failures{color:#92400e;border-color:#92400e}
-.flag{color:#991b1b;font-weight:bold}.hint{background:#fffbe6}
-dl{display:grid;grid-template-columns:max-content auto;gap:.2em 1em;margin:.5em 0}dt{font-weight:bold}dd{margin:0}
-@media print{body{margin:0;max-width:none;font-size:9pt}tr,li{page-break-inside:avoid}h2{page-break-after:avoid}
-.outcome{border-width:1px}}
-)";
-
-QString E(const QString& text) {
-    return text.toHtmlEscaped();
-}
-
-QString Cell(const QString& text, bool number) {
-    return (number ? QStringLiteral("<td class=\"n\">") : QStringLiteral("<td>")) + E(text) +
-           QStringLiteral("</td>");
-}
-
-QString List(const QStringList& items) {
-    if (items.isEmpty()) return {};
-    QString html = QStringLiteral("<ul>");
-    for (const QString& item : items) html += QStringLiteral("<li>") + E(item) + QStringLiteral("</li>");
-    return html + QStringLiteral("</ul>");
-}
-
-void WriteReportFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()))
-        throw LinkError(
-            QStringLiteral("The run report %1 could not be written: %2").arg(path, file.errorString()));
-}
 
 namespace {
 
@@ -198,25 +156,12 @@ QString BatchSection(const BatchOutcome& batch, bool postCreditTax) {
 QByteArray RunReportHtml(const RunRecord& record) {
     const QString title = QStringLiteral("Tarvola - Reckon run report ") +
                           record.started.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-    QString html =
-        QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>") +
-        E(title) + QStringLiteral("</title><style>") + QLatin1String(kReportStyle) +
-        QStringLiteral("</style></head><body>");
-    html += QStringLiteral("<h1>") + E(title) + QStringLiteral("</h1><p class=\"outcome ") +
-            RunClass(record) + QStringLiteral("\">") + E(OutcomeLines::Summary(record)) +
-            QStringLiteral("</p>");
-    html += QStringLiteral("<dl><dt>Started</dt><dd>") +
-            E(record.started.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))) +
-            QStringLiteral("</dd><dt>Ended</dt><dd>") +
-            E(record.ended.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))) +
-            QStringLiteral("</dd><dt>Company file</dt><dd>") + E(record.companyFile) +
-            QStringLiteral("</dd><dt>Cutover</dt><dd>") +
-            E(record.cutover.isValid() ? record.cutover.toString(QStringLiteral("dd/MM/yyyy"))
-                                       : QStringLiteral("none")) +
-            QStringLiteral("</dd><dt>Pending folder</dt><dd>") + E(record.pendingFolder) +
-            QStringLiteral("</dd><dt>Processed folder</dt><dd>") + E(record.processedFolder) +
-            QStringLiteral("</dd><dt>Exit status</dt><dd>") + QString::number(record.ExitStatus()) +
-            QStringLiteral("</dd></dl>");
+    QString html = PageHead(record, title, RunClass(record),
+                            {{QStringLiteral("Cutover"),
+                              record.cutover.isValid() ? record.cutover.toString(QStringLiteral("dd/MM/yyyy"))
+                                                       : QStringLiteral("none")},
+                             {QStringLiteral("Pending folder"), record.pendingFolder},
+                             {QStringLiteral("Processed folder"), record.processedFolder}});
     if (!record.problems.isEmpty()) html += QStringLiteral("<h2>Problems</h2>") + List(record.problems);
     if (!record.findings.isEmpty()) html += QStringLiteral("<h2>Findings</h2>") + List(record.findings);
     if (!record.notTaken.isEmpty())
@@ -229,22 +174,8 @@ QByteArray RunReportHtml(const RunRecord& record) {
     return html.toUtf8();
 }
 
-// A report is never replaced: a stem already taken (two runs in one minute)
-// gets a suffix.
-QString WriteReportFiles(const QString& stem, const QByteArray& json, const QByteArray& html) {
-    QString free = stem;
-    for (int suffix = 2;
-         QFile::exists(free + QStringLiteral(".json")) || QFile::exists(free + QStringLiteral(".html"));
-         ++suffix)
-        free = stem + QStringLiteral("_%1").arg(suffix);
-    WriteReportFile(free + QStringLiteral(".json"), json);
-    const QString htmlPath = free + QStringLiteral(".html");
-    WriteReportFile(htmlPath, html);
-    return htmlPath;
-}
-
-QString WriteRunReport(const RunRecord& record, const QString& stem) {
-    return WriteReportFiles(stem, RunReportJson(record), RunReportHtml(record));
+QByteArray RunRecord::ReportHtml() const {
+    return RunReportHtml(*this);
 }
 
 }  // namespace tarvolaqb

@@ -8,25 +8,22 @@
 #include <cmath>
 
 #include "report/DifferenceText.h"
+#include "report/ReportPage.h"
 #include "report/RunReport.h"
 
 namespace tarvolaqb {
 
 namespace {
 
-double Cents(double amount) {
-    return std::round(amount * 100.0) / 100.0;
-}
-
 QJsonObject AmountsJson(const Amounts& amounts) {
-    return {{QStringLiteral("debit"), Cents(amounts.debit)},
-            {QStringLiteral("credit"), Cents(amounts.credit)}};
+    return {{QStringLiteral("debit"), JsonMoney(amounts.debit)},
+            {QStringLiteral("credit"), JsonMoney(amounts.credit)}};
 }
 
 QJsonObject LedgerJson(const LedgerTotals& totals) {
-    return {{QStringLiteral("expenses"), Cents(totals.expenses)},
-            {QStringLiteral("gst"), Cents(totals.gst)},
-            {QStringLiteral("payables"), Cents(totals.payables)}};
+    return {{QStringLiteral("expenses"), JsonMoney(totals.expenses)},
+            {QStringLiteral("gst"), JsonMoney(totals.gst)},
+            {QStringLiteral("payables"), JsonMoney(totals.payables)}};
 }
 
 QJsonArray DifferencesJson(const QList<PostingDifference>& differences) {
@@ -108,23 +105,22 @@ QJsonObject BatchJson(const BatchOutcome& batch, bool postCreditTax) {
 QByteArray RunReportJson(const RunRecord& record) {
     QJsonArray batches;
     for (const BatchOutcome& batch : record.batches) batches.append(BatchJson(batch, record.postCreditTax));
-    const QJsonObject report{{QStringLiteral("started"), record.started.toString(Qt::ISODate)},
-                             {QStringLiteral("ended"), record.ended.toString(Qt::ISODate)},
-                             {QStringLiteral("outcome"), record.OutcomeText()},
-                             {QStringLiteral("exitStatus"), record.ExitStatus()},
-                             {QStringLiteral("stopCause"), StopCauseText(record.stopCause)},
-                             {QStringLiteral("stopReason"), record.stopReason},
-                             {QStringLiteral("notTaken"), QJsonArray::fromStringList(record.notTaken)},
-                             {QStringLiteral("companyFile"), record.companyFile},
-                             {QStringLiteral("cutover"), record.cutover.toString(Qt::ISODate)},
-                             {QStringLiteral("pendingFolder"), record.pendingFolder},
-                             {QStringLiteral("processedFolder"), record.processedFolder},
-                             {QStringLiteral("problems"), QJsonArray::fromStringList(record.problems)},
-                             {QStringLiteral("findings"), QJsonArray::fromStringList(record.findings)},
-                             {QStringLiteral("controlTotalsDiffer"), record.ControlTotalsDiffer()},
-                             {QStringLiteral("differenceNote"), DifferenceNote(record)},
-                             {QStringLiteral("batches"), batches}};
+    QJsonObject report = record.FrameJson();
+    report.insert(QStringLiteral("operation"), QStringLiteral("run"));
+    report.insert(QStringLiteral("notTaken"), QJsonArray::fromStringList(record.notTaken));
+    report.insert(QStringLiteral("cutover"), record.cutover.toString(Qt::ISODate));
+    report.insert(QStringLiteral("pendingFolder"), record.pendingFolder);
+    report.insert(QStringLiteral("processedFolder"), record.processedFolder);
+    report.insert(QStringLiteral("problems"), QJsonArray::fromStringList(record.problems));
+    report.insert(QStringLiteral("findings"), QJsonArray::fromStringList(record.findings));
+    report.insert(QStringLiteral("controlTotalsDiffer"), record.ControlTotalsDiffer());
+    report.insert(QStringLiteral("differenceNote"), DifferenceNote(record));
+    report.insert(QStringLiteral("batches"), batches);
     return QJsonDocument(report).toJson(QJsonDocument::Indented);
+}
+
+QByteArray RunRecord::ReportJson() const {
+    return RunReportJson(*this);
 }
 
 }  // namespace tarvolaqb

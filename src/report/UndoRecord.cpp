@@ -110,14 +110,29 @@ QString UndoRecord::OutcomeText() const {
 }
 
 int UndoRecord::ExitStatus() const {
-    if (stopped || unknownBatch) return 1;
+    if (stopped) return StoppedExitStatus();
+    if (unknownBatch) return 1;
     return beforeMemory || LeftCount() > 0 || !notRenamed.isEmpty() ? 3 : 0;
 }
 
-QString UndoSummary(const UndoRecord& record) {
+QString UndoRecord::Title() const {
+    return (check ? QStringLiteral("Undo check of Batch No: ") : QStringLiteral("Undo of Batch No: ")) +
+           batchNumber;
+}
+
+QString UndoRecord::Noun() const {
+    return check ? QStringLiteral("undo check") : QStringLiteral("undo");
+}
+
+QString UndoRecord::FileSuffix() const {
+    return check ? QStringLiteral("_undo_check") : QStringLiteral("_undo");
+}
+
+QString UndoRecord::Summary() const {
+    const UndoRecord& record = *this;
     const QString what =
         record.check ? QStringLiteral("Undo check of Batch No: ") : QStringLiteral("Undo of Batch No: ");
-    if (record.stopped) return what + record.batchNumber + QStringLiteral(" stopped: ") + record.stopReason;
+    if (record.stopped) return StoppedSummary();
     if (record.unknownBatch && !record.batchFiles.isEmpty())
         return what + ShortBatchNumber(record.batchNumber) +
                QStringLiteral(": the link knows no batch file %1.")
@@ -142,14 +157,14 @@ QString UndoSummary(const UndoRecord& record) {
     return summary;
 }
 
-QStringList UndoLogLines(const UndoRecord& record) {
+QStringList UndoRecord::LogLines() const {
+    const UndoRecord& record = *this;
     QStringList lines;
     for (const UndoEntry& entry : record.entries) lines.append(EntryLine(entry));
     for (const UndoKindTotals& kind : record.Kinds()) lines.append(KindLine(kind, record.check));
     if (record.undoneBefore > 0)
         lines.append(QStringLiteral("Undone before: %1 postings").arg(record.undoneBefore));
     lines.append(record.notes);
-    lines.append(UndoSummary(record));
     return lines;
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "report/OperationRecord.h"
+
 namespace tarvolaqb {
 
 // What became of one posting of the batch being undone.
@@ -58,12 +60,9 @@ struct UndoKindTotals {
 
 // Everything one undo (or its CHECK) did; its log lines, report and exit
 // status are all made from it.
-struct UndoRecord {
+struct UndoRecord : OperationRecord {
     QString batchNumber;
     bool check = false;
-    QDateTime started;
-    QDateTime ended;
-    QString companyFile;
     QStringList batchFiles;
     QList<UndoEntry> entries;
     int undoneBefore = 0;       // postings an earlier undo already took out
@@ -76,21 +75,24 @@ struct UndoRecord {
     // Postings whose company file the link did not record, taken as the
     // current one (FORCE, or confirmed in the window).
     int companyNotRecorded = 0;
-    bool stopped = false;
-    QString stopReason;
 
     QList<UndoKindTotals> Kinds() const;
     int Count(UndoOutcome outcome) const;
     int LeftCount() const;
+    // "Undo of Batch No: 1001", "Undo check of Batch No: 1001".
+    QString Title() const override;
+    QString Noun() const override;
+    QString FileSuffix() const override;
     // "completed", "completed with postings left", "stopped", ...
-    QString OutcomeText() const;
-    // 0 everything undone (or, CHECK, undoable), 3 anything left, 1 unknown batch or stopped.
-    int ExitStatus() const;
+    QString OutcomeText() const override;
+    // 0 everything undone (or, CHECK, undoable), 3 anything left, 1 unknown
+    // batch or stopped, 5 the folder was busy.
+    int ExitStatus() const override;
+    // One line per posting, the totals per kind and the notes.
+    QStringList LogLines() const override;
+    QString Summary() const override;
+    QByteArray ReportJson() const override;
+    QByteArray ReportHtml() const override;
 };
-
-// The undo's log lines: one per posting, the totals per module, the notes and a summary.
-QStringList UndoLogLines(const UndoRecord& record);
-// The last line of the log, as it sums up the undo.
-QString UndoSummary(const UndoRecord& record);
 
 }  // namespace tarvolaqb

@@ -3,7 +3,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cmath>
 
 #include "report/ReportPage.h"
 #include "report/RunRecord.h"
@@ -11,10 +10,6 @@
 namespace tarvolaqb {
 
 namespace {
-
-double Cents(double amount) {
-    return std::round(amount * 100.0) / 100.0;
-}
 
 QString OutcomeKey(UndoOutcome outcome) {
     switch (outcome) {
@@ -83,8 +78,8 @@ QByteArray UndoReportJson(const UndoRecord& record) {
                                    {QStringLiteral("txnKind"), entry.txnKind},
                                    {QStringLiteral("txnId"), entry.txnId},
                                    {QStringLiteral("txnDate"), entry.txnDate},
-                                   {QStringLiteral("debit"), Cents(entry.debitTotal)},
-                                   {QStringLiteral("amount"), Cents(entry.amount)},
+                                   {QStringLiteral("debit"), JsonMoney(entry.debitTotal)},
+                                   {QStringLiteral("amount"), JsonMoney(entry.amount)},
                                    {QStringLiteral("amountFromReckon"), entry.amountFromReckon},
                                    {QStringLiteral("outcome"), OutcomeKey(entry.outcome)},
                                    {QStringLiteral("left"), entry.Left()},
@@ -97,24 +92,20 @@ QByteArray UndoReportJson(const UndoRecord& record) {
                                  {QStringLiteral("deleted"), kind.deleted},
                                  {QStringLiteral("left"), kind.left},
                                  {QStringLiteral("alreadyGone"), kind.alreadyGone},
-                                 {QStringLiteral("amountDeleted"), Cents(kind.amountDeleted)},
-                                 {QStringLiteral("amountLeft"), Cents(kind.amountLeft)}});
-    const QJsonObject report{{QStringLiteral("undo"), true},
-                             {QStringLiteral("check"), record.check},
-                             {QStringLiteral("batchNumber"), record.batchNumber},
-                             {QStringLiteral("batchFiles"), QJsonArray::fromStringList(record.batchFiles)},
-                             {QStringLiteral("started"), record.started.toString(Qt::ISODate)},
-                             {QStringLiteral("ended"), record.ended.toString(Qt::ISODate)},
-                             {QStringLiteral("companyFile"), record.companyFile},
-                             {QStringLiteral("outcome"), record.OutcomeText()},
-                             {QStringLiteral("exitStatus"), record.ExitStatus()},
-                             {QStringLiteral("stopReason"), record.stopReason},
-                             {QStringLiteral("undoneBefore"), record.undoneBefore},
-                             {QStringLiteral("notes"), QJsonArray::fromStringList(record.notes)},
-                             {QStringLiteral("notRenamed"), QJsonArray::fromStringList(record.notRenamed)},
-                             {QStringLiteral("companyNotRecorded"), record.companyNotRecorded},
-                             {QStringLiteral("kinds"), kinds},
-                             {QStringLiteral("postings"), entries}};
+                                 {QStringLiteral("amountDeleted"), JsonMoney(kind.amountDeleted)},
+                                 {QStringLiteral("amountLeft"), JsonMoney(kind.amountLeft)}});
+    QJsonObject report = record.FrameJson();
+    report.insert(QStringLiteral("operation"), record.Noun());
+    report.insert(QStringLiteral("undo"), true);
+    report.insert(QStringLiteral("check"), record.check);
+    report.insert(QStringLiteral("batchNumber"), record.batchNumber);
+    report.insert(QStringLiteral("batchFiles"), QJsonArray::fromStringList(record.batchFiles));
+    report.insert(QStringLiteral("undoneBefore"), record.undoneBefore);
+    report.insert(QStringLiteral("notes"), QJsonArray::fromStringList(record.notes));
+    report.insert(QStringLiteral("notRenamed"), QJsonArray::fromStringList(record.notRenamed));
+    report.insert(QStringLiteral("companyNotRecorded"), record.companyNotRecorded);
+    report.insert(QStringLiteral("kinds"), kinds);
+    report.insert(QStringLiteral("postings"), entries);
     return QJsonDocument(report).toJson(QJsonDocument::Indented);
 }
 
@@ -122,20 +113,8 @@ QByteArray UndoReportHtml(const UndoRecord& record) {
     const QString title = (record.check ? QStringLiteral("Tarvola - Reckon undo check, Batch No: ")
                                         : QStringLiteral("Tarvola - Reckon undo, Batch No: ")) +
                           record.batchNumber;
-    QString html =
-        QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>") +
-        E(title) + QStringLiteral("</title><style>") + QLatin1String(kReportStyle) +
-        QStringLiteral("</style></head><body><h1>") + E(title) + QStringLiteral("</h1><p class=\"outcome ") +
-        OutcomeClass(record) + QStringLiteral("\">") + E(UndoSummary(record)) + QStringLiteral("</p>");
-    html += QStringLiteral("<dl><dt>Started</dt><dd>") +
-            E(record.started.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))) +
-            QStringLiteral("</dd><dt>Ended</dt><dd>") +
-            E(record.ended.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))) +
-            QStringLiteral("</dd><dt>Company file</dt><dd>") + E(record.companyFile) +
-            QStringLiteral("</dd><dt>Batch files</dt><dd>") +
-            E(record.batchFiles.join(QStringLiteral(", "))) +
-            QStringLiteral("</dd><dt>Exit status</dt><dd>") + QString::number(record.ExitStatus()) +
-            QStringLiteral("</dd></dl>");
+    QString html = PageHead(record, title, OutcomeClass(record),
+                            {{QStringLiteral("Batch files"), record.batchFiles.join(QStringLiteral(", "))}});
     html += List(record.notes);
     if (!record.unknownBatch && !record.beforeMemory && !record.stopped)
         html += QStringLiteral("<h2>By kind, amounts as Reckon holds them</h2>") + KindsTable(record) +
@@ -144,8 +123,12 @@ QByteArray UndoReportHtml(const UndoRecord& record) {
     return html.toUtf8();
 }
 
-QString WriteUndoReport(const UndoRecord& record, const QString& stem) {
-    return WriteReportFiles(stem, UndoReportJson(record), UndoReportHtml(record));
+QByteArray UndoRecord::ReportJson() const {
+    return UndoReportJson(*this);
+}
+
+QByteArray UndoRecord::ReportHtml() const {
+    return UndoReportHtml(*this);
 }
 
 }  // namespace tarvolaqb

@@ -12,8 +12,4 @@ namespace tarvolaqb {
 QByteArray UndoReportJson(const UndoRecord& record);
 QByteArray UndoReportHtml(const UndoRecord& record);
 
-// Writes stem + ".html" and stem + ".json", each replaced atomically. Returns
-// the HTML file's path; throws LinkError naming the file that cannot be written.
-QString WriteUndoReport(const UndoRecord& record, const QString& stem);
-
 }  // namespace tarvolaqb

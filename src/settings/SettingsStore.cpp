@@ -15,6 +15,7 @@ SettingsStore::SettingsStore(const QString& sProgramFolder, UserInterface* ui)
     : programFolder_(sProgramFolder),
       ui_(ui),
       options_(ProgramOptions::Load(sProgramFolder)),
+      alert_(AlertSettings::Load(sProgramFolder)),
       mappings_(sProgramFolder) {
     setup_.beforePost = [](SettingsValues& values) {
         values.InPath = NormalisedFolder(values.InPath);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/UserInterface.h"
+#include "settings/AlertSettings.h"
 #include "settings/CodeMappings.h"
 #include "settings/PageRules.h"
 #include "settings/ProgramOptions.h"
@@ -50,6 +51,8 @@ public:
     CodeMappings& Mappings() { return mappings_; }
     const CodeMappings& Mappings() const { return mappings_; }
     const ProgramOptions& Options() const { return options_; }
+    // The [Alert] group of aclink.ini, read with the link's options.
+    const AlertSettings& Alert() const { return alert_; }
     QString SettingsFilePath() const;
     QString DatabaseFilePath() const;
 
@@ -110,6 +113,7 @@ private:
     QString programFolder_;
     UserInterface* ui_;
     ProgramOptions options_;
+    AlertSettings alert_;
     SettingsRecord setup_;
     CodeMappings mappings_;
     ApplySteps steps_;

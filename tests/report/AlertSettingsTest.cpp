@@ -3,7 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "report/AlertMail.h"
+#include "alert/AlertMail.h"
+#include "report/RunRecord.h"
 
 // The [Alert] group as administrators write it by hand, and what the alert
 // refuses to send.
@@ -115,23 +116,23 @@ TEST(AlertSettings, UnsafeMessagesAreRefusedBeforeAnyConnection) {
 
     RunRecord injected = record;
     injected.companyFile = QStringLiteral("C:/Books/Demo\r\nBcc: someone@example.net.qbw");
-    EXPECT_EQ(SendAlertMail(settings, injected, 3, {}),
+    EXPECT_EQ(SendAlertMail(settings, injected, {}),
               QStringLiteral("The alert e-mail was not sent: the subject (the company file's name) holds a "
                              "control character"));
     AlertSettings badTo = settings;
     badTo.to = {QStringLiteral("admin@example.com\r\nBcc: someone@example.net")};
-    EXPECT_EQ(SendAlertMail(badTo, record, 3, {}),
+    EXPECT_EQ(SendAlertMail(badTo, record, {}),
               QStringLiteral("The alert e-mail was not sent: To holds a control character"));
     AlertSettings remoteLogin = settings;
     remoteLogin.host = QStringLiteral("smtp.example.com");
     remoteLogin.user = QStringLiteral("link");
     remoteLogin.password = QStringLiteral("secret");
-    const QString refused = SendAlertMail(remoteLogin, record, 3, {});
+    const QString refused = SendAlertMail(remoteLogin, record, {});
     EXPECT_TRUE(refused.startsWith(QStringLiteral("The alert e-mail was not sent: a login over Tls=none")))
         << refused.toStdString();
     EXPECT_FALSE(refused.contains(QStringLiteral("secret")));
     // The same login to this machine goes ahead (and fails to connect here).
     remoteLogin.host = QStringLiteral("localhost");
-    EXPECT_TRUE(SendAlertMail(remoteLogin, record, 3, {})
+    EXPECT_TRUE(SendAlertMail(remoteLogin, record, {})
                     .startsWith(QStringLiteral("The alert e-mail could not be sent: ")));
 }

@@ -5,9 +5,10 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-#include "report/AlertMail.h"
+#include "alert/AlertMail.h"
 #include "report/DifferenceText.h"
 #include "report/OutcomeLines.h"
+#include "report/ReportPage.h"
 #include "report/RunRecord.h"
 #include "report/RunReport.h"
 
@@ -98,7 +99,7 @@ TEST(RunReport, TheJsonReportReadsBackAsTheRunRecord) {
     EXPECT_EQ(back.batches[1].problems, record.batches[1].problems);
     EXPECT_EQ(back.ExitStatus(), 1);
     // The batch files it did not take are named in the log line and the page of the report.
-    EXPECT_TRUE(OutcomeLines::Summary(record).endsWith(QStringLiteral("; not taken: TVL_1003.dat")));
+    EXPECT_TRUE(record.Summary().endsWith(QStringLiteral("; not taken: TVL_1003.dat")));
     EXPECT_TRUE(RunReportHtml(record).contains("TVL_1003.dat"));
 }
 
@@ -106,18 +107,19 @@ TEST(RunReport, TheJsonReportReadsBackAsTheRunRecord) {
 // the second gets a suffix, and the newest is the one found after a restart.
 TEST(RunReport, ARunReportIsNeverReplaced) {
     QTemporaryDir dir;
-    const QString stem = dir.filePath(QStringLiteral("02032026_2200"));
     RunRecord first = StoppedRecord();
-    const QString firstHtml = WriteRunReport(first, stem);
+    const QString stem = ReportStem(first, dir.path());
+    const QString firstHtml = WriteOperationReport(first, dir.path());
     RunRecord second;
     second.started = first.ended.addSecs(5);
     second.ended = second.started.addSecs(3);
-    const QString secondHtml = WriteRunReport(second, stem);
+    ASSERT_EQ(ReportStem(second, dir.path()), stem);
+    const QString secondHtml = WriteOperationReport(second, dir.path());
     EXPECT_EQ(firstHtml, stem + QStringLiteral(".html"));
     EXPECT_EQ(secondHtml, stem + QStringLiteral("_2.html"));
     EXPECT_TRUE(QFile::exists(stem + QStringLiteral(".json")));
     EXPECT_TRUE(QFile::exists(stem + QStringLiteral("_2.json")));
-    EXPECT_EQ(WriteRunReport(second, stem), stem + QStringLiteral("_3.html"));
+    EXPECT_EQ(WriteOperationReport(second, dir.path()), stem + QStringLiteral("_3.html"));
 
     // The newest report beside the logs, with its record.
     QFile::remove(stem + QStringLiteral("_3.json"));
@@ -184,8 +186,7 @@ TEST(RunRecord, AMoneyDifferenceIsSaidWithThePostingAndWhatToDo) {
                                  "explained GST -12.00, payables -12.00 (supplier credit PI2002C: GST "
                                  "-12.00, payables -12.00)"));
         EXPECT_EQ(lines[2], QString::fromUtf8(c.advice));
-        EXPECT_TRUE(
-            OutcomeLines::Summary(record).contains(QStringLiteral("; control totals differ in 1 module")));
+        EXPECT_TRUE(record.Summary().contains(QStringLiteral("; control totals differ in 1 module")));
 
         const QString html = QString::fromUtf8(RunReportHtml(record));
         EXPECT_TRUE(html.contains(QStringLiteral("Control totals differ")));
@@ -198,7 +199,7 @@ TEST(RunRecord, AMoneyDifferenceIsSaidWithThePostingAndWhatToDo) {
         EXPECT_TRUE(back.ControlTotalsDiffer());
         EXPECT_EQ(DifferenceNote(back), DifferenceNote(record));
         // The alert carries the same lines.
-        const QString alert = AlertBody(record, record.ExitStatus());
+        const QString alert = AlertBody(record);
         EXPECT_TRUE(alert.contains(lines[1])) << alert.toStdString();
         EXPECT_TRUE(alert.contains(lines[2]));
         EXPECT_TRUE(alert.contains(QStringLiteral("completed with differences (exit status 4)")));

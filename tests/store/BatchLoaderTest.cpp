@@ -8,6 +8,7 @@
 #include "core/BackgroundUserInterface.h"
 #include "core/LinkError.h"
 #include "core/RecordingUserInterface.h"
+#include "core/UnreadableBatch.h"
 #include "store/BatchTableSet.h"
 #include "store/MemTable.h"
 #include "store/staging/BatchLoader.h"
@@ -155,31 +156,21 @@ QByteArray VersionFiveStream() {
     return WriteCachedTable(t);
 }
 
-TEST_F(Loader, UnreadableStreamIsRetriedOnceThenReportedAndStopsTheRun) {
+// The loader reads a table twice, then throws; what to ask and whether to
+// delete the file is the run's (a check never deletes), so it asks nothing.
+TEST_F(Loader, UnreadableStreamIsRetriedOnceThenThrownWithoutAQuestion) {
     int checks = 0;
     db.SetStatementObserver([&](const QString& sql) { checks += sql.startsWith("Select RDB$FIELD_NAME"); });
     const QString path = BatchFile();
     ui.answers = {true};
-    EXPECT_THROW(loader.LoadBatchTable("CREDITTERMS", VersionFiveStream(), path), RunStopped);
+    try {
+        loader.LoadBatchTable("CREDITTERMS", VersionFiveStream(), path);
+        ADD_FAILURE() << "an unreadable table must throw";
+    } catch (const UnreadableBatchTable& error) {
+        EXPECT_EQ(error.message(), "Can't load dataset cache from Stream.Incorrect version.");
+    }
     EXPECT_EQ(checks, 2) << "the stream is checked and read twice";
-    ASSERT_EQ(ui.questions.size(), 1);
-    EXPECT_EQ(
-        ui.questions[0],
-        "Can't load dataset cache from Stream.Incorrect version.\rerror with Batch No: 1234, the batch file "
-        "is "
-        "not useable and should be deleted. The Batch can be reposted within Tarvola, do you wish to delete "
-        "this batch file");
-    EXPECT_FALSE(QFile::exists(path)) << "Yes deletes the batch file";
-}
-
-TEST_F(Loader, UnreadableStreamInBackgroundIsLoggedAndTheFileKept) {
-    QStringList log;
-    BackgroundUserInterface background(log);
-    BatchLoader quiet(db, background);
-    const QString path = BatchFile();
-    EXPECT_THROW(quiet.LoadBatchTable("CREDITTERMS", VersionFiveStream(), path), RunStopped);
-    EXPECT_EQ(log, QStringList{
-                       "Can't load dataset cache from Stream.Incorrect version.\rerror with Batch No: 1234"});
+    EXPECT_TRUE(ui.questions.isEmpty());
     EXPECT_TRUE(QFile::exists(path));
 }
 

@@ -92,14 +92,8 @@ qsizetype BatchLoader::LoadBatchTable(const QString& table, const QByteArray& st
             readError = e.message();
         }
     }
-    ReportUnreadableTable(readError, batchFilePath);
-    throw RunStopped();
-}
-
-void BatchLoader::ReportUnreadableTable(const QString& error, const QString& batchFilePath) {
-    const QString batchNumber = BatchNumberFromFileName(QFileInfo(batchFilePath).fileName());
-    if (ui_.AskYesNo(UnreadableBatchQuestion(error, batchNumber), UnreadableBatchLine(error, batchNumber)))
-        QFile::remove(batchFilePath);
+    (void)batchFilePath;
+    throw UnreadableBatchTable(readError);
 }
 
 void BatchLoader::CopyToStagingTable(const QString& table) {

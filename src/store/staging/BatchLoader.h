@@ -72,8 +72,6 @@ public:
     const CachedTable* Loaded() const { return loaded_ ? &*loaded_ : nullptr; }
 
 private:
-    void ReportUnreadableTable(const QString& error, const QString& batchFilePath);
-
     StagingDatabase& db_;
     UserInterface& ui_;
     std::optional<CachedTable> loaded_;

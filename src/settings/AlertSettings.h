@@ -3,11 +3,11 @@
 #include <QString>
 #include <QStringList>
 
-#include "report/RunRecord.h"
-
 namespace tarvolaqb {
 
-// The optional alert after an unattended run, read from the [Alert] group of
+constexpr int kMaxAlertTimeoutSeconds = 300;
+
+// The optional alert after an unattended operation, read from the [Alert] group of
 // "aclink.ini" next to the program, as an administrator writes it by hand:
 //   Host, Port, Tls (none | starttls | implicit), User, Password, From,
 //   To (addresses separated by commas or semicolons, quoted or not),
@@ -35,20 +35,5 @@ struct AlertSettings {
     // Whether a run that ended with this exit status calls for the alert.
     bool Wanted(int exitStatus) const { return Configured() && (always || exitStatus != 0); }
 };
-
-// Subject and text of the alert: the company file and the outcome; the
-// summary, every batch's outcome and the rejected rows with what to do.
-constexpr int kMaxAlertTimeoutSeconds = 300;
-
-QString AlertSubject(const RunRecord& record, int exitStatus);
-QString AlertBody(const RunRecord& record, int exitStatus);
-
-// Sends one message with the HTML report attached (when it exists) through
-// the SMTP server of the settings, within their time-out. Returns empty on
-// success, otherwise the log line that says why it was not sent. A header
-// value holding a control character (a line break would start a header of
-// its own) and a login over Tls=none to another machine are refused.
-QString SendAlertMail(const AlertSettings& settings, const RunRecord& record, int exitStatus,
-                      const QString& reportPath);
 
 }  // namespace tarvolaqb

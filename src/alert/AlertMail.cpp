@@ -1,118 +1,25 @@
-#include "report/AlertMail.h"
+#include "alert/AlertMail.h"
 
 #include <curl/curl.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 #include <memory>
 
-#include "core/IniFile.h"
-#include "report/OutcomeLines.h"
-
 namespace tarvolaqb {
 
-namespace {
-
-const QStringList kAlertKeys{
-    QStringLiteral("Host"), QStringLiteral("Port"),     QStringLiteral("Tls"),
-    QStringLiteral("User"), QStringLiteral("Password"), QStringLiteral("From"),
-    QStringLiteral("To"),   QStringLiteral("When"),     QStringLiteral("TimeoutSeconds")};
-
-QString Problem(const QString& text) {
-    return QStringLiteral("The [Alert] group of aclink.ini ") + text;
+QString AlertSubject(const OperationRecord& record) {
+    return QStringLiteral("Tarvola - Reckon link: %1: %2 %3 (exit status %4)")
+        .arg(QFileInfo(record.companyFile).fileName(), record.Noun(), record.OutcomeText())
+        .arg(record.ExitStatus());
 }
 
-// Addresses separated by commas or semicolons, each quoted or not; a part
-// that is no address starts a comment.
-QStringList Addresses(const QString& value) {
-    QStringList addresses;
-    for (QString part : value.split(QRegularExpression(QStringLiteral("[,;]")))) {
-        part = part.trimmed();
-        while (part.size() >= 1 && (part.startsWith(QLatin1Char('"')) || part.startsWith(QLatin1Char('\''))))
-            part.remove(0, 1);
-        while (part.endsWith(QLatin1Char('"')) || part.endsWith(QLatin1Char('\''))) part.chop(1);
-        part = part.trimmed();
-        if (part.isEmpty()) continue;
-        if (!part.contains(QLatin1Char('@'))) break;
-        addresses.append(part);
-    }
-    return addresses;
-}
-
-}  // namespace
-
-AlertSettings AlertSettings::Load(const QString& programFolder) {
-    const IniFile file = IniFile::Read(QDir(programFolder).filePath(QStringLiteral("aclink.ini")));
-    const QString group = QStringLiteral("Alert");
-    const QStringList written = file.Keys(group);
-    const auto value = [&file, &group](const char* key) { return file.Value(group, QLatin1String(key)); };
-    const auto word = [&file, &group](const char* key) { return file.Word(group, QLatin1String(key)); };
-    AlertSettings settings;
-    if (written.isEmpty()) return settings;
-    settings.host = value("Host");
-    const QString tls = word("Tls").toLower();
-    if (tls == QLatin1String("none")) settings.tls = Tls::None;
-    if (tls == QLatin1String("implicit")) settings.tls = Tls::Implicit;
-    if (!tls.isEmpty() && tls != QLatin1String("none") && tls != QLatin1String("implicit") &&
-        tls != QLatin1String("starttls"))
-        settings.problems.append(Problem(
-            QStringLiteral("has Tls=%1; none, starttls or implicit is meant: starttls is used").arg(tls)));
-    settings.port = settings.tls == Tls::Implicit ? 465 : 25;
-    bool ok = false;
-    const int port = word("Port").toInt(&ok);
-    if (ok && port > 0 && port < 65536) settings.port = port;
-    settings.user = value("User");
-    settings.password = value("Password");
-    settings.from = value("From");
-    settings.to = Addresses(value("To"));
-    settings.always = word("When").compare(QLatin1String("always"), Qt::CaseInsensitive) == 0;
-    const int timeout = word("TimeoutSeconds").toInt(&ok);
-    if (ok && timeout > 0) settings.timeoutSeconds = std::min(timeout, kMaxAlertTimeoutSeconds);
-    if (ok && timeout > kMaxAlertTimeoutSeconds)
-        settings.problems.append(Problem(QStringLiteral("has TimeoutSeconds=%1; at most %2 is used")
-                                             .arg(timeout)
-                                             .arg(kMaxAlertTimeoutSeconds)));
-
-    QStringList missing;
-    if (settings.host.isEmpty()) missing.append(QStringLiteral("Host"));
-    if (settings.from.isEmpty()) missing.append(QStringLiteral("From"));
-    if (settings.to.isEmpty()) missing.append(QStringLiteral("To"));
-    if (!missing.isEmpty())
-        settings.problems.append(
-            Problem(QStringLiteral("has no %1: no alert is sent").arg(missing.join(QStringLiteral(", ")))));
-    QStringList unknown;
-    for (const QString& key : written)
-        if (!kAlertKeys.contains(key, Qt::CaseInsensitive)) unknown.append(key);
-    if (!unknown.isEmpty())
-        settings.problems.append(
-            Problem(QStringLiteral("has unknown keys: %1 (known: %2)")
-                        .arg(unknown.join(QStringLiteral(", ")), kAlertKeys.join(QStringLiteral(", ")))));
-    return settings;
-}
-
-QString AlertSubject(const RunRecord& record, int exitStatus) {
-    return QStringLiteral("Tarvola - Reckon link: %1: %2 (exit status %3)")
-        .arg(QFileInfo(record.companyFile).fileName(), record.OutcomeText())
-        .arg(exitStatus);
-}
-
-QString AlertBody(const RunRecord& record, int exitStatus) {
-    QStringList lines{AlertSubject(record, exitStatus), QString(), OutcomeLines::Summary(record)};
-    for (const QString& problem : record.problems) lines.append(problem);
-    for (const BatchOutcome& batch : record.batches) {
-        lines.append(QString());
-        lines.append(OutcomeLines::BatchLines(batch, record.postCreditTax));
-        lines.append(batch.problems);
-        for (const RejectedEntry& row : batch.rejectedRows)
-            lines.append(QStringLiteral("  %1 %2 row %3: %4\n    What to do: %5")
-                             .arg(row.caption, row.key, QString::number(row.sysUniqueId, 'f', 0), row.message,
-                                  row.hint));
-    }
+QString AlertBody(const OperationRecord& record) {
+    QStringList lines{AlertSubject(record), QString(), record.Summary()};
+    lines.append(record.AlertLines());
     lines.append(QString());
-    lines.append(QStringLiteral("The run report is attached."));
+    lines.append(QStringLiteral("The %1 report is attached.").arg(record.Noun()));
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
@@ -172,9 +79,9 @@ QString Refusal(const AlertSettings& settings, const QString& subject) {
 
 }  // namespace
 
-QString SendAlertMail(const AlertSettings& settings, const RunRecord& record, int exitStatus,
+QString SendAlertMail(const AlertSettings& settings, const OperationRecord& record,
                       const QString& reportPath) {
-    const QString subject = AlertSubject(record, exitStatus);
+    const QString subject = AlertSubject(record);
     if (const QString refusal = Refusal(settings, subject); !refusal.isEmpty()) return refusal;
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!initialised) return CurlProblem("the mail library did not start");
@@ -218,7 +125,7 @@ QString SendAlertMail(const AlertSettings& settings, const RunRecord& record, in
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
 
     std::unique_ptr<curl_mime, CurlCleanup> mime(curl_mime_init(handle));
-    const QByteArray body = AlertBody(record, exitStatus).toUtf8();
+    const QByteArray body = AlertBody(record).toUtf8();
     curl_mimepart* text = curl_mime_addpart(mime.get());
     curl_mime_data(text, body.constData(), static_cast<size_t>(body.size()));
     curl_mime_type(text, "text/plain; charset=utf-8");
