@@ -34,6 +34,7 @@ struct Stopwatch {
 class TimedStore : public RunStore {
 public:
     TimedStore(RunStore& store, Stopwatch& watch) : store_(store), watch_(watch) {}
+    RememberedPostings& Remembered() override { return store_.Remembered(); }
     void SetCompanyFile(const QString& c) override { store_.SetCompanyFile(c); }
     bool BatchFileUndone(const QString& f) override {
         return watch_.Time("history check", [&] { return store_.BatchFileUndone(f); });

@@ -98,8 +98,8 @@ public:
     void Undo(const QString& batchNumber) {
         Start();
         UndoRecord record;
-        PostingMemory memory(db_);
-        UndoRun run(memory, gateway_.Channel(), record, folder_ + QStringLiteral("Pending/"),
+        StagingRunStore store(db_, ui_);
+        UndoRun run(store.Remembered(), gateway_.Channel(), record, folder_ + QStringLiteral("Pending/"),
                     &QDateTime::currentDateTime);
         QElapsedTimer timer;
         timer.start();
@@ -111,9 +111,10 @@ public:
     void ReconcileAll() {
         Start();
         ReconcileRecord record;
+        StagingRunStore store(db_, ui_);
         QElapsedTimer timer;
         timer.start();
-        Reconcile(db_, gateway_.Channel(), kReconcileRange, record);
+        Reconcile(store.Remembered(), gateway_.Channel(), kReconcileRange, record);
         Finish("reconcile", timer.nsecsElapsed(), int(record.postings.size()),
                QStringLiteral("%1 match, %2 differ, exit status %3")
                    .arg(record.Count(ReconcileStatus::Matches))

@@ -70,29 +70,7 @@ TfrmAccLink::TfrmAccLink(Link& link, QWidget* parent) : QWidget(parent), link_(l
     pcMaster_->addTab(tsSetup_, QStringLiteral("Configuration Settings"));
     pcMaster_->addTab(tsDebug_, QStringLiteral("Debug"));
     pcMaster_->setTabVisible(pcMaster_->indexOf(tsDebug_), link_.FullDebug());
-    for (auto* page : std::initializer_list<std::function<void(const std::function<void()>&)>*>{
-             &tsSetup_->guarded, &tsMapping_->guarded, &tsDebug_->guarded})
-        *page = [this](const std::function<void()>& step) { Guarded(step); };
-    tsMapping_->checkAgainstReckon = [this] {
-        Gateway* gateway = link_.Accounting();
-        if (!gateway) throw LinkError(QStringLiteral("The company file is not open"));
-        CompanyListQueries lists(gateway->Channel());
-        MappingCheckResult result =
-            CheckMappings(link_.Settings().Mappings(), lists, link_.Settings().Values().UseClass);
-        // The pending batches are staged to be read: only while no other link works.
-        WithProgramFolder(*this, link_, QStringLiteral("Check against Reckon"), [this, &lists, &result] {
-            result.notes.append(PendingCodesNoRowMaps(*link_.Store(), link_.Settings().Mappings(), lists,
-                                                      link_.Settings().Values()));
-        });
-        return result;
-    };
-    if (link_.SecretValues().Store())
-        tsSetup_->SetAlertPasswordStore(
-            [this](const QString& password) { return StoreAlertPassword(link_.SecretValues(), password); });
-    tsSetup_->openSitePath = [this](const QString& path) {
-        DesktopLauncher shell;
-        LaunchExtProgram(link_.Settings().Options().SiteRoot + path, shell, link_.Ui());
-    };
+    ConnectPageServices();
 
     buttons_ = new ButtonPanel(link_.FullDebug(), this);
     auto* layout = new QHBoxLayout(this);
@@ -127,83 +105,6 @@ TfrmAccLink::TfrmAccLink(Link& link, QWidget* parent) : QWidget(parent), link_(l
 
 TfrmAccLink::~TfrmAccLink() = default;
 
-void TfrmAccLink::BuildActions() {
-    struct Shortcut {
-        const char* name;
-        const char* caption;
-        QKeySequence keys;
-        RecordAction action;
-    };
-    for (const Shortcut& s :
-         {Shortcut{"acAdd", "Add", QKeySequence(Qt::Key_Insert), RecordAction::Add},
-          Shortcut{"acSave", "Save", QKeySequence(Qt::CTRL | Qt::Key_S), RecordAction::Save},
-          Shortcut{"acCancel", "Cancel", QKeySequence(Qt::Key_Escape), RecordAction::Cancel},
-          Shortcut{"acDelete", "Delete", QKeySequence(Qt::Key_Delete), RecordAction::Delete}}) {
-        auto* action = new QAction(QString::fromLatin1(s.caption), this);
-        action->setObjectName(QString::fromLatin1(s.name));
-        action->setShortcut(s.keys);
-        const RecordAction which = s.action;
-        connect(action, &QAction::triggered, this, [this, which] { RunRecordAction(which); });
-        addAction(action);
-        actions_[static_cast<size_t>(which)] = action;
-    }
-    AddOpenRunReportAction(*this, [this] { return tsProcess_->ReportPath(); });
-}
-
-void TfrmAccLink::ConnectButtons() {
-    connect(buttons_->btnClose, &QPushButton::clicked, this, &TfrmAccLink::btnCloseClick);
-    connect(buttons_->btnProcess, &QPushButton::clicked, this, &TfrmAccLink::btnProcessClick);
-    connect(tsProcess_->UndoBatchButton(), &QPushButton::clicked, this, &TfrmAccLink::btnUndoBatchClick);
-    connect(tsProcess_->ReconcileButton(), &QPushButton::clicked, this, &TfrmAccLink::btnReconcileClick);
-    for (auto [button, action] : {std::pair{buttons_->btnDBAdd, RecordAction::Add},
-                                  std::pair{buttons_->btnDBSave, RecordAction::Save},
-                                  std::pair{buttons_->btnDBCancel, RecordAction::Cancel},
-                                  std::pair{buttons_->btnDBDelete, RecordAction::Delete}})
-        connect(button, &QPushButton::clicked, this, [this, action] { RunRecordAction(action); });
-    ConnectDeveloperTools(*this, link_);
-}
-
-MasterPage TfrmAccLink::ActivePage() const {
-    return static_cast<MasterPage>(pcMaster_->currentIndex());
-}
-
-void TfrmAccLink::pcMasterChange(int index) {
-    SettingsStore& settings = link_.Settings();
-    if (index != activeIndex_) {
-        // pcMasterPageChanging: the page being left stays in front while the
-        // change is decided, so a refusal shows over it. Leaving
-        // Configuration Settings needs complete settings; nothing changes
-        // pages while a run works.
-        {
-            const QSignalBlocker blocker(pcMaster_);
-            pcMaster_->setCurrentIndex(activeIndex_);
-        }
-        if (lockedForRun_ || sessionEnding_) return;
-        const auto leaving = static_cast<MasterPage>(activeIndex_);
-        tsMapping_->ShowInnerPage(MappingPage::Accounts);
-        if (!settings.PageChanging(leaving)) return;
-        // Settings changed and not saved are not left behind unasked; a
-        // discarded change must leave complete settings as well.
-        if (leaving == MasterPage::Setup &&
-            (!SettlePendingSettings() || sessionEnding_ || !settings.PageChanging(leaving)))
-            return;
-        const QSignalBlocker blocker(pcMaster_);
-        pcMaster_->setCurrentIndex(index);
-    }
-    activeIndex_ = index;
-    const auto page = static_cast<MasterPage>(index);
-    if (page == MasterPage::Mapping) tsMapping_->SetClassColumnVisible(settings.Values().UseClass);
-    const PageControls controls = settings.PageChanged(page);
-    buttons_->pnlDBButtons->setVisible(controls.recordPanelVisible);
-    buttons_->btnProcess->setVisible(controls.processVisible);
-    buttons_->btnDBAdd->setVisible(controls.addAndDeleteVisible);
-    buttons_->btnDBDelete->setVisible(controls.addAndDeleteVisible);
-    tsDebug_->BindGrid(controls.debugGridBound);
-    RefreshRecordButtons();
-    // A fallback for folders whose changes cannot be watched (network shares).
-    if (page == MasterPage::Process && shown_) RefreshPendingCount();
-}
-
 void TfrmAccLink::RefreshPendingCount() {
     // A run refreshes the count itself when it ends.
     if (lockedForRun_ || link_.RunInProgress()) return;
@@ -219,33 +120,6 @@ void TfrmAccLink::ClearProgress() {
 
 void TfrmAccLink::ShowRunFinished(const RunRecord& record, const QString& reportPath) {
     runs_->ShowRunFinished(record, reportPath);
-}
-
-void TfrmAccLink::RefreshRecordButtons() {
-    const SettingsStore& settings = link_.Settings();
-    // A shortcut whose button cannot be clicked leaves its key to the focused control.
-    for (size_t i = 0; i < actions_.size(); ++i)
-        if (actions_[i])
-            actions_[i]->setEnabled(!lockedForRun_ &&
-                                    settings.RecordActionEnabled(static_cast<RecordAction>(i)));
-    const std::optional<RecordButtonStates> states = settings.RecordButtons();
-    if (!states) return;
-    buttons_->btnDBAdd->setEnabled(states->add);
-    buttons_->btnDBSave->setEnabled(states->save);
-    buttons_->btnDBCancel->setEnabled(states->cancel);
-    buttons_->btnDBDelete->setEnabled(states->del);
-}
-
-void TfrmAccLink::RunRecordAction(RecordAction action) {
-    if (lockedForRun_) return;
-    const auto act = [this, action] { link_.Settings().RunRecordAction(action); };
-    // A save or a delete writes the settings or mapping files that a run of
-    // another link reads and stamps: only while no other link works.
-    if (action == RecordAction::Save || action == RecordAction::Delete)
-        WithProgramFolder(*this, link_, QStringLiteral("Save"), act, WithDatabase::No);
-    else
-        Guarded(act);
-    RefreshRecordButtons();
 }
 
 void TfrmAccLink::LockForRun(bool locked) {
@@ -307,27 +181,6 @@ void TfrmAccLink::FolderBusyChanged(const QString& reason) {
     if (const std::optional<SettingsValues> saved = LoadSettingsFile(link_.Settings().SettingsFilePath()))
         tsProcess_->ShowLastRun(saved->LastRun);
     runs_->ShowNewestRunOutcome();
-}
-
-void TfrmAccLink::ShowConfigurationPage() {
-    pcMaster_->setCurrentWidget(tsSetup_);
-}
-
-// Pages do not change while a run works: asked for then (the pre-flight
-// dialog's Open Mapping), the Mapping page opens as soon as the run has ended.
-void TfrmAccLink::ShowMappingPage() {
-    if (lockedForRun_) {
-        mappingPageAfterRun_ = true;
-        return;
-    }
-    pcMaster_->setCurrentWidget(tsMapping_);
-    if (const auto target = std::exchange(mappingTarget_, std::nullopt);
-        target && pcMaster_->currentWidget() == tsMapping_)
-        tsMapping_->ShowCode(target->first, target->second);
-}
-
-void TfrmAccLink::SetMappingTarget(MappingPage inner, const QString& code) {
-    mappingTarget_ = std::pair{inner, code};
 }
 
 void TfrmAccLink::SetCustomerWarningVisible(bool visible) {
@@ -409,67 +262,6 @@ void TfrmAccLink::btnUndoBatchClick() {
 void TfrmAccLink::btnReconcileClick() {
     processActions_->Reconcile();
     AfterWork();
-}
-
-// A close asked for while a run, an undo or a reconciliation worked takes
-// effect now that it has ended.
-void TfrmAccLink::AfterWork() {
-    if (closeDeferred_) close();
-}
-
-void TfrmAccLink::closeEvent(QCloseEvent* event) {
-    if (link_.RunInProgress()) {
-        closeDeferred_ = true;
-        tsProcess_->ShowCloseDeferred();
-        event->ignore();
-        return;
-    }
-    if (!SettlePendingSettings()) {
-        event->ignore();
-        return;
-    }
-    link_.FormClose();
-    event->accept();
-}
-
-void TfrmAccLink::EndSession() {
-    sessionEnding_ = true;
-}
-
-bool TfrmAccLink::SettlePendingSettings() {
-    if (!tsSetup_->SettleTypedPassword(sessionEnding_)) return false;
-    SettingsRecord& setup = link_.Settings().Setup();
-    const auto pending = [&setup] {
-        return setup.State() == TableState::Edit || setup.State() == TableState::Insert;
-    };
-    if (!pending()) return true;
-    int answer = QMessageBox::Discard;
-    if (!sessionEnding_) {
-        QMessageBox box(
-            QMessageBox::Question, QApplication::applicationName(),
-            QStringLiteral("The Configuration Settings have changes that are not saved. Save them?"),
-            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-        box.setTextFormat(Qt::PlainText);
-        box.setDefaultButton(QMessageBox::Save);
-        box.setEscapeButton(QMessageBox::Cancel);
-        answer = box.exec();
-    }
-    // Nobody is left to answer at the end of a session: a change not saved
-    // is dropped rather than applied half typed while the program closes.
-    if (sessionEnding_) answer = QMessageBox::Discard;
-    switch (answer) {
-        case QMessageBox::Save:
-            if (link_.Settings().ConfirmSetupPaths()) Guarded([&setup] { setup.Post(); });
-            break;
-        case QMessageBox::Discard:
-            setup.Cancel();
-            break;
-        default:
-            return false;
-    }
-    RefreshRecordButtons();
-    // A refused save keeps the user on the page with the change.
-    return !pending();
 }
 
 }  // namespace tarvolaqb

@@ -90,6 +90,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void ConnectPageServices();
     void BuildActions();
     void ConnectButtons();
     void pcMasterChange(int index);

@@ -16,7 +16,6 @@
 #include "engine/UndoCommand.h"
 #include "gateway/RequestProcessorFactory.h"
 #include "settings/TableFiles.h"
-#include "store/staging/PostingMemory.h"
 #include "store/staging/StagingDatabase.h"
 
 namespace tarvolaqb {
@@ -130,8 +129,7 @@ bool Link::FormShow() {
 }
 
 LinkParts Link::Parts() {
-    return LinkParts{settings_, gateway_.get(), runStore_.get(), runStore_ ? staging_.get() : nullptr,
-                     *ui_,      programFolder_, clock_,          BackgroundLog()};
+    return LinkParts{settings_, gateway_.get(), runStore_.get(), *ui_, programFolder_, clock_, BackgroundLog()};
 }
 
 FrameOutcome Link::Perform(Operation& operation) {
@@ -235,7 +233,7 @@ UndoRecord Link::PreviewUndo(const QString& batchFile) {
 
 QList<RememberedBatch> Link::RememberedBatches() {
     if (!runStore_) throw LinkError(RunMessages::kDatabaseNotOpen);
-    return PostingMemory(*staging_).Batches();
+    return runStore_->Remembered().Batches();
 }
 
 void Link::SilentReconcile(const QStringList& arguments) {

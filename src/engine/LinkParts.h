@@ -14,18 +14,16 @@ class CompanyListSource;
 class Gateway;
 class RunStore;
 class SettingsStore;
-class StagingDatabase;
 
 // What an operation works with, as the link has it once started up: the
-// settings, the accounting gateway, the staging database (both null when
-// they are not open), the user's face, the program folder, the clock and the
+// settings, the accounting gateway, the run's store on the staging database
+// (both null when they are not open), the user's face, the program folder, the clock and the
 // background log (null in the window). The link hands it to an operation;
 // nothing in an operation reaches back for the link itself.
 struct LinkParts {
     SettingsStore& settings;
     Gateway* gateway = nullptr;
     RunStore* store = nullptr;
-    StagingDatabase* staging = nullptr;
     UserInterface& ui;
     QString programFolder;  // with a trailing separator
     std::function<QDateTime()> clock;

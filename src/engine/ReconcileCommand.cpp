@@ -1,6 +1,7 @@
 #include "engine/ReconcileCommand.h"
 
 #include "core/LinkError.h"
+#include "engine/RunStore.h"
 #include "gateway/Gateway.h"
 #include "settings/SettingsStore.h"
 
@@ -18,7 +19,7 @@ void ReconcileCommand::Work(const LinkParts& parts) {
     record_.from = range_->from;
     record_.to = range_->to;
     parts.RequireDatabase();
-    Reconcile(*parts.staging, parts.gateway->Channel(), *range_, record_, parts.ReportsFolder());
+    Reconcile(parts.store->Remembered(), parts.gateway->Channel(), *range_, record_, parts.ReportsFolder());
 }
 
 }  // namespace tarvolaqb

@@ -8,8 +8,7 @@
 #include "engine/CompanyFileMatch.h"
 #include "engine/PostedCompanyFile.h"
 #include "engine/ReconcileCompare.h"
-#include "store/staging/PostingMemory.h"
-#include "store/staging/PostingsInRange.h"
+#include "engine/RememberedPostings.h"
 
 namespace tarvolaqb {
 
@@ -67,13 +66,13 @@ bool InRange(const QString& txnDate, const ReconcileRange& range) {
 
 // The remembered postings: one lookup per kind, the undone ones included so
 // that one still in the company file is told.
-void ReconcileRemembered(StagingDatabase& db, RequestChannel& channel, const ReconcileRange& range,
+void ReconcileRemembered(RememberedPostings& memory, RequestChannel& channel, const ReconcileRange& range,
                          ReconcileRecord& record, PostedCompanyFile& olderRuns) {
     QList<RememberedPosting> known;
     // Only this company file's postings are asked for: another's would read
     // as deleted here.
     for (const RememberedPosting& posting :
-         PostingMemory(db).PostingsDatedBetween(FormatTxnDate(range.from), FormatTxnDate(range.to))) {
+         memory.PostingsDatedBetween(FormatTxnDate(range.from), FormatTxnDate(range.to))) {
         const QString companyFile =
             posting.companyFile.isEmpty() ? olderRuns.Of(posting.batchFile) : posting.companyFile;
         if (companyFile.isEmpty() && !range.force)
@@ -103,9 +102,9 @@ void ReconcileRemembered(StagingDatabase& db, RequestChannel& channel, const Rec
 // known, so each is looked for by its module's kinds and kept when the
 // company file dates it in the range. One it no longer holds has no date:
 // it is listed apart, whatever the range.
-void ReconcileBeforeMemory(StagingDatabase& db, RequestChannel& channel, const ReconcileRange& range,
+void ReconcileBeforeMemory(RememberedPostings& memory, RequestChannel& channel, const ReconcileRange& range,
                            ReconcileRecord& record) {
-    QList<HistoryPosting> remaining = PostingsBeforeMemory(db);
+    QList<HistoryPosting> remaining = memory.PostingsBeforeMemory();
     remaining.erase(std::remove_if(remaining.begin(), remaining.end(),
                                    [](const HistoryPosting& posting) {
                                        const ModuleInfo* module = FindModule(posting.tableName);
@@ -180,14 +179,14 @@ std::optional<ReconcileRange> ReconcileRangeFromArguments(const QStringList& arg
     return range;
 }
 
-void Reconcile(StagingDatabase& db, RequestChannel& channel, const ReconcileRange& range,
+void Reconcile(RememberedPostings& memory, RequestChannel& channel, const ReconcileRange& range,
                ReconcileRecord& record, const QString& reportsFolder) {
     record.from = range.from;
     record.to = range.to;
     record.forced = range.force;
     PostedCompanyFile olderRuns(reportsFolder);
-    ReconcileRemembered(db, channel, range, record, olderRuns);
-    ReconcileBeforeMemory(db, channel, range, record);
+    ReconcileRemembered(memory, channel, range, record, olderRuns);
+    ReconcileBeforeMemory(memory, channel, range, record);
 }
 
 }  // namespace tarvolaqb

@@ -10,7 +10,7 @@
 
 namespace tarvolaqb {
 
-class StagingDatabase;
+class RememberedPostings;
 
 // The transaction dates a reconciliation covers, both ends included.
 struct ReconcileRange {
@@ -35,7 +35,7 @@ std::optional<ReconcileRange> ReconcileRangeFromArguments(const QStringList& arg
 // the staging database is only read and the package only queried.
 // reportsFolder: the run reports, where the company file of postings
 // remembered before the link recorded it is looked for.
-void Reconcile(StagingDatabase& db, RequestChannel& channel, const ReconcileRange& range,
+void Reconcile(RememberedPostings& memory, RequestChannel& channel, const ReconcileRange& range,
                ReconcileRecord& record, const QString& reportsFolder = {});
 
 }  // namespace tarvolaqb

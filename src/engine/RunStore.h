@@ -13,6 +13,8 @@
 #include "store/staging/PostingKey.h"
 #include "store/staging/RowStatus.h"
 
+#include "engine/RememberedPostings.h"
+
 namespace tarvolaqb {
 
 // Accounting ids (TxnIDs) of a batch's postings: those of purchase invoices
@@ -29,6 +31,9 @@ struct RecordedIds {
 class RunStore {
 public:
     virtual ~RunStore() = default;
+
+    // The postings the link remembers, for the undo and the reconciliation.
+    virtual RememberedPostings& Remembered() = 0;
 
     // The company file this run posts to: remembered with each posting.
     virtual void SetCompanyFile(const QString& companyFile) = 0;

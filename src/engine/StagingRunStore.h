@@ -14,6 +14,31 @@
 
 namespace tarvolaqb {
 
+// The remembered postings on the real staging database.
+class StagingRememberedPostings : public RememberedPostings {
+public:
+    explicit StagingRememberedPostings(StagingDatabase& db, PostingMemory& memory) : db_(db), memory_(memory) {}
+
+    QList<RememberedPosting> PostingsOfBatch(const QString& batchNumber) override {
+        return memory_.PostingsOfBatch(batchNumber);
+    }
+    QList<RememberedPosting> PostingsOfBatchFile(const QString& fileName) override {
+        return memory_.PostingsOfBatchFile(fileName);
+    }
+    QList<RememberedPosting> PostingsDatedBetween(const QString& from, const QString& to) override {
+        return memory_.PostingsDatedBetween(from, to);
+    }
+    QList<RememberedBatch> Batches() override { return memory_.Batches(); }
+    bool BatchRegistered(const QString& batchNumber) override { return memory_.BatchRegistered(batchNumber); }
+    void MarkUndoStarted(const QString& messageSetId) override { memory_.MarkUndoStarted(messageSetId); }
+    void MarkUndone(const QString& messageSetId) override { memory_.MarkUndone(messageSetId); }
+    QList<HistoryPosting> PostingsBeforeMemory() override { return tarvolaqb::PostingsBeforeMemory(db_); }
+
+private:
+    StagingDatabase& db_;
+    PostingMemory& memory_;
+};
+
 // The run's store on the real staging database: the batch table set, the
 // loader, the aggregation queries, the posting history and the status
 // write-back of the staging store.
@@ -25,8 +50,11 @@ public:
           queries_(db),
           history_(db),
           memory_(db),
+          remembered_(db, memory_),
           messageSets_(db, history_, &memory_),
           statuses_(db) {}
+
+    RememberedPostings& Remembered() override { return remembered_; }
 
     void SetCompanyFile(const QString& companyFile) override { memory_.SetCompanyFile(companyFile); }
     bool BatchFileUndone(const QString& fileName) override { return memory_.BatchFileUndone(fileName); }
@@ -78,6 +106,7 @@ private:
     JournalQueries queries_;
     PostingHistory history_;
     PostingMemory memory_;
+    StagingRememberedPostings remembered_;
     MessageSetLedger messageSets_;
     StatusWriteBack statuses_;
     std::vector<BatchTable> tables_;

@@ -1,12 +1,12 @@
 #include "engine/UndoCommand.h"
 
 #include "core/LinkError.h"
+#include "engine/RunStore.h"
 #include "engine/PostedCompanyFile.h"
 #include "engine/PostingRecovery.h"
 #include "engine/RunMessages.h"
 #include "gateway/Gateway.h"
 #include "settings/SettingsStore.h"
-#include "store/staging/PostingMemory.h"
 
 namespace tarvolaqb {
 
@@ -44,8 +44,7 @@ void UndoCommand::Work(const LinkParts& parts) {
     // An add an interrupted run left unsettled may belong to this batch: it
     // is settled first, so that the undo knows every posting the batch made.
     if (!request_.check) PostingRecovery(*parts.store, *parts.gateway).ResolveOpenSets();
-    PostingMemory memory(*parts.staging);
-    UndoRun run(memory, parts.gateway->Channel(), record_, parts.settings.Values().InPath, parts.clock);
+    UndoRun run(parts.store->Remembered(), parts.gateway->Channel(), record_, parts.settings.Values().InPath, parts.clock);
     PostedCompanyFile olderRuns(parts.ReportsFolder());
     run.SetOlderRuns(&olderRuns);
     run.Undo(request_);

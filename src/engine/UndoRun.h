@@ -7,7 +7,7 @@
 #include "engine/PostedCompanyFile.h"
 #include "gateway/RequestChannel.h"
 #include "report/UndoRecord.h"
-#include "store/staging/PostingMemory.h"
+#include "engine/RememberedPostings.h"
 
 namespace tarvolaqb {
 
@@ -41,7 +41,7 @@ public:
 
     // companyFile: the one the settings name now; a batch posted to another
     // is refused before anything is read, deleted or renamed.
-    UndoRun(PostingMemory& memory, RequestChannel& channel, UndoRecord& record, QString inPath, Clock clock)
+    UndoRun(RememberedPostings& memory, RequestChannel& channel, UndoRecord& record, QString inPath, Clock clock)
         : memory_(memory),
           channel_(channel),
           record_(record),
@@ -60,7 +60,7 @@ private:
     UndoEntry EntryOf(const RememberedPosting& posting) const;
     void RenameArchivedBatches(const QList<RememberedPosting>& postings);
 
-    PostingMemory& memory_;
+    RememberedPostings& memory_;
     RequestChannel& channel_;
     UndoRecord& record_;
     QString inPath_;

@@ -43,7 +43,7 @@ TEST(AlertMail, AFailedRunSendsOneMessageWithTheReportAttached) {
     EXPECT_EQ(mail.count("X-Envelope-From:"), 1) << mail.toStdString();
     EXPECT_TRUE(mail.contains("X-Envelope-To: admin@example.com,books@example.com"));
     EXPECT_TRUE(mail.contains(
-        "Subject: Tarvola - Reckon link: DemoCompany.qbs: completed with failures (exit status 3)"))
+        "Subject: Tarvola - Reckon link: DemoCompany.qbs: run completed with failures (exit status 3)"))
         << mail.left(2000).toStdString();
     EXPECT_TRUE(mail.contains("Content-Type: text/html"));
     EXPECT_TRUE(mail.contains(".html\"")) << "the report goes as a named attachment";
@@ -91,7 +91,7 @@ TEST(AlertMail, ASuccessfulRunSendsOnlyWhenAskedAlways) {
     WriteIniGroup(folder, QStringLiteral("Alert"), {{QStringLiteral("When"), QStringLiteral("always")}});
     ASSERT_EQ(RunProgram(folder).exitCode, 0);
     EXPECT_TRUE(
-        server.Mail().contains("Subject: Tarvola - Reckon link: DemoCompany.qbs: completed (exit status 0)"));
+        server.Mail().contains("Subject: Tarvola - Reckon link: DemoCompany.qbs: run completed (exit status 0)"));
 }
 
 // aclink.ini written by hand as the README shows it (an unquoted list, a

@@ -187,10 +187,11 @@ TEST(FolderLock, AWaitThatRunsOutTouchesNothing) {
 
         EXPECT_EQ(run.exitCode, kFolderBusyExitStatus) << run.Joined().toStdString();
         ASSERT_EQ(run.log.size(), 1) << run.Joined().toStdString();
-        EXPECT_TRUE(run.log.first().startsWith(kBusy + QStringLiteral("the window (Process), process ")))
+        // The one line is the operation's summary: its stop names the holder and what was not done.
+        EXPECT_TRUE(run.log.first().contains(QStringLiteral(" stopped: ") + kBusy +
+                                             QStringLiteral("the window (Process), process ")))
             << run.log.first().toStdString();
-        EXPECT_TRUE(run.log.first().endsWith(QStringLiteral("; ") + c.consequence))
-            << run.log.first().toStdString();
+        EXPECT_TRUE(run.log.first().contains(QStringLiteral("; ") + c.consequence)) << run.log.first().toStdString();
         EXPECT_FALSE(QFile::exists(requests)) << RequestNames(requests).join(' ').toStdString();
         EXPECT_EQ(FolderSnapshot(folder), before);
     }

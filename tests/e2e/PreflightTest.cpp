@@ -139,10 +139,12 @@ TEST(Preflight, CheckReportsAndChangesNothing) {
     EXPECT_FALSE(QFile::exists(folder.Folder() + QStringLiteral("costcentre.lup")));
 
     const QStringList& log = outcome.log;
-    ASSERT_GE(log.size(), 2);
+    ASSERT_GE(log.size(), 3);
     EXPECT_TRUE(log.first().startsWith(QStringLiteral("Started checking at: ")));
-    EXPECT_TRUE(log.last().startsWith(QStringLiteral("Checking Completed at: ")));
-    EXPECT_EQ(log.mid(1, log.size() - 2),
+    EXPECT_TRUE(log[log.size() - 2].startsWith(QStringLiteral("Checking Completed at: ")));
+    EXPECT_EQ(log.last(), QStringLiteral("Check completed with problems: 4 batches: 2 clean, 1 with problems, 0 "
+                                         "cannot be read, 1 already processed"));
+    EXPECT_EQ(log.mid(1, log.size() - 3),
               (QStringList{
                   QStringLiteral("Batch No: 0999 has already been processed and will be skipped"),
                   QStringLiteral("Checking Batch No: 1001"),
@@ -157,9 +159,12 @@ TEST(Preflight, CheckReportsAndChangesNothing) {
                   QStringLiteral("Checking Batch No: 1003"),
                   QStringLiteral("Pre-flight check of Batch No: 1003 found no problems"),
               }));
-    const QStringList logs = QDir(folder.Folder() + QStringLiteral("Background_Logs")).entryList(QDir::Files);
-    ASSERT_EQ(logs.size(), 1);
-    EXPECT_TRUE(logs.first().endsWith(QStringLiteral("_check.log")));
+    // Its log and its report pair, nothing else.
+    QStringList logs = QDir(folder.Folder() + QStringLiteral("Background_Logs")).entryList(QDir::Files);
+    ASSERT_EQ(logs.size(), 3);
+    for (QString& name : logs) name = name.mid(name.indexOf(QLatin1Char('_')));
+    EXPECT_EQ(logs, (QStringList{QStringLiteral("_check.html"), QStringLiteral("_check.json"),
+                                 QStringLiteral("_check.log")}));
 }
 
 // Clean batches exit 0.

@@ -137,7 +137,7 @@ TEST(UnattendedRun, AStoppedRunExitsWithOne) {
     ASSERT_GE(run.log.size(), 2);
     EXPECT_EQ(run.log[run.log.size() - 2], QStringLiteral("Error: Please map Terms before processing"));
     EXPECT_TRUE(run.log.last().startsWith(
-        QStringLiteral("Run stopped (Please map Terms before processing): 0 batches")))
+        QStringLiteral("Run stopped: Please map Terms before processing; 0 batches")))
         << run.log.last().toStdString();
     EXPECT_EQ(folder.PendingFiles(), QStringList{QStringLiteral("A_1.dat")});
 }

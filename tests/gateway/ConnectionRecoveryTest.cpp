@@ -155,7 +155,8 @@ TEST(ConnectionRecovery, ABusyCompanyFileIsWaitedForWithinTheWindow) {
         } catch (const ProcessorBusy& error) {
             EXPECT_TRUE(error.message().contains(QStringLiteral("Unable to lock.")))
                 << error.message().toStdString();
-            EXPECT_TRUE(error.message().contains(QStringLiteral("stay in Pending")));
+            // What was interrupted; the operation says what that leaves.
+            EXPECT_TRUE(error.message().endsWith(QStringLiteral("Nothing more was sent to Reckon.")));
         }
         EXPECT_EQ(sent, k.sent);
         EXPECT_EQ(c.pauses.count(20000), k.waits);

@@ -65,7 +65,7 @@ TEST(ReconcileReport, ShowsTotalsPerModuleAndMonthAndEveryDifferenceWithWhatToDo
     ASSERT_EQ(modules.size(), 2);
     const QJsonObject invoices = modules.at(0).toObject();
     EXPECT_EQ(invoices.value(QStringLiteral("month")).toString(), QStringLiteral("2026-11"));
-    EXPECT_EQ(invoices.value(QStringLiteral("payablesInCompanyFile")).toString(), QStringLiteral("88.00"));
+    EXPECT_EQ(invoices.value(QStringLiteral("payablesInCompanyFile")).toDouble(), 88.0);
     const QJsonArray notMatching = json.value(QStringLiteral("notMatching")).toArray();
     ASSERT_EQ(notMatching.size(), 2);
     EXPECT_EQ(notMatching.at(1).toObject().value(QStringLiteral("status")).toString(),
