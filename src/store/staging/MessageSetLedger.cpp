@@ -298,6 +298,11 @@ QList<PendingMessageSet> MessageSetLedger::Pending() {
 }
 
 void ApplySettledOutcomes(StagingDatabase& db) {
+    // Asked without keeping the statement: the database was just opened, and
+    // whoever opened it may still change its schema.
+    const SqlRows ended =
+        db.Connection().SelectOnce("select count(*) from FINANCIALMESSAGESETS where TABLENAME is null");
+    if (ended.isEmpty() || ended.Row(0).value(0).toLongLong() == 0) return;
     PostingHistory history(db);
     PostingMemory memory(db);
     MessageSetLedger(db, history, &memory).Pending();

@@ -23,7 +23,8 @@ PostingRowIndex::PostingRowIndex(const QString& table, SqlRows rows)
     if (key < 0 || date < 0 || (perTaxCode_ && tax < 0)) return;
     for (qsizetype i = 0; i < rows_.size(); ++i) {
         const QVariantList& row = rows_.Row(i);
-        if (row.value(key).isNull() || !row.value(date).toDate().isValid() || (tax >= 0 && row.value(tax).isNull()))
+        if (row.value(key).isNull() || !row.value(date).toDate().isValid() ||
+            (tax >= 0 && row.value(tax).isNull()))
             continue;
         byPosting_[Identity({row.value(key).toString(), row.value(date).toDate(),
                              tax >= 0 ? row.value(tax).toString() : QString()})]
@@ -32,7 +33,8 @@ PostingRowIndex::PostingRowIndex(const QString& table, SqlRows rows)
 }
 
 QString PostingRowIndex::Identity(const PostingKey& key) const {
-    QString identity = WithoutTrailingBlanks(key.keyValue) + QChar(0x1f) + key.transactionDate.toString(Qt::ISODate);
+    QString identity =
+        WithoutTrailingBlanks(key.keyValue) + QChar(0x1f) + key.transactionDate.toString(Qt::ISODate);
     if (perTaxCode_) identity += QChar(0x1f) + WithoutTrailingBlanks(key.taxCode);
     return identity;
 }
