@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <optional>
 #include <vector>
 
 #include "core/UserInterface.h"
@@ -9,6 +11,7 @@
 #include "store/staging/JournalQueries.h"
 #include "store/staging/PostingHistory.h"
 #include "store/staging/PostingMemory.h"
+#include "store/staging/PostingRowIndex.h"
 #include "store/staging/StagingDatabase.h"
 #include "store/staging/StatusWriteBack.h"
 
@@ -41,7 +44,10 @@ private:
 
 // The run's store on the real staging database: the batch table set, the
 // loader, the aggregation queries, the posting history and the status
-// write-back of the staging store.
+// write-back of the staging store. A journal module's lines and posting ids
+// are read once for all its postings, and the history ids gathered with a
+// batch's validation data answer its history checks: a posting costs no
+// query before its add.
 class StagingRunStore : public RunStore {
 public:
     StagingRunStore(StagingDatabase& db, UserInterface& ui)
@@ -61,6 +67,7 @@ public:
     void RegisterBatch(const QString& fileName) override {
         statuses_.RegisterBatch(fileName);
         memory_.SetBatch(fileName);
+        ForgetBatchRows();
     }
     void OpenBatch(const QString& path) override;
     QStringList StageBatch(const QString& batchFilePath) override;
@@ -78,9 +85,7 @@ public:
     QList<StagedRow> CreditLines(const QString& table, const PostingKey& key) override;
     QVariant PostingId(const QString& table, const PostingKey& key) override;
 
-    bool IsAlreadyPosted(const QString& table, const QString& keyValue, const QVariant& postingId) override {
-        return history_.IsAlreadyPosted(table, keyValue, postingId, billIds_, journalIds_);
-    }
+    bool IsAlreadyPosted(const QString& table, const QString& keyValue, const QVariant& postingId) override;
     void RecordPostingHistory(const QString& txnId, const QString& table, const QVariant& postingId,
                               const QString& keyValue) override {
         history_.RecordPostingHistory(txnId, table, postingId, keyValue);
@@ -101,6 +106,21 @@ public:
     QList<RejectedRow> InvalidRows(const QString& table) override { return statuses_.InvalidRows(table); }
 
 private:
+    // One journal module's lines, read once for all its postings.
+    struct ModuleLines {
+        QString table;
+        PostingRowIndex debit;
+        PostingRowIndex credit;
+        QList<StagedRow> debitRows;  // debit's and credit's rows as the flows read them
+        QList<StagedRow> creditRows;
+    };
+    // The module's lines (one module at a time) and posting ids (every
+    // module of the batch: the validation data asks them before the first
+    // posting); null for a module whose postings are not journals.
+    const ModuleLines* LinesOfModule(const QString& table);
+    const PostingRowIndex* IdsOfModule(const QString& table);
+    void ForgetBatchRows();
+
     StagingDatabase& db_;
     BatchLoader loader_;
     JournalQueries queries_;
@@ -112,6 +132,11 @@ private:
     std::vector<BatchTable> tables_;
     AccountingIdSet billIds_;
     AccountingIdSet journalIds_;
+    std::optional<ModuleLines> lines_;
+    QHash<QString, PostingRowIndex> ids_;
+    std::optional<QHash<QString, QVariant>> invoiceIds_;
+    // The history's ids of each posting of the batch, by RecordedKey.
+    QHash<QString, QStringList> recorded_;
 };
 
 }  // namespace tarvolaqb

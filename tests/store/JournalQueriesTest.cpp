@@ -3,6 +3,7 @@
 #include "StagingFixture.h"
 #include "store/staging/JournalQueries.h"
 #include "store/staging/JournalQueryTexts.h"
+#include "store/staging/PostingRowIndex.h"
 #include "store/staging/StagingDatabase.h"
 
 using namespace tarvolaqb;
@@ -178,6 +179,88 @@ TEST_F(Queries, InvoiceLinesAndTheirPostingId) {
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines.Value(0, "INVOICEBATCHNO").toString(), QStringLiteral("B1"));
     EXPECT_EQ(queries.InvoicePostingId("B1").toDouble(), 2.0 + 3.0);
+}
+
+// The rows of a posting as one module-wide query gives them, each as text.
+QStringList Picked(const PostingRowIndex& index, const PostingKey& key) {
+    QStringList rows;
+    for (const qsizetype i : index.RowsOf(key)) {
+        QStringList values;
+        for (const QVariant& value : index.Rows().Row(i))
+            values.append(value.isNull() ? "<null>" : value.toString());
+        rows.append(values.join('|'));
+    }
+    return rows;
+}
+
+QStringList Rows(const SqlRows& rows) {
+    QStringList texts;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QStringList values;
+        for (const QVariant& value : rows.Row(i)) values.append(value.isNull() ? "<null>" : value.toString());
+        texts.append(values.join('|'));
+    }
+    return texts;
+}
+
+// A module read once answers every posting as its own queries do: several
+// groups per posting in the engine's order, keys differing in letter case or
+// trailing blanks only, a key, date or tax code that is null, a posting per
+// tax code; also for keys no staged row has.
+TEST_F(Queries, AModuleReadOnceGivesEachPostingTheRowsOfItsOwnQueries) {
+    const QDate other(2021, 3, 8);
+    struct Row {
+        const char* key;
+        QDate date;
+        const char* tax;
+        const char* customer;
+        const char* debit;
+        const char* credit;
+        double value;
+    };
+    const QList<Row> rows = {
+        {"I1", kDay, "GST", "C2", "1200", "4000", 10},    {"I1", kDay, "GST", "C1", "1210", "4100", 20},
+        {"I1", kDay, "FRE", "C1", "1200", "4000", 30},    {"I1 ", kDay, "GST", "C1", "1200", "4000", 40},
+        {"i1", kDay, "GST", "C1", "1200", "4000", 50},    {"I1", other, "GST", "C1", "1200", "4000", 60},
+        {nullptr, kDay, "GST", "C1", "1200", "4000", 70}, {"I2", QDate(), "GST", "C1", "1200", "4000", 80},
+        {"I3", kDay, nullptr, "C1", "1200", "4000", 90},  {"I3", kDay, "GST", nullptr, "1200", nullptr, 100},
+    };
+    for (const char* table : {"FINANCIALSALESINVOICES", "FINANCIALCUSTDEPOSIT"}) {
+        SCOPED_TRACE(table);
+        const bool invoices = QString(table).endsWith("INVOICES");
+        const QString key = invoices ? "INVOICENUMBER" : "DEPOSITNUMBER";
+        for (const Row& row : rows) {
+            QVariantMap values{{"TRANSACTIONDATE", row.date.isValid() ? QVariant(row.date) : QVariant()},
+                               {invoices ? "INVOICECUSTOMER" : "CUSTOMER",
+                                row.customer ? QVariant(row.customer) : QVariant()},
+                               {"DEBITCOSTCENTRECODE", row.debit},
+                               {"CREDITCOSTCENTRECODE", row.credit ? QVariant(row.credit) : QVariant()},
+                               {invoices ? "FINANCIALINCOME" : "FINANCIALVALUE", row.value}};
+            values.insert(key, row.key ? QVariant(row.key) : QVariant());
+            if (invoices) {
+                values.insert("TAXCODE", row.tax ? QVariant(row.tax) : QVariant());
+                values.insert("FINANCIALTAX", 1.0);
+            }
+            Stage(table, values);
+        }
+        const PostingRowIndex debit(table, queries.ModuleDebitLines(table));
+        const PostingRowIndex credit(table, queries.ModuleCreditLines(table));
+        const PostingRowIndex ids(table, queries.ModulePostingIds(table));
+        QList<PostingKey> keys = queries.ListPostingKeys(table);
+        ASSERT_GE(keys.size(), 5);
+        keys << PostingKey{"I1 ", kDay, "GST"} << PostingKey{"I9", kDay, "GST"}
+             << PostingKey{"I1", QDate(), "GST"} << PostingKey{"", kDay, "GST"} << PostingKey{"I3", kDay, ""};
+        for (const PostingKey& posting : keys) {
+            SCOPED_TRACE(posting.Text().toStdString());
+            EXPECT_EQ(Picked(debit, posting), Rows(queries.DebitLines(table, posting)));
+            EXPECT_EQ(Picked(credit, posting), Rows(queries.CreditLines(table, posting)));
+            const QList<qsizetype> first = ids.RowsOf(posting);
+            const QVariant id = first.isEmpty() ? QVariant() : ids.Rows().Row(first.first()).value(0);
+            const QVariant expected = queries.PostingId(table, posting);
+            EXPECT_EQ(id.isNull(), expected.isNull());
+            EXPECT_EQ(id.toDouble(), expected.toDouble());
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "StagingFixture.h"
 #include "store/staging/MessageSetLedger.h"
 #include "store/staging/PostingHistory.h"
+#include "store/staging/PostingMemory.h"
 #include "store/staging/StagingDatabase.h"
 
 using namespace tarvolaqb;
@@ -78,6 +79,44 @@ TEST_F(Ledger, AfterAKillTheRecordsWithoutACommittedOutcomeAreOpen) {
     MessageSetLedger next(db, history);
     EXPECT_EQ(Ids(next.Pending()), QStringList{"SET-C"});
     EXPECT_EQ(HistoryIds(), (QStringList{"JE-A", "JE-B"}));
+}
+
+// An earlier version wrote the memory's row before the add left and ended
+// a record by a bare row once the history held its outcome. Its records
+// still open when this version takes over are settled its way: the memory's
+// row completed (or removed when the add is not in the company file), never
+// written twice; its bare end rows only go.
+TEST_F(Ledger, RecordsAnEarlierVersionLeftAreSettledItsWay) {
+    const char* record =
+        "insert into FINANCIALMESSAGESETS (MESSAGESETID,TABLENAME,KEYVALUE,TARVOLAID,OBJECTNAME,TXNDATE,"
+        "CONTENTDIGEST) values ('%1','FINANCIALINVENTORY','%2',1,'JournalEntry','2026-12-04','digest-%2')";
+    const char* memoryRow =
+        "insert into LINKPOSTING "
+        "(MESSAGESETID,BATCHNO,BATCHFILE,TABLENAME,KEYVALUE,TARVOLAID,TXNKIND,TXNDATE,"
+        "DEBITTOTAL,CREDITTOTAL) values "
+        "('%1','1001','TVL_1001.dat','FINANCIALINVENTORY','%2',1,'JournalEntry',"
+        "'2026-12-04',5,5)";
+    for (const char* key : {"A", "B", "C"}) {
+        db.Execute(QString(record).arg(QStringLiteral("OLD-") + key, key));
+        db.Execute(QString(memoryRow).arg(QStringLiteral("OLD-") + key, key));
+    }
+    db.Execute(
+        "insert into FINANCIALMESSAGESETS (MESSAGESETID) values ('OLD-C')");  // settled by that version
+    PostingMemory memory(db);
+    MessageSetLedger ledger(db, history, &memory);
+    const QList<PendingMessageSet> open = ledger.Pending();
+    ASSERT_EQ(Ids(open), (QStringList{"OLD-A", "OLD-B"}));
+    ledger.Settle(open[0], true, "JE-A", {"4", "t"});
+    ledger.Settle(open[1], false, QString());
+    ledger.Flush();
+
+    EXPECT_EQ(TableRows(), 0);
+    EXPECT_EQ(HistoryIds(), QStringList{"JE-A"});
+    const SqlRows rows =
+        db.Select("select MESSAGESETID, TXNID, EDITSEQUENCE, DEBITTOTAL from LINKPOSTING order by 1");
+    ASSERT_EQ(rows.size(), 2);  // B's add never arrived: its row went
+    EXPECT_EQ(rows.Row(0), (QVariantList{"OLD-A", "JE-A", "4", 5.0}));
+    EXPECT_EQ(rows.Row(1).value(0), QVariant("OLD-C"));
 }
 
 }  // namespace

@@ -36,10 +36,11 @@ protected:
     PostingMemory memory{db};
 };
 
-// The memory is written with the ledger's records and settled with the
-// history row: an accepted add gets its TxnID and version, a refused one
-// leaves nothing, one whose answer never came stays without a TxnID (not
-// offered for undo) until the next run settles it.
+// The memory is written with the history row from the ledger's record and
+// outcome: an accepted add is remembered with its TxnID and version, a
+// refused one leaves nothing, one whose answer never came is not remembered
+// (not offered for undo) until the next run settles it. Outcomes a process
+// that died had committed are written when the database is next opened.
 TEST_F(Memory, RemembersWhatTheHistoryRecordsInTheSameTransactions) {
     memory.SetBatch("TVL_1001.dat");
     {
@@ -52,8 +53,10 @@ TEST_F(Memory, RemembersWhatTheHistoryRecordsInTheSameTransactions) {
         ledger.Settle(Set("SET-C", "C", "Bill"), true, "BILL-C", {"3", "2026-12-14T10:00:01+10:00"});
         ledger.Open(Set("SET-D", "D"));  // the process dies: C's outcome is committed, D's unknown
     }
+    db.Disconnect();
+    db.Connect(copy.Path(), "masterkey");
     EXPECT_EQ(Postings("1001"), (QStringList{"A JE-A 7", "C BILL-C 3"}));
-    EXPECT_EQ(Rows(), 3);
+    EXPECT_EQ(Rows(), 2);
     const RememberedPosting bill = memory.PostingsOfBatch("1001").value(1);
     EXPECT_EQ(bill.batchFile, "TVL_1001.dat");
     EXPECT_EQ(bill.tableName, "FINANCIALINVENTORY");

@@ -145,8 +145,14 @@ int PostedCount(const Options& o, const QString& folder) {
 int InWindow(const Options& o, const QString& folder) {
     firebird::FirebirdConnection db;
     db.Open(folder + QStringLiteral("/ACLINK.FDB"), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    // An accepted add's outcome committed in the ledger is known too: the
+    // ledger writes it into the history at the module's end or the next open.
     const int history =
-        db.Select(QStringLiteral("select count(*) from FINANCIALHISTORY")).Row(0).value(0).toInt();
+        db.Select(QStringLiteral("select count(*) from FINANCIALHISTORY")).Row(0).value(0).toInt() +
+        db.Select(QStringLiteral("select count(*) from FINANCIALMESSAGESETS where ACCEPTED=1"))
+            .Row(0)
+            .value(0)
+            .toInt();
     db.Close();
     return std::max(0, PostedCount(o, folder) - history);
 }

@@ -122,6 +122,15 @@ SqlRows FirebirdConnection::Select(const QString& sql, const QVariantMap& params
     return rows;
 }
 
+SqlRows FirebirdConnection::SelectOnce(const QString& sql, const QVariantMap& params) {
+    FirebirdTransaction transaction(*this, FirebirdTransaction::Kind::Read);
+    Observe(sql);
+    SqlRows rows = FirebirdStatement(Attachment(), transaction.transaction_, sql)
+                       .Select(transaction.transaction_, params);
+    transaction.Commit();
+    return rows;
+}
+
 void FirebirdConnection::Prepare(const QString& sql) {
     FirebirdTransaction transaction(*this, FirebirdTransaction::Kind::Read);
     Prepared(sql, transaction.transaction_);

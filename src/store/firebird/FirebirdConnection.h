@@ -58,6 +58,9 @@ public:
     qint64 Execute(const QString& sql, const QVariantMap& params = {});
     // A query in a read-only, read-committed transaction of its own; every row.
     SqlRows Select(const QString& sql, const QVariantMap& params = {});
+    // A query run once and not kept prepared: a kept statement holds the
+    // tables it names, which a schema change may then not alter or drop.
+    SqlRows SelectOnce(const QString& sql, const QVariantMap& params = {});
     // Prepares a statement without running it: proves that the tables and
     // columns it names exist (the engine's error otherwise).
     void Prepare(const QString& sql);

@@ -71,6 +71,18 @@ QList<PostingKey> JournalQueries::ListPostingKeys(const QString& table, const QD
     return keys;
 }
 
+SqlRows JournalQueries::ModuleDebitLines(const QString& table) {
+    return db_.Select(Statement(DebitLinesSelect(table), {}, DebitLinesGrouping(table)));
+}
+
+SqlRows JournalQueries::ModuleCreditLines(const QString& table) {
+    return db_.Select(Statement(CreditLinesSelect(table), {}, CreditLinesGrouping(table)));
+}
+
+SqlRows JournalQueries::ModulePostingIds(const QString& table) {
+    return db_.Select(Statement(PostingIdsOfModuleSelect(table), {}, DebitLinesGrouping(table)));
+}
+
 SqlRows JournalQueries::DebitLines(const QString& table, const PostingKey& key) {
     return db_.Select(DebitLinesSql(table), Parameters(table, key));
 }
@@ -92,6 +104,13 @@ QVariant JournalQueries::InvoicePostingId(const QString& invoiceBatchNo) {
     const QString invoices = ModuleTableOfKind(PostingKind::BillOrVendorCredit);
     return FirstValue(db_.Select(Statement(PostingIdSelect(invoices), PostingWhereLines(invoices, true), {}),
                                  {{"FLT", invoiceBatchNo}}));
+}
+
+SqlRows JournalQueries::InvoicePostingIds() {
+    const QString invoices = ModuleTableOfKind(PostingKind::BillOrVendorCredit);
+    const QString key = ModuleKeyField(invoices);
+    return db_.Select(
+        QStringLiteral("select %1, sum(SYSUNIQUEID) as TVLRECID from %2 group by %1").arg(key, invoices));
 }
 
 }  // namespace tarvolaqb

@@ -31,10 +31,19 @@ public:
     SqlRows CreditLines(const QString& sTableName, const PostingKey& key);
     QVariant PostingId(const QString& sTableName, const PostingKey& key);
 
+    // A whole journal module at once: every posting's debit lines, credit
+    // lines and posting ids (PostingRowIndex finds a posting's rows in them,
+    // the first posting-id row of a posting being its TVLRECID).
+    SqlRows ModuleDebitLines(const QString& sTableName);
+    SqlRows ModuleCreditLines(const QString& sTableName);
+    SqlRows ModulePostingIds(const QString& sTableName);
+
     // Purchase invoices: every line ordered by invoice batch number, and the
     // TVLRECID of one invoice batch number (all its lines).
     SqlRows InvoiceLines();
     QVariant InvoicePostingId(const QString& invoiceBatchNo);
+    // Every invoice batch number with its TVLRECID (INVOICEBATCHNO, TVLRECID).
+    SqlRows InvoicePostingIds();
 
     // The statement texts, lines joined by line breaks (for logs and tests).
     static QString DebitLinesSql(const QString& sTableName);

@@ -90,6 +90,16 @@ QString PostingIdSelect(const QString& sTableName) {
     return QStringLiteral("select sum(SYSUNIQUEID) as TVLRECID from ") + Text(module->tableName);
 }
 
+// The posting id of every debit group of a journal module, with the grouped
+// columns that name its posting.
+QString PostingIdsOfModuleSelect(const QString& sTableName) {
+    const ModuleInfo* module = FindModule(sTableName);
+    if (!module || module->kind != PostingKind::JournalEntry) return {};
+    return QStringLiteral("select sum(SYSUNIQUEID) as TVLRECID,") +
+           LineFields(*module, Side::Debit).join(QLatin1Char(',')) + QStringLiteral(" from ") +
+           Text(module->tableName);
+}
+
 QStringList PostingWhereLines(const QString& sTableName, bool keyOnly) {
     const ModuleInfo* module = FindModule(sTableName);
     if (!module) return {};

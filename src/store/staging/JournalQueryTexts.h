@@ -16,6 +16,9 @@ QString CreditLinesSelect(const QString& sTableName);
 QString CreditLinesGrouping(const QString& sTableName);
 // "select sum(SYSUNIQUEID) as TVLRECID from " + table; empty for suppliers.
 QString PostingIdSelect(const QString& sTableName);
+// A journal module's posting ids, one per debit group, with the grouped
+// columns; grouped by DebitLinesGrouping. Empty for other kinds.
+QString PostingIdsOfModuleSelect(const QString& sTableName);
 
 // The where lines that select one posting: the key field (:FLT), the
 // transaction date (:TRANSDATE, not for suppliers nor when keyOnly) and the

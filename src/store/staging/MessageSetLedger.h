@@ -45,12 +45,20 @@ struct TxnVersion {
 };
 
 // FINANCIALMESSAGESETS: the postings whose add may have reached the package
-// without the history knowing. A record is committed before its add leaves.
-// The outcome of an add (the history row when accepted, the record's end) is
+// without the history knowing, and the outcomes the history does not hold
+// yet. A record is committed before its add leaves, with everything the
+// link's memory keeps of the posting. The outcome of an add (accepted with
+// its TxnID and version, or not) is a second row with the record's id,
 // committed together with the next record, or by Flush: a posting costs one
-// commit, as before error recovery. An outcome lost with the process is
-// found again from the record that stayed. A record ends by a second row
-// with its id alone, never by a delete; Flush removes the ended ones at once.
+// commit, and that commit writes to this table alone, one page and the
+// engine's own. Flush writes the outcomes into the history and the link's
+// memory (LINKPOSTING) for a whole module at once and removes the ended
+// records in the same transaction. An outcome lost with the process is found
+// again from the record that stayed; one committed but not yet written into
+// the history is written by the next Pending, Flush or connect
+// (ApplySettledOutcomes). Within a batch nothing reads the history's new
+// rows: the existing ids a posting is checked against were gathered before
+// its first add.
 class MessageSetLedger {
 public:
     static constexpr const char* kTable = "FINANCIALMESSAGESETS";
@@ -65,14 +73,17 @@ public:
     // version the package answered goes into the link's memory with it.
     void Settle(const PendingMessageSet& set, bool accepted, const QString& txnId,
                 const TxnVersion& version = {});
-    // Commits the last outcome and removes the ended records.
+    // Commits the last outcome, writes every committed outcome into the
+    // history and the link's memory, and removes the ended records.
     void Flush();
-    // Every set not closed yet, oldest first.
+    // Every set not closed yet, oldest first; the outcomes a process that
+    // died had committed are written into the history first.
     QList<PendingMessageSet> Pending();
 
 private:
     struct Outcome;
     void WriteOutcome(firebird::FirebirdTransaction& transaction);
+    void ApplyEnded(firebird::FirebirdTransaction& transaction);
 
     StagingDatabase& db_;
     PostingHistory& history_;
@@ -83,5 +94,11 @@ private:
 // Makes the table when the database lacks it.
 void CreateMessageSetTable(StagingDatabase& db);
 QString MessageSetTableStatement();
+// Adds what a table made by an earlier version lacks: the posting's memory
+// with its record, the outcome with its end row.
+void AddMessageSetOutcomeColumns(StagingDatabase& db);
+// Writes the outcomes a process that died had committed into the history
+// and the link's memory (nothing to do, one read, after a clean run).
+void ApplySettledOutcomes(StagingDatabase& db);
 
 }  // namespace tarvolaqb

@@ -23,26 +23,45 @@ QVariantMap PostingParams(const QString& table, const QVariant& tvlRecId, const 
 bool PostingHistory::IsAlreadyPosted(const QString& table, const QString& keyValue, const QVariant& tvlRecId,
                                      const AccountingIdSet& existingBillIds,
                                      const AccountingIdSet& existingJournalIds) {
+    if (ModulePostingKind(table) == PostingKind::Vendor) return false;
+    return AnyStillHeld(table, RecordedIds(table, keyValue, tvlRecId), existingBillIds, existingJournalIds);
+}
+
+bool PostingHistory::AnyStillHeld(const QString& table, const QStringList& ids,
+                                  const AccountingIdSet& existingBillIds,
+                                  const AccountingIdSet& existingJournalIds) {
     const PostingKind kind = ModulePostingKind(table);
     if (kind == PostingKind::Vendor) return false;
     const AccountingIdSet& existing =
         kind == PostingKind::BillOrVendorCredit ? existingBillIds : existingJournalIds;
-    for (const QString& id : RecordedIds(table, keyValue, tvlRecId))
+    for (const QString& id : ids)
         if (existing.Contains(id)) return true;
     return false;
 }
 
 QStringList PostingHistory::RecordedIds(const QString& table, const QString& keyValue,
-                                        const QVariant& tvlRecId) {
-    const SqlRows rows = db_.Select(
+                                        const QVariant& tvlRecId,
+                                        firebird::FirebirdTransaction* transaction) {
+    const char* const sql =
         "Select QUICKBOOKSID from FINANCIALHISTORY where TARVOLAID=:TARVOLAID\n"
-        "and TABLENAME=:TABLENAME and KEYVALUE=:KEYVALUE",
-        PostingParams(table, tvlRecId, keyValue));
+        "and TABLENAME=:TABLENAME and KEYVALUE=:KEYVALUE";
+    const QVariantMap params = PostingParams(table, tvlRecId, keyValue);
+    const SqlRows rows = transaction ? transaction->Select(sql, params) : db_.Select(sql, params);
     QStringList ids;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QString id = rows.Row(i).value(0).toString();
         if (!id.isEmpty()) ids.append(id);
     }
+    return ids;
+}
+
+QList<QStringList> PostingHistory::RecordedIds(const QList<HistoryName>& postings) {
+    firebird::FirebirdTransaction transaction(db_.Connection(), firebird::FirebirdTransaction::Kind::Read);
+    QList<QStringList> ids;
+    ids.reserve(postings.size());
+    for (const HistoryName& posting : postings)
+        ids.append(RecordedIds(posting.table, posting.keyValue, posting.tvlRecId, &transaction));
+    transaction.Commit();
     return ids;
 }
 

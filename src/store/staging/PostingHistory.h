@@ -26,6 +26,13 @@ private:
     QSet<QString> ids_;
 };
 
+// A posting as the history names it.
+struct HistoryName {
+    QString table;
+    QString keyValue;
+    QVariant tvlRecId;
+};
+
 // FINANCIALHISTORY: which accounting transaction each ERP posting became. A
 // posting is named by its TVLRECID (the posting-id query's sum of
 // SYSUNIQUEID), its module's table name and its key value.
@@ -39,9 +46,18 @@ public:
     bool IsAlreadyPosted(const QString& sTableName, const QString& keyValue, const QVariant& tvlRecId,
                          const AccountingIdSet& existingBillIds, const AccountingIdSet& existingJournalIds);
 
+    // Whether one of the ids is still in the company file (the existing set
+    // of the module's kind; never for suppliers).
+    static bool AnyStillHeld(const QString& sTableName, const QStringList& ids,
+                             const AccountingIdSet& existingBillIds,
+                             const AccountingIdSet& existingJournalIds);
+
     // The accounting ids the history holds for one posting (a null TVLRECID
     // counts as 0), in no particular order.
-    QStringList RecordedIds(const QString& sTableName, const QString& keyValue, const QVariant& tvlRecId);
+    QStringList RecordedIds(const QString& sTableName, const QString& keyValue, const QVariant& tvlRecId,
+                            firebird::FirebirdTransaction* transaction = nullptr);
+    // The same for many postings, read in one transaction, in their order.
+    QList<QStringList> RecordedIds(const QList<HistoryName>& postings);
 
     // Records the accounting id of a posting just sent, each statement committed
     // as it runs (or inside the given transaction): a new history row, or,

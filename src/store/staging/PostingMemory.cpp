@@ -98,43 +98,57 @@ void PostingMemory::SetBatch(const QString& fileName) {
     batchNumber_ = BatchNumberFromFileName(fileName);
 }
 
-void PostingMemory::Open(firebird::FirebirdTransaction& transaction, const PendingMessageSet& set) {
-    transaction.Execute(
-        "Insert into LINKPOSTING (MESSAGESETID,BATCHNO,BATCHFILE,TABLENAME,KEYVALUE,TARVOLAID,TXNKIND,"
-        "TXNDATE,DEBITTOTAL,CREDITTOTAL,COMPANYFILE,REFNUMBER,MEMO,LINECOUNT) values(:MESSAGESETID,:BATCHNO,"
-        ":BATCHFILE,:TABLENAME,:KEYVALUE,:TARVOLAID,:TXNKIND,:TXNDATE,:DEBITTOTAL,:CREDITTOTAL,:COMPANYFILE,"
-        ":REFNUMBER,:MEMO,:LINECOUNT)",
-        QVariantMap{{"MESSAGESETID", set.messageSetId},
-                    {"BATCHNO", batchNumber_},
-                    {"BATCHFILE", batchFile_},
-                    {"TABLENAME", set.tableName},
-                    {"KEYVALUE", set.keyValue},
-                    {"TARVOLAID", set.tarvolaId.isNull() ? QVariant() : QVariant(set.tarvolaId.toDouble())},
-                    {"TXNKIND", set.objectName},
-                    {"TXNDATE", set.txnDate},
-                    {"DEBITTOTAL", set.debitTotal},
-                    {"CREDITTOTAL", set.creditTotal},
-                    {"COMPANYFILE", companyFile_.isEmpty() ? QVariant() : QVariant(companyFile_)},
-                    {"REFNUMBER", set.refNumber.isEmpty() ? QVariant() : QVariant(set.refNumber)},
-                    {"MEMO", set.memo.isEmpty() ? QVariant() : QVariant(set.memo.left(4095))},
-                    {"LINECOUNT", set.lineCount > 0 ? QVariant(set.lineCount) : QVariant()}});
+namespace {
+
+QVariant OrNull(const QString& text) {
+    return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-void PostingMemory::Settle(firebird::FirebirdTransaction& transaction, const QString& messageSetId,
-                           bool accepted, const QString& txnId, const TxnVersion& version) {
+}  // namespace
+
+void PostingMemory::Remember(firebird::FirebirdTransaction& transaction, const RememberedPosting& posting,
+                             const QVariant& tarvolaId) {
+    transaction.Execute(
+        "Insert into LINKPOSTING (MESSAGESETID,BATCHNO,BATCHFILE,TABLENAME,KEYVALUE,TARVOLAID,TXNKIND,TXNID,"
+        "EDITSEQUENCE,TIMEMODIFIED,TXNDATE,DEBITTOTAL,CREDITTOTAL,POSTED,COMPANYFILE,REFNUMBER,MEMO,"
+        "LINECOUNT) "
+        "values(:MESSAGESETID,:BATCHNO,:BATCHFILE,:TABLENAME,:KEYVALUE,:TARVOLAID,:TXNKIND,:TXNID,:"
+        "EDITSEQUENCE,"
+        ":TIMEMODIFIED,:TXNDATE,:DEBITTOTAL,:CREDITTOTAL,:POSTED,:COMPANYFILE,:REFNUMBER,:MEMO,:LINECOUNT)",
+        QVariantMap{{"MESSAGESETID", posting.messageSetId},
+                    {"BATCHNO", posting.batchNumber},
+                    {"BATCHFILE", posting.batchFile},
+                    {"TABLENAME", posting.tableName},
+                    {"KEYVALUE", posting.keyValue},
+                    {"TARVOLAID", tarvolaId.isNull() ? QVariant() : QVariant(tarvolaId.toDouble())},
+                    {"TXNKIND", posting.txnKind},
+                    {"TXNID", posting.txnId},
+                    {"EDITSEQUENCE", OrNull(posting.editSequence)},
+                    {"TIMEMODIFIED", OrNull(posting.timeModified)},
+                    {"TXNDATE", posting.txnDate},
+                    {"DEBITTOTAL", posting.debitTotal},
+                    {"CREDITTOTAL", posting.creditTotal},
+                    {"POSTED", posting.posted},
+                    {"COMPANYFILE", OrNull(posting.companyFile)},
+                    {"REFNUMBER", OrNull(posting.refNumber)},
+                    {"MEMO", posting.memo.isEmpty() ? QVariant() : QVariant(posting.memo.left(4095))},
+                    {"LINECOUNT", posting.lineCount > 0 ? QVariant(posting.lineCount) : QVariant()}});
+}
+
+void PostingMemory::SettleEarlierRow(firebird::FirebirdTransaction& transaction, const QString& messageSetId,
+                                     bool accepted, const QString& txnId, const TxnVersion& version) {
     if (!accepted) {
         transaction.Execute("delete from LINKPOSTING where MESSAGESETID=:MESSAGESETID",
                             QVariantMap{{"MESSAGESETID", messageSetId}});
         return;
     }
-    const auto orNull = [](const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); };
     transaction.Execute(
         "update LINKPOSTING set TXNID=:TXNID, EDITSEQUENCE=:EDITSEQUENCE, TIMEMODIFIED=:TIMEMODIFIED, "
         "POSTED=CURRENT_TIMESTAMP where MESSAGESETID=:MESSAGESETID",
         QVariantMap{{"MESSAGESETID", messageSetId},
                     {"TXNID", txnId},
-                    {"EDITSEQUENCE", orNull(version.editSequence)},
-                    {"TIMEMODIFIED", orNull(version.timeModified)}});
+                    {"EDITSEQUENCE", OrNull(version.editSequence)},
+                    {"TIMEMODIFIED", OrNull(version.timeModified)}});
 }
 
 QList<RememberedPosting> PostingMemory::PostingsOfBatch(const QString& batchNumber) {

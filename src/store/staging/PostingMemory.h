@@ -58,11 +58,11 @@ struct RememberedBatch {
 };
 
 // LINKPOSTING: what the link made of each posting of each batch, beside the
-// posting history (whose columns stay as they are). A row is written with
-// the posting's message set record before the add leaves (no TxnID yet) and
-// completed in the same transaction as the posting's history row, so error
-// recovery settles both together. Undo marks the row before a delete leaves
-// and when the transaction is gone.
+// posting history (whose columns stay as they are). The message set ledger
+// writes a posting's row from its record and outcome in the same
+// transaction as the posting's history row, once the package accepted it
+// (MessageSetLedger.h). Undo marks the row before a delete leaves and when
+// the transaction is gone.
 class PostingMemory {
 public:
     static constexpr const char* kTable = "LINKPOSTING";
@@ -74,12 +74,20 @@ public:
     // The batch whose postings are being sent (its file name).
     void SetBatch(const QString& fileName);
 
-    // Inside the message set record's transaction, before the add leaves.
-    void Open(firebird::FirebirdTransaction& transaction, const PendingMessageSet& set);
-    // Inside the transaction of the add's outcome: an accepted add gets its
-    // TxnID and version, a refused one (or one not in the company file) goes.
-    void Settle(firebird::FirebirdTransaction& transaction, const QString& messageSetId, bool accepted,
-                const QString& txnId, const TxnVersion& version);
+    // What the ledger records with each posting's message set.
+    const QString& CompanyFile() const { return companyFile_; }
+    const QString& BatchFile() const { return batchFile_; }
+    const QString& BatchNumber() const { return batchNumber_; }
+
+    // Inside the transaction of an accepted add's history row: the posting
+    // with its TxnID and version (posting.posted is when the outcome was
+    // committed).
+    void Remember(firebird::FirebirdTransaction& transaction, const RememberedPosting& posting,
+                  const QVariant& tarvolaId);
+    // A row an earlier version of the link wrote before the add left:
+    // completed when the add was accepted, removed when not.
+    void SettleEarlierRow(firebird::FirebirdTransaction& transaction, const QString& messageSetId,
+                          bool accepted, const QString& txnId, const TxnVersion& version);
 
     // Every posting of the batch that got a TxnID, in the order posted.
     QList<RememberedPosting> PostingsOfBatch(const QString& batchNumber);

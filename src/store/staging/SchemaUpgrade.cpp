@@ -90,6 +90,7 @@ QStringList UpgradeSchema(StagingDatabase& db) {
     CreatePostingMemoryTable(db);
     UpgradeCarriedTables(db);
     AddCurrencyColumns(db);
+    AddMessageSetOutcomeColumns(db);
     const QStringList refusals = CreateMissingPostingIndexes(db);
     RedefineDomainChecks(db);
     return refusals;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "store/staging/MessageSetLedger.h"
 #include "store/staging/SchemaUpgrade.h"
 
 namespace tarvolaqb {
@@ -50,6 +51,9 @@ void StagingDatabase::Disconnect() {
 
 void StagingDatabase::FBDatabaseAfterConnect() {
     upgradeNotes_ = UpgradeSchema(*this);
+    // Whoever reads the history or the link's memory next (a run, an undo, a
+    // reconciliation) finds there what a run that died had committed.
+    ApplySettledOutcomes(*this);
 }
 
 bool StagingDatabase::TableExists(const QString& table) {
