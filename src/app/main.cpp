@@ -6,6 +6,10 @@
 //   tarvolaqb CHECK       the pre-flight check of every pending batch, nothing posted;
 //                         a log in Background_Logs, exit 0 when all is clean, 3 otherwise
 //   tarvolaqb SECRETS     moves the passwords of aclink.ini into the credential store
+//   tarvolaqb DOCTOR [MAIL]
+//                         the set-up check, nothing changed; a log and a report in Background_Logs,
+//                         exit 0 when everything passed, 3 when anything warned or failed, 1 when
+//                         the check could not run
 //   tarvolaqb RECONCILE [FROM [TO]]
 //                         what the link posted in the range against what the company file holds;
 //                         a log and a report in Background_Logs, exit 0 when everything matches,
@@ -22,6 +26,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/DoctorCommand.h"
 #include "app/InteractiveUserInterface.h"
 #include "app/SecretsCommand.h"
 #include "app/StartupChecks.h"
@@ -95,6 +100,7 @@ int RunInteractive(int argc, char** argv, RunMode mode) {
 int main(int argc, char** argv) {
     const QStringList arguments = ArgumentsAfterProgramName(argc, argv);
     if (IsSecretsCommand(arguments)) return RunSecretsCommand(argc, argv);
+    if (IsDoctorCommand(arguments)) return RunDoctorCommand(argc, argv);
     const RunMode mode = RunModeFromArguments(arguments);
     if (mode == RunMode::Undo || mode == RunMode::UndoCheck) {
         const UndoRequest request = UndoRequestFromArguments(arguments);
