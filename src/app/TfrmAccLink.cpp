@@ -23,6 +23,7 @@
 #include "app/RunController.h"
 #include "app/RunLock.h"
 #include "app/RunReportAction.h"
+#include "app/SetupCheckAction.h"
 #include "core/LinkError.h"
 #include "engine/Link.h"
 #include "engine/PendingCodeCheck.h"
@@ -93,6 +94,7 @@ TfrmAccLink::TfrmAccLink(Link& link, QWidget* parent) : QWidget(parent), link_(l
         DesktopLauncher shell;
         LaunchExtProgram(link_.Settings().Options().SiteRoot + path, shell, link_.Ui());
     };
+    connect(tsSetup_->btnCheckSetup(), &QPushButton::clicked, this, [this] { CheckSetUp(*this, link_); });
 
     buttons_ = new ButtonPanel(link_.FullDebug(), this);
     auto* layout = new QHBoxLayout(this);
