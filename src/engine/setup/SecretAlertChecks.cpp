@@ -77,8 +77,11 @@ void CheckSecretsAndAlert(SetupScene& scene, SetupCheckRecord& record) {
     else
         record.Add(
             alertCheck, SetupOutcome::Passed,
-            QStringLiteral("the SMTP server %1 answers%2")
-                .arg(server, alert.user.isEmpty() ? QString() : QStringLiteral(" and takes the login")));
+            QStringLiteral("the SMTP server %1 answers%2%3")
+                .arg(server,
+                     alert.tls == AlertSettings::Tls::None ? QStringLiteral(" without TLS (Tls=none)")
+                                                           : QStringLiteral(", its TLS certificate verified"),
+                     alert.user.isEmpty() ? QString() : QStringLiteral(", and takes the login")));
 }
 
 }  // namespace tarvolaqb
