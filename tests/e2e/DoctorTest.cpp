@@ -234,3 +234,40 @@ TEST(Doctor, MailSendsOneTestMessage) {
     EXPECT_TRUE(server.Mail().contains("test message from the set-up check")) << server.Mail().toStdString();
     EXPECT_FALSE(run.Joined().contains(QStringLiteral("secret")));
 }
+
+// Once DOCTOR learned that the package refuses line items, the month-end
+// reconciliation asks without them from the start instead of being refused
+// first; a probe that finds them answered again lets it ask for them again.
+TEST(Doctor, TheReconciliationAsksWithoutLineItemsOnceDoctorLearnedTheyAreRefused) {
+    LinkFolder folder(SoundSetup());
+    folder.AddDemoBatch(QStringLiteral("TVL_1001"));
+    ASSERT_EQ(RunProgram(folder).exitCode, 0);
+    const QString requests = folder.Folder() + QStringLiteral("requests.log");
+    const auto asked = [&requests]() {
+        QFile file(requests);
+        const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        QFile::remove(requests);
+        return text;
+    };
+    const QStringList reconcile{QStringLiteral("RECONCILE"), QStringLiteral("2026-11-01"),
+                                QStringLiteral("2026-12-31")};
+    QProcessEnvironment lacking = NoCredentialStore();
+    lacking.insert(QStringLiteral("TARVOLAQB_SANDBOX_WITHOUT"), QStringLiteral("IncludeLineItems"));
+    lacking.insert(QStringLiteral("TARVOLAQB_SANDBOX_REQUEST_LOG"), requests);
+
+    const ProgramRun doctor = RunProgram(folder, {QStringLiteral("DOCTOR")}, lacking);
+    EXPECT_EQ(doctor.exitCode, 3);
+    asked();
+    const ProgramRun without = RunProgram(folder, reconcile, lacking);
+    EXPECT_EQ(without.exitCode, 0) << without.Joined().toStdString();
+    const QByteArray withoutRequests = asked();
+    EXPECT_TRUE(withoutRequests.contains("<BillQueryRq")) << withoutRequests.toStdString();
+    EXPECT_FALSE(withoutRequests.contains("<IncludeLineItems>")) << withoutRequests.toStdString();
+
+    QProcessEnvironment answering = NoCredentialStore();
+    answering.insert(QStringLiteral("TARVOLAQB_SANDBOX_REQUEST_LOG"), requests);
+    EXPECT_EQ(RunProgram(folder, {QStringLiteral("DOCTOR")}, answering).exitCode, 0);
+    asked();
+    EXPECT_EQ(RunProgram(folder, reconcile, answering).exitCode, 0);
+    EXPECT_TRUE(asked().contains("<IncludeLineItems>true</IncludeLineItems>"));
+}

@@ -1,5 +1,6 @@
 // The request processor and the company file, asked as the runs ask them,
 // with queries only.
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -9,6 +10,7 @@
 #include "gateway/PackageQueries.h"
 #include "gateway/RequestChannel.h"
 #include "gateway/RequestProcessorFactory.h"
+#include "store/staging/EditionAnswers.h"
 
 namespace tarvolaqb {
 
@@ -54,8 +56,14 @@ const EditionWords kEditionWords[] = {
      "this is."},
 };
 
-void AddEditionRows(Gateway& gateway, SetupCheckRecord& record) {
+// Each answer is also kept per company file in the staging database (when
+// its schema has the table), so that the runs choose their way up front.
+void AddEditionRows(SetupScene& scene, Gateway& gateway, SetupCheckRecord& record) {
     for (const EditionProbe& probe : ProbeEdition(gateway.Channel())) {
+        if (scene.database && scene.schemaCurrent)
+            RememberEditionAnswer(*scene.database, scene.settings->CompanyFile, probe.element,
+                                  probe.answer == EditionProbe::Answer::Refused,
+                                  QDateTime::currentDateTime());
         for (const EditionWords& words : kEditionWords) {
             if (probe.element != QLatin1String(words.element)) continue;
             const QString check = QString::fromLatin1(words.check);
@@ -184,7 +192,7 @@ void CheckPackage(SetupScene& scene, Gateway& gateway, SetupCheckRecord& record)
                    QStringLiteral("the company file holds no customer \"Tarvola\""),
                    QStringLiteral("You must setup a Customer in Reckon with the name Tarvola before "
                                   "processing any batches"));
-    AddEditionRows(gateway, record);
+    AddEditionRows(scene, gateway, record);
 }
 
 }  // namespace tarvolaqb

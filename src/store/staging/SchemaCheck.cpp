@@ -1,5 +1,6 @@
 #include "store/staging/SchemaCheck.h"
 
+#include "store/staging/EditionAnswers.h"
 #include "store/staging/MessageSetLedger.h"
 #include "store/staging/PostingMemory.h"
 #include "store/staging/StagingDatabase.h"
@@ -10,7 +11,8 @@ QStringList SchemaPartsMissing(StagingDatabase& db) {
     const QString history = QStringLiteral("FINANCIALHISTORY");
     const QString memory = QString::fromLatin1(PostingMemory::kTable);
     QStringList missing;
-    for (const QString& table : {history, memory, QString::fromLatin1(MessageSetLedger::kTable)})
+    for (const QString& table : {history, memory, QString::fromLatin1(MessageSetLedger::kTable),
+                                 QString::fromLatin1(kEditionAnswersTable)})
         if (!db.TableExists(table)) missing.append(table);
     const std::pair<QString, const char*> columns[] = {
         {history, "TABLENAME"},
