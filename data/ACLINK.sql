@@ -79,6 +79,16 @@ CREATE TABLE LINKPOSTING (
   LINECOUNT     INTEGER
 );
 
+/* What the package's edition answered when an element the link relies on
+   was asked (the set-up check's probes, a lookup that found IncludeLineItems
+   refused), per company file, so that the runs choose their way up front. */
+CREATE TABLE LINKEDITION (
+  COMPANYFILE   VARCHAR(1024) NOT NULL,
+  ELEMENT       VARCHAR(31) NOT NULL,
+  REFUSED       SMALLINT NOT NULL,
+  ASKEDAT       TIMESTAMP NOT NULL
+);
+
 /* ---- Credit terms (loaded and cleared only) --------------------------- */
 
 CREATE TABLE CREDITTERMS (

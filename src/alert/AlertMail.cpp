@@ -144,4 +144,65 @@ QString SendAlertMail(const AlertSettings& settings, const OperationRecord& reco
     return CurlProblem(error[0] ? error : curl_easy_strerror(result));
 }
 
+QString CheckAlertServer(const AlertSettings& settings, bool sendTest) {
+    const QString subject = QString::fromLatin1(kTestAlertSubject);
+    if (const QString refusal = Refusal(settings, subject); !refusal.isEmpty()) return refusal;
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!initialised) return QStringLiteral("the mail library did not start");
+    std::unique_ptr<CURL, CurlCleanup> curl(curl_easy_init());
+    if (!curl) return QStringLiteral("the mail library did not start");
+    CURL* handle = curl.get();
+    const QByteArray scheme = settings.tls == AlertSettings::Tls::Implicit ? "smtps://" : "smtp://";
+    const QByteArray url = scheme + settings.host.toUtf8() + ':' + QByteArray::number(settings.port);
+    const QByteArray from = Angled(settings.from);
+    const QByteArray user = settings.user.toUtf8();
+    const QByteArray password = settings.password.toUtf8();
+    char error[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(handle, CURLOPT_URL, url.constData());
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings.timeoutSeconds));
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(settings.timeoutSeconds));
+    if (settings.tls == AlertSettings::Tls::StartTls)
+        curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    if (!user.isEmpty()) {
+        curl_easy_setopt(handle, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(handle, CURLOPT_PASSWORD, password.constData());
+    }
+    std::unique_ptr<curl_slist, CurlCleanup> recipients;
+    std::unique_ptr<curl_slist, CurlCleanup> headers;
+    std::unique_ptr<curl_mime, CurlCleanup> mime;
+    const QByteArray body = QByteArray(
+        "This test message was sent by tarvolaqb DOCTOR MAIL: the alert of the unattended runs "
+        "reaches these addresses.\r\n");
+    if (sendTest) {
+        QStringList toHeader;
+        for (const QString& address : settings.to) {
+            recipients.reset(curl_slist_append(recipients.release(), Angled(address).constData()));
+            toHeader.append(QString::fromUtf8(Angled(address)));
+        }
+        curl_easy_setopt(handle, CURLOPT_MAIL_FROM, from.constData());
+        curl_easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
+        const QList<QByteArray> headerLines{QByteArray("From: ") + from,
+                                            QByteArray("To: ") + toHeader.join(QStringLiteral(", ")).toUtf8(),
+                                            QByteArray("Subject: ") + HeaderText(subject)};
+        for (const QByteArray& header : headerLines)
+            headers.reset(curl_slist_append(headers.release(), header.constData()));
+        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+        mime.reset(curl_mime_init(handle));
+        curl_mimepart* text = curl_mime_addpart(mime.get());
+        curl_mime_data(text, body.constData(), static_cast<size_t>(body.size()));
+        curl_mime_type(text, "text/plain; charset=utf-8");
+        curl_easy_setopt(handle, CURLOPT_MIMEPOST, mime.get());
+    } else {
+        // The greeting, TLS and the login happen before any command; NOOP
+        // then asks nothing of the server.
+        curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, "NOOP");
+        curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
+    }
+    const CURLcode result = curl_easy_perform(handle);
+    if (result == CURLE_OK) return {};
+    return QString::fromUtf8(error[0] ? error : curl_easy_strerror(result));
+}
+
 }  // namespace tarvolaqb

@@ -20,4 +20,11 @@ QString AlertBody(const OperationRecord& record);
 QString SendAlertMail(const AlertSettings& settings, const OperationRecord& record,
                       const QString& reportPath);
 
+// The set-up check of the alert: connects to the SMTP server of the
+// settings, verifies its TLS certificate and logs in, and sends nothing.
+// With `sendTest`, one short test message to the configured addresses.
+// Returns empty when the server took it all, otherwise why not.
+QString CheckAlertServer(const AlertSettings& settings, bool sendTest);
+inline constexpr char kTestAlertSubject[] = "Tarvola - Reckon link: test message from the set-up check";
+
 }  // namespace tarvolaqb

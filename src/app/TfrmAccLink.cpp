@@ -23,6 +23,7 @@
 #include "app/RunController.h"
 #include "app/RunLock.h"
 #include "app/RunReportAction.h"
+#include "app/SetupCheckAction.h"
 #include "core/LinkError.h"
 #include "engine/Link.h"
 #include "engine/PendingCodeCheck.h"

@@ -3,7 +3,10 @@
 // web site's pages.
 #include "app/TfrmAccLink.h"
 
+#include <QPushButton>
+
 #include "app/DebugPage.h"
+#include "app/SetupCheckAction.h"
 #include "app/RunLock.h"
 #include "core/LinkError.h"
 #include "engine/Link.h"
@@ -42,6 +45,7 @@ void TfrmAccLink::ConnectPageServices() {
         DesktopLauncher shell;
         LaunchExtProgram(link_.Settings().Options().SiteRoot + path, shell, link_.Ui());
     };
+    connect(tsSetup_->btnCheckSetup(), &QPushButton::clicked, this, [this] { CheckSetUp(*this, link_); });
 }
 
 }  // namespace tarvolaqb

@@ -6,6 +6,10 @@
 //   tarvolaqb CHECK       the pre-flight check of every pending batch, nothing posted;
 //                         a log in Background_Logs, exit 0 when all is clean, 3 otherwise
 //   tarvolaqb SECRETS     moves the passwords of aclink.ini into the credential store
+//   tarvolaqb DOCTOR [MAIL]
+//                         the set-up check, nothing changed; a log and a report in Background_Logs,
+//                         exit 0 when everything passed, 3 when anything warned or failed, 1 when
+//                         the check could not run
 //   tarvolaqb RECONCILE [FROM [TO]]
 //                         what the link posted in the range against what the company file holds;
 //                         a log and a report in Background_Logs, exit 0 when everything matches,
@@ -99,6 +103,13 @@ int main(int argc, char** argv) {
     if (mode == RunMode::Undo || mode == RunMode::UndoCheck) {
         const UndoRequest request = UndoRequestFromArguments(arguments);
         return RunWithoutWindow(argc, argv, mode, 0, [&request](Link& link) { link.SilentUndo(request); });
+    }
+    if (mode == RunMode::Doctor) {
+        const bool mail = arguments.value(1).compare(QLatin1String("MAIL"), Qt::CaseInsensitive) == 0;
+        return RunWithoutWindow(argc, argv, mode, 0, [mail](Link& link) {
+            // An administrator at a console sees the outcome at once.
+            std::printf("%s\n", link.CheckSetUp(mail).Summary().toLocal8Bit().constData());
+        });
     }
     if (mode == RunMode::Reconcile) {
         const QStringList range = arguments.mid(1);

@@ -48,6 +48,9 @@ public:
     virtual QString ProcessRequest(const QString& ticket, const QString& inputRequest) = 0;
     virtual void EndSession(const QString& ticket) = 0;
     virtual void CloseConnection() = 0;
+    // How the package was reached ("in this process (64-bit)", "through the
+    // broker ...", "the sandbox company"); empty before it answered.
+    virtual QString Route() const { return {}; }
 };
 
 }  // namespace tarvolaqb

@@ -9,6 +9,7 @@
 #include "core/LogFile.h"
 #include "core/RunHelpers.h"
 #include "engine/CheckCommand.h"
+#include "engine/DoctorCommand.h"
 #include "engine/ReconcileCommand.h"
 #include "engine/RunCommand.h"
 #include "engine/RunMessages.h"
@@ -52,11 +53,13 @@ Link::Link(const QString& programFolder, RunMode mode, Clock clock)
     requestLog_ = mode == RunMode::Log || fullDebug_;
     checkOnly_ = mode == RunMode::Check;
     reconcileOnly_ = mode == RunMode::Reconcile;
+    doctor_ = mode == RunMode::Doctor;
     if (mode == RunMode::Undo) undo_ = UndoKind::Undo;
     if (mode == RunMode::UndoCheck) undo_ = UndoKind::Check;
-    if (mode == RunMode::Background || checkOnly_ || UndoMode() || reconcileOnly_) backgroundLog_.emplace();
+    if (mode == RunMode::Background || checkOnly_ || UndoMode() || reconcileOnly_ || doctor_)
+        backgroundLog_.emplace();
     // The dry runs leave every file as they found it.
-    settings_.SetTakeOverLookupFiles(!checkOnly_ && undo_ != UndoKind::Check && !reconcileOnly_);
+    settings_.SetTakeOverLookupFiles(!checkOnly_ && undo_ != UndoKind::Check && !reconcileOnly_ && !doctor_);
 }
 
 Link::~Link() = default;
@@ -231,6 +234,14 @@ UndoRecord Link::PreviewUndo(const QString& batchFile) {
     return record;
 }
 
+const SetupCheckRecord& Link::CheckSetUp(bool sendTestMail) {
+    lastSetupCheck_ = SetupCheckRecord();
+    lastSetupCheck_.programFolder = programFolder_;
+    DoctorCommand command(lastSetupCheck_, sendTestMail);
+    lastSetupCheckReportPath_ = Perform(command).reportPath;
+    return lastSetupCheck_;
+}
+
 QList<RememberedBatch> Link::RememberedBatches() {
     if (!runStore_) throw LinkError(RunMessages::kDatabaseNotOpen);
     return runStore_->Remembered().Batches();
@@ -266,6 +277,7 @@ QString Link::BackgroundLogPath(const QDateTime& at) const {
     if (undo_ == UndoKind::Undo) suffix = QStringLiteral("_undo.log");
     if (undo_ == UndoKind::Check) suffix = QStringLiteral("_undo_check.log");
     if (reconcileOnly_) suffix = QStringLiteral("_reconcile.log");
+    if (doctor_) suffix = QStringLiteral("_doctor.log");
     return programFolder_ + QStringLiteral("Background_Logs/") +
            at.toString(QStringLiteral("ddMMyyyy_HHmm")) + suffix;
 }

@@ -21,6 +21,7 @@
 #include "report/CheckRecord.h"
 #include "report/ReconcileRecord.h"
 #include "report/RunRecord.h"
+#include "report/SetupCheckRecord.h"
 #include "report/UndoRecord.h"
 #include "settings/CompanyLists.h"
 #include "settings/Secrets.h"
@@ -83,6 +84,9 @@ public:
     // company file was not recorded are counted, for the confirmation to
     // name). Changes nothing.
     UndoRecord PreviewUndo(const QString& batchFile);
+    // DOCTOR [MAIL] and "Check set-up…": every check of the set-up, changing
+    // nothing; sendTestMail: one test message to the alert's addresses.
+    const SetupCheckRecord& CheckSetUp(bool sendTestMail);
 
     // The records of the last operations and their HTML reports (empty
     // before the first, or when it could not be written).
@@ -92,6 +96,8 @@ public:
     const UndoRecord& LastUndo() const { return lastUndo_; }
     QString LastUndoReportPath() const { return lastUndoReportPath_; }
     const ReconcileRecord& LastReconcile() const { return lastReconcile_; }
+    const SetupCheckRecord& LastSetupCheck() const { return lastSetupCheck_; }
+    QString LastSetupCheckReportPath() const { return lastSetupCheckReportPath_; }
     QString LastReconcileReportPath() const { return lastReconcileReportPath_; }
 
     // Every batch the link remembers or registered, newest first; those posted
@@ -142,6 +148,7 @@ public:
     bool Background() const { return backgroundLog_.has_value(); }
     bool CheckOnly() const { return checkOnly_; }
     bool ReconcileOnly() const { return reconcileOnly_; }
+    bool DoctorMode() const { return doctor_; }
     bool UndoMode() const { return undo_ != UndoKind::None; }
     bool RunInProgress() const { return runInProgress_; }
     // Exit status for schedulers: the last window-less operation's record
@@ -190,6 +197,7 @@ private:
     bool runInProgress_ = false;
     bool checkOnly_ = false;
     bool reconcileOnly_ = false;
+    bool doctor_ = false;
     enum class UndoKind { None, Undo, Check } undo_ = UndoKind::None;
     QString operationName_ = QStringLiteral("the window");
     bool closed_ = false;
@@ -201,6 +209,8 @@ private:
     QString lastUndoReportPath_;
     ReconcileRecord lastReconcile_;
     QString lastReconcileReportPath_;
+    SetupCheckRecord lastSetupCheck_;
+    QString lastSetupCheckReportPath_;
     std::unique_ptr<RequestProcessor> processor_;
     SettingsStore settings_;
     CompanySession::Pause sessionPause_;

@@ -23,6 +23,12 @@ public:
     // could not be restored (the gateway says what was interrupted): "The
     // batch being posted and the ones after it stay in Pending; ...".
     virtual QString LeftWhenInterrupted() const = 0;
+    // Whether the link starts up first (a window-less link), whether the
+    // operation waits for another link's work or goes on beside it, and
+    // whether the alert follows it.
+    virtual bool StartsUp() const { return true; }
+    virtual bool WaitsForFolder() const { return true; }
+    virtual bool Alerts() const { return true; }
     // What the operation was asked is checked before the link starts up (a
     // command line that names no batch); throws to stop.
     virtual void CheckRequest(const LinkParts& parts) { (void)parts; }

@@ -22,11 +22,12 @@ QString Interrupted(const LinkError& error, const Operation& operation) {
 FrameOutcome OperationFrame::Run(Operation& operation) {
     FrameOutcome outcome;
     const LinkParts before = setting_.parts();
-    OperationRecord& record = operation.Record();
-    record.started = before.clock();
-    const bool tookFolder = !setting_.folder.Held();
-    if (tookFolder && !TakeFolder(operation, before)) {
-        Finish(record, before, outcome);
+    operation.Record().started = before.clock();
+    bool tookFolder = !setting_.folder.Held();
+    if (tookFolder && !operation.WaitsForFolder()) {
+        tookFolder = setting_.folder.TryTake(setting_.holderName, before.clock());
+    } else if (tookFolder && !TakeFolder(operation, before)) {
+        Finish(operation, before, outcome);
         return outcome;
     }
     // A window's operation lets the folder go again; a window-less link
@@ -35,7 +36,7 @@ FrameOutcome OperationFrame::Run(Operation& operation) {
         if (tookFolder && !setting_.keepFolder) setting_.folder.Release();
     });
     Work(operation, outcome);
-    Finish(record, setting_.parts(), outcome);
+    Finish(operation, setting_.parts(), outcome);
     return outcome;
 }
 
@@ -58,7 +59,8 @@ void OperationFrame::Work(Operation& operation, FrameOutcome& outcome) {
     OperationRecord& record = operation.Record();
     try {
         operation.CheckRequest(setting_.parts());
-        if (setting_.startUp && !setting_.startUp()) throw LinkError(RunMessages::kSettingsIncomplete);
+        if (setting_.startUp && operation.StartsUp() && !setting_.startUp())
+            throw LinkError(RunMessages::kSettingsIncomplete);
         operation.Work(setting_.parts());
     } catch (const ConnectionNotRestored& error) {
         const QString text = Interrupted(error, operation);
@@ -77,7 +79,8 @@ void OperationFrame::Work(Operation& operation, FrameOutcome& outcome) {
     }
 }
 
-void OperationFrame::Finish(OperationRecord& record, const LinkParts& parts, FrameOutcome& outcome) {
+void OperationFrame::Finish(Operation& operation, const LinkParts& parts, FrameOutcome& outcome) {
+    OperationRecord& record = operation.Record();
     record.ended = parts.clock();
     if (record.companyFile.isEmpty() && setting_.companyFile) record.companyFile = setting_.companyFile();
     try {
@@ -90,7 +93,7 @@ void OperationFrame::Finish(OperationRecord& record, const LinkParts& parts, Fra
         parts.log->append(record.Summary());
     }
     outcome.exitStatus = record.ExitStatus();
-    if (setting_.alert) setting_.alert(record, outcome.reportPath);
+    if (setting_.alert && operation.Alerts()) setting_.alert(record, outcome.reportPath);
 }
 
 }  // namespace tarvolaqb

@@ -50,7 +50,7 @@ public:
 private:
     bool TakeFolder(Operation& operation, const LinkParts& before);
     void Work(Operation& operation, FrameOutcome& outcome);
-    void Finish(OperationRecord& record, const LinkParts& parts, FrameOutcome& outcome);
+    void Finish(Operation& operation, const LinkParts& parts, FrameOutcome& outcome);
 
     FrameSetting setting_;
 };

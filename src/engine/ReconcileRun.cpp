@@ -1,5 +1,6 @@
 #include "engine/ReconcileRun.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <algorithm>
 
@@ -64,6 +65,19 @@ bool InRange(const QString& txnDate, const ReconcileRange& range) {
     return date.isValid() && date >= range.from && date <= range.to;
 }
 
+// The lines are not asked for where the package refused them before (the
+// set-up check's probe, or an earlier lookup); a refusal found now is kept
+// for the next time.
+TxnLookup LookUp(RememberedPostings& memory, RequestChannel& channel, const QString& companyFile,
+                 const QString& kind, const QStringList& ids) {
+    const QString lineItems = QStringLiteral("IncludeLineItems");
+    const bool askLines = memory.EditionRefused(companyFile, lineItems) != std::optional<bool>(true);
+    TxnLookup lookup = LookUpTxns(channel, kind, ids, askLines);
+    if (askLines && lookup.linesRefused)
+        memory.RememberEditionAnswer(companyFile, lineItems, true, QDateTime::currentDateTime());
+    return lookup;
+}
+
 // The remembered postings: one lookup per kind, the undone ones included so
 // that one still in the company file is told.
 void ReconcileRemembered(RememberedPostings& memory, RequestChannel& channel, const ReconcileRange& range,
@@ -86,7 +100,7 @@ void ReconcileRemembered(RememberedPostings& memory, RequestChannel& channel, co
     for (const RememberedPosting& posting : known) byKind[posting.txnKind].append(posting);
     QHash<QString, TxnLookup> lookups;
     for (auto kind = byKind.cbegin(); kind != byKind.cend(); ++kind) {
-        TxnLookup lookup = LookUpTxns(channel, kind.key(), IdsOf(kind.value()));
+        TxnLookup lookup = LookUp(memory, channel, record.companyFile, kind.key(), IdsOf(kind.value()));
         record.queries += lookup.queries;
         record.linesRefused = record.linesRefused || lookup.linesRefused;
         lookups.insert(kind.key(), std::move(lookup));
@@ -122,7 +136,7 @@ void ReconcileBeforeMemory(RememberedPostings& memory, RequestChannel& channel, 
         for (const HistoryPosting& posting : remaining)
             (FindModule(posting.tableName)->kind == wanted ? asked : rest).append(posting);
         if (asked.isEmpty()) continue;
-        const TxnLookup lookup = LookUpTxns(channel, kindName, IdsOf(asked));
+        const TxnLookup lookup = LookUp(memory, channel, record.companyFile, kindName, IdsOf(asked));
         record.queries += lookup.queries;
         for (const HistoryPosting& posting : asked) {
             const AnsweredTxn* held = lookup.Find(posting.txnId);

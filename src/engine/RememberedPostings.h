@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QDateTime>
 #include <QString>
+#include <optional>
 
 #include "store/staging/PostingMemory.h"
 #include "store/staging/PostingsInRange.h"
@@ -9,7 +11,7 @@
 namespace tarvolaqb {
 
 // What the undo and the reconciliation read and mark of the postings the
-// link remembers: the run store's side for them, so that neither reaches the
+// link remembers, and what it keeps of the package's edition: the run store's side for them, so that neither reaches the
 // staging database's classes itself.
 class RememberedPostings {
 public:
@@ -26,6 +28,11 @@ public:
     virtual void MarkUndone(const QString& messageSetId) = 0;
     // The postings of the history made before the link remembered them.
     virtual QList<HistoryPosting> PostingsBeforeMemory() = 0;
+    // What the package's edition answered when an element was asked, per
+    // company file: nothing when it never was.
+    virtual std::optional<bool> EditionRefused(const QString& companyFile, const QString& element) = 0;
+    virtual void RememberEditionAnswer(const QString& companyFile, const QString& element, bool refused,
+                                       const QDateTime& at) = 0;
 };
 
 }  // namespace tarvolaqb

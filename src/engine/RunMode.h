@@ -9,7 +9,8 @@ namespace tarvolaqb {
 // Undo takes one batch back out of the company file (UNDO <batch number>);
 // UndoCheck only says what it would do (UNDO <batch number> CHECK).
 // Reconcile compares what the link posted with what the company file holds now.
-enum class RunMode { Interactive, FullDebug, Log, Background, Check, Undo, UndoCheck, Reconcile };
+// Doctor is the administrator's set-up check (DOCTOR [MAIL]).
+enum class RunMode { Interactive, FullDebug, Log, Background, Check, Undo, UndoCheck, Reconcile, Doctor };
 
 // arguments: the command line without the program name.
 RunMode RunModeFromArguments(const QStringList& arguments);

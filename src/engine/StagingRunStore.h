@@ -8,6 +8,7 @@
 #include "engine/RunStore.h"
 #include "store/BatchTableSet.h"
 #include "store/staging/CodeUsage.h"
+#include "store/staging/EditionAnswers.h"
 #include "store/staging/JournalQueries.h"
 #include "store/staging/PostingHistory.h"
 #include "store/staging/PostingMemory.h"
@@ -36,6 +37,13 @@ public:
     void MarkUndoStarted(const QString& messageSetId) override { memory_.MarkUndoStarted(messageSetId); }
     void MarkUndone(const QString& messageSetId) override { memory_.MarkUndone(messageSetId); }
     QList<HistoryPosting> PostingsBeforeMemory() override { return tarvolaqb::PostingsBeforeMemory(db_); }
+    std::optional<bool> EditionRefused(const QString& companyFile, const QString& element) override {
+        return tarvolaqb::EditionRefused(db_, companyFile, element);
+    }
+    void RememberEditionAnswer(const QString& companyFile, const QString& element, bool refused,
+                               const QDateTime& at) override {
+        tarvolaqb::RememberEditionAnswer(db_, companyFile, element, refused, at);
+    }
 
 private:
     StagingDatabase& db_;

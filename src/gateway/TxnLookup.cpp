@@ -113,10 +113,11 @@ AnsweredTxn AnsweredTxnFromRet(const QString& kind, const pugi::xml_node& ret) {
     return held;
 }
 
-TxnLookup LookUpTxns(RequestChannel& channel, const QString& kind, const QStringList& txnIds) {
+TxnLookup LookUpTxns(RequestChannel& channel, const QString& kind, const QStringList& txnIds, bool askLines) {
     const QStringList asked = DistinctIds(txnIds);
     TxnLookup lookup;
-    bool withLines = true;
+    bool withLines = askLines;
+    lookup.linesRefused = !askLines;
     for (qsizetype start = 0; start < asked.size(); start += kTxnIdsPerQuery) {
         const QStringList slice = asked.mid(start, kTxnIdsPerQuery);
         if (withLines) {

@@ -55,7 +55,10 @@ struct TxnLookup {
 // package refuses even so leaves its ids unchecked; an id the package does
 // not hold is simply not among those held. A request that cannot reach the
 // package raises LinkError.
-TxnLookup LookUpTxns(RequestChannel& channel, const QString& kind, const QStringList& txnIds);
+// askLines false: the package is known to refuse IncludeLineItems, so the
+// lines are not asked for at all (linesRefused is set).
+TxnLookup LookUpTxns(RequestChannel& channel, const QString& kind, const QStringList& txnIds,
+                     bool askLines = true);
 
 // The transaction of one Ret element (exposed for the tests of the amounts).
 AnsweredTxn AnsweredTxnFromRet(const QString& kind, const pugi::xml_node& ret);

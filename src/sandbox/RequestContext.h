@@ -27,6 +27,8 @@ Status HandleVendorCreditAdd(RequestContext&, const pugi::xml_node&, pugi::xml_n
 Status HandleListQuery(RequestContext&, const pugi::xml_node&, pugi::xml_node);
 Status HandleTxnQuery(RequestContext&, const pugi::xml_node&, pugi::xml_node);
 Status HandleTxnDel(RequestContext&, const pugi::xml_node&, pugi::xml_node);
+Status HandleHostQuery(RequestContext&, const pugi::xml_node&, pugi::xml_node);
+Status HandleCompanyQuery(RequestContext&, const pugi::xml_node&, pugi::xml_node);
 
 }  // namespace tarvolaqb::sandbox
 

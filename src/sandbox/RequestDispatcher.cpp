@@ -45,6 +45,8 @@ const std::map<std::string, Handler>& Handlers() {
         {"VendorCreditQueryRq", {HandleTxnQuery, false}},
         {"JournalEntryQueryRq", {HandleTxnQuery, false}},
         {"TxnDelRq", {HandleTxnDel, true}},
+        {"HostQueryRq", {HandleHostQuery, false}},
+        {"CompanyQueryRq", {HandleCompanyQuery, false}},
     };
     return handlers;
 }

@@ -88,10 +88,10 @@ QString SandboxRequestProcessor::ProcessRequest(const QString& ticket, const QSt
     QString response;
     const std::optional<Fault> fault = options_.faults.For(number);
     if (fault && fault->kind == Fault::Kind::Fail) throw LinkError(fault->status.message);
+    // A lacking request type (TxnDelRq) comes with attributes, an element without.
     for (const QString& element : options_.missingElements)
-        if (inputRequest.contains(QLatin1Char('<') + element + QLatin1Char('>')) ||
-            inputRequest.contains(QLatin1Char('<') + element + QStringLiteral("/>")))
-            throw LinkError(ParseErrorMessage());
+        for (const QString& end : {QStringLiteral(">"), QStringLiteral("/>"), QStringLiteral(" ")})
+            if (inputRequest.contains(QLatin1Char('<') + element + end)) throw LinkError(ParseErrorMessage());
     if (fault && fault->kind == Fault::Kind::Status)
         response = AnswerWithStatus(inputRequest, fault->status);
     else

@@ -45,6 +45,7 @@ public:
     QString ProcessRequest(const QString& ticket, const QString& inputRequest) override;
     void EndSession(const QString& ticket) override;
     void CloseConnection() override;
+    QString Route() const override { return QStringLiteral("the sandbox company"); }
 
 private:
     void CheckTicket(const QString& ticket) const;

@@ -2,6 +2,8 @@
 // Wine → Wine's COM runtime → the test request processor → the sandbox.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -12,7 +14,9 @@
 #include "Postings.h"
 #include "WineCom.h"
 #include "core/LinkError.h"
+#include "core/RecordingUserInterface.h"
 #include "engine/ResultFile.h"
+#include "engine/setup/SetupChecks.h"
 #include "gateway/RequestProcessorFactory.h"
 #include "sandbox/CompanyFile.h"
 #include "sandbox/ListImport.h"
@@ -173,6 +177,49 @@ TEST(ComUnderWine, DemoBatchesLeaveWhatTheDirectPathLeaves) {
     }
     EXPECT_EQ(com.HistoryFiles(), direct.HistoryFiles());
     EXPECT_EQ(com.HistoryRowCount(), direct.HistoryRowCount());
+}
+
+// The set-up check through the real broker: the route that answered, and
+// the package's name, version and qbXML versions as the test request
+// processor answers its host query (it hands the requests to the sandbox).
+TEST(ComUnderWine, TheSetUpCheckNamesTheRouteAndThePackage) {
+    TARVOLAQB_REQUIRE_WINE(wine);
+    // The credential store answers through the event loop.
+    int argc = 1;
+    char name[] = "com_under_wine_tests";
+    char* argv[] = {name};
+    QCoreApplication application(argc, argv);
+    LinkFolder folder(kComCompany);
+    SetupCheckRecord record;
+    {
+        SandboxServe serve;
+        ComEnvironment environment(*wine, wine->Broker(64), serve.Port());
+        RecordingUserInterface ui;
+        RunSetupChecks({folder.Folder(), std::nullopt, false}, ui, record);
+    }
+    const auto row = [&record](const QString& check) {
+        for (const SetupCheckRow& each : record.rows)
+            if (each.check == check) return each;
+        return SetupCheckRow{check, SetupOutcome::NotApplicable, QStringLiteral("(no row)")};
+    };
+    EXPECT_EQ(row(QStringLiteral("Request processor")).outcome, SetupOutcome::Passed);
+    EXPECT_TRUE(
+        row(QStringLiteral("Request processor")).found.startsWith(QStringLiteral("through the broker ")))
+        << row(QStringLiteral("Request processor")).found.toStdString();
+    EXPECT_TRUE(row(QStringLiteral("Request processor")).found.contains(QStringLiteral("tarvolaqb-rpbroker")))
+        << row(QStringLiteral("Request processor")).found.toStdString();
+    EXPECT_EQ(row(QStringLiteral("Reckon product")).found,
+              QStringLiteral("Reckon Accounts (sandbox company), version 33.0, country AU"));
+    EXPECT_EQ(row(QStringLiteral("qbXML versions")).outcome, SetupOutcome::Passed);
+    EXPECT_TRUE(
+        row(QStringLiteral("qbXML versions")).found.endsWith(QStringLiteral("6.1 (the link speaks 6.1)")));
+    EXPECT_EQ(row(QStringLiteral("Company file")).found,
+              QStringLiteral("DemoCompany (%1)").arg(QDir::toNativeSeparators(folder.CompanyFile())));
+    // The test processor lets the link in without saying it logged in by itself.
+    EXPECT_EQ(row(QStringLiteral("Unattended access")).outcome, SetupOutcome::Warning);
+    EXPECT_TRUE(row(QStringLiteral("Unattended access"))
+                    .whatToDo.contains(QStringLiteral("Integrated Applications")));
+    EXPECT_EQ(row(QStringLiteral("Reckon answers line items")).outcome, SetupOutcome::Passed);
 }
 
 // The package missing or the company file taken: the connect fails with the

@@ -28,6 +28,7 @@ public:
     Frame Exchange(const Frame& request) override;
     // Ends the broker; the next exchange starts a new one.
     void Reset() override;
+    std::string Describe() const override { return "through the broker " + command_.toStdString(); }
 
 private:
     void Start();

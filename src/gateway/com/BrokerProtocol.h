@@ -128,6 +128,8 @@ public:
     // Drops the server this route holds, so the next exchange reaches a new
     // one (after the package itself went away).
     virtual void Reset() {}
+    // How this route reaches the server, for the set-up check.
+    virtual std::string Describe() const { return "a route to the request processor"; }
 };
 
 }  // namespace tarvolaqb::com

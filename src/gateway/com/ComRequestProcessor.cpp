@@ -52,6 +52,10 @@ QString ComRequestProcessor::Call(const Frame& request) {
     }
 }
 
+QString ComRequestProcessor::Route() const {
+    return attached_ ? QString::fromStdString(routes_.front()->Describe()) : QString();
+}
+
 void ComRequestProcessor::OpenConnection2(const QString& appID, const QString& appName,
                                           ConnectionPreference connPref) {
     Call({"OpenConnection2", Utf8(appID), Utf8(appName), std::to_string(static_cast<int>(connPref))});

@@ -30,6 +30,7 @@ public:
     QString ProcessRequest(const QString& ticket, const QString& inputRequest) override;
     void EndSession(const QString& ticket) override;
     void CloseConnection() override;
+    QString Route() const override;
 
 private:
     QString Call(const Frame& request);

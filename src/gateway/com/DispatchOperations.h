@@ -26,6 +26,9 @@ private:
 class InProcessRoute : public ProcessorRoute {
 public:
     Frame Exchange(const Frame& request) override { return AnswerFrame(request, operations_); }
+    std::string Describe() const override {
+        return sizeof(void*) == 8 ? "in this process (64-bit)" : "in this process (32-bit)";
+    }
 
 private:
     DispatchOperations operations_;

@@ -118,10 +118,15 @@ QWidget* SetupPage::BuildGeneral() {
     });
     btnUpdates_ = new QPushButton(QStringLiteral("Check for Updates"), group);
     btnUpdates_->setObjectName(QStringLiteral("btnUpdates"));
+    btnCheckSetup_ = new QPushButton(QStringLiteral("Check set-up\u2026"), group);
+    btnCheckSetup_->setObjectName(QStringLiteral("btnCheckSetup"));
+    btnCheckSetup_->setToolTip(
+        QStringLiteral("Everything that would make a scheduled run fail, and what to do (tarvolaqb DOCTOR)"));
     auto* row = new QHBoxLayout(group);
     row->addWidget(new QLabel(QStringLiteral("Cutover Date:"), group));
     row->addWidget(edtCutover_);
     row->addStretch(1);
+    row->addWidget(btnCheckSetup_);
     row->addWidget(btnUpdates_);
     return group;
 }

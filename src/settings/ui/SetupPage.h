@@ -58,6 +58,7 @@ public:
     void SetCustomerWarning(bool visible);
 
     QPushButton* btnUpdates() const { return btnUpdates_; }
+    QPushButton* btnCheckSetup() const { return btnCheckSetup_; }
     QDateEdit* edtCutover() const { return edtCutover_; }
     QLineEdit* edtAlertPassword() const { return edtAlertPassword_; }
 
@@ -90,6 +91,7 @@ private:
     bool refreshing_ = false;
     QDateEdit* edtCutover_ = nullptr;
     QPushButton* btnUpdates_ = nullptr;
+    QPushButton* btnCheckSetup_ = nullptr;
     QLineEdit* edtInPath_ = nullptr;
     QLineEdit* edtOutPath_ = nullptr;
     QLineEdit* edtCoFile_ = nullptr;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "store/staging/CarriedTables.h"
+#include "store/staging/EditionAnswers.h"
 #include "store/staging/MessageSetLedger.h"
 #include "store/staging/PostingIndexes.h"
 #include "store/staging/PostingMemory.h"
@@ -88,6 +89,7 @@ QStringList UpgradeSchema(StagingDatabase& db) {
     UpgradeHistory(db);
     CreateMessageSetTable(db);
     CreatePostingMemoryTable(db);
+    CreateEditionAnswersTable(db);
     UpgradeCarriedTables(db);
     AddCurrencyColumns(db);
     AddMessageSetOutcomeColumns(db);

@@ -45,6 +45,14 @@ void StagingDatabase::Connect(const QString& path, const QString& password) {
     }
 }
 
+void StagingDatabase::ConnectToInspect(const QString& path, const QString& password) {
+    try {
+        connection_.Open(path, QString::fromLatin1(kUser), password);
+    } catch (const firebird::OpenError& error) {
+        throw LinkError(OpenProblem(path, error));
+    }
+}
+
 void StagingDatabase::Disconnect() {
     connection_.Close();
 }

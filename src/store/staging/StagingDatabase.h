@@ -27,6 +27,9 @@ public:
     // upgrade, leaves the database closed; upgrade statements that already
     // ran stay committed.
     void Connect(const QString& path, const QString& password);
+    // Opens the file as Connect does, without the schema upgrade: for the
+    // set-up check, which changes nothing.
+    void ConnectToInspect(const QString& path, const QString& password);
     void Disconnect();
     bool IsConnected() const { return connection_.IsOpen(); }
     const QString& Path() const { return connection_.Path(); }
