@@ -15,8 +15,8 @@ void CheckSetUp(TfrmAccLink& window, Link& link) {
         window, link, QStringLiteral("Check set-up"), [&link] { link.CheckSetUp(false); }, WithDatabase::No);
     if (!ran) return;
     TfrmSetupCheck dialog(
-        link.LastSetupCheck(), link.LastSetupCheckReportPath(), [](const QString& path) { OpenRunReport(path); },
-        &window);
+        link.LastSetupCheck(), link.LastSetupCheckReportPath(),
+        [](const QString& path) { OpenRunReport(path); }, &window);
     dialog.exec();
 }
 

@@ -1,12 +1,11 @@
 // The main window's close: deferred while an operation works, the
 // unsaved settings settled first, nothing asked at the end of a session.
-#include "app/TfrmAccLink.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMessageBox>
 
 #include "app/ProcessPage.h"
+#include "app/TfrmAccLink.h"
 #include "engine/Link.h"
 #include "settings/SettingsStore.h"
 #include "settings/ui/SetupPage.h"

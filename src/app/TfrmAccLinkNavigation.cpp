@@ -1,7 +1,5 @@
 // The main window's pages: which is in front, what leaving one needs, and
 // the Mapping page opened on a code.
-#include "app/TfrmAccLink.h"
-
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -9,6 +7,7 @@
 
 #include "app/ButtonPanel.h"
 #include "app/DebugPage.h"
+#include "app/TfrmAccLink.h"
 #include "engine/Link.h"
 #include "settings/SettingsStore.h"
 #include "settings/ui/MappingView.h"

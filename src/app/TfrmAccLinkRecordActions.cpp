@@ -1,8 +1,6 @@
 // The main window's record actions: the buttons and shortcuts that add,
 // save, cancel and delete a settings or mapping row, and the buttons that
 // start an operation.
-#include "app/TfrmAccLink.h"
-
 #include <QAction>
 #include <QPushButton>
 #include <utility>
@@ -12,6 +10,7 @@
 #include "app/ProcessPage.h"
 #include "app/RunLock.h"
 #include "app/RunReportAction.h"
+#include "app/TfrmAccLink.h"
 #include "engine/Link.h"
 #include "settings/SettingsStore.h"
 

@@ -1,13 +1,12 @@
 // The engine's services the main window's pages use: the error box around
 // their steps, "Check against Reckon", the alert password's store, the
 // web site's pages.
-#include "app/TfrmAccLink.h"
-
 #include <QPushButton>
 
 #include "app/DebugPage.h"
-#include "app/SetupCheckAction.h"
 #include "app/RunLock.h"
+#include "app/SetupCheckAction.h"
+#include "app/TfrmAccLink.h"
 #include "core/LinkError.h"
 #include "engine/Link.h"
 #include "engine/PendingCodeCheck.h"

@@ -11,7 +11,8 @@ namespace tarvolaqb {
 // its findings), and it sends no alert of its own (DOCTOR MAIL tests it).
 class DoctorCommand : public Operation {
 public:
-    DoctorCommand(SetupCheckRecord& record, bool sendTestMail) : record_(record), sendTestMail_(sendTestMail) {}
+    DoctorCommand(SetupCheckRecord& record, bool sendTestMail)
+        : record_(record), sendTestMail_(sendTestMail) {}
 
     OperationRecord& Record() override { return record_; }
     QString NotDoneWhenBusy() const override { return QStringLiteral("nothing was checked"); }

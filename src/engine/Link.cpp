@@ -132,7 +132,8 @@ bool Link::FormShow() {
 }
 
 LinkParts Link::Parts() {
-    return LinkParts{settings_, gateway_.get(), runStore_.get(), *ui_, programFolder_, clock_, BackgroundLog()};
+    return LinkParts{settings_,      gateway_.get(), runStore_.get(), *ui_,
+                     programFolder_, clock_,         BackgroundLog()};
 }
 
 FrameOutcome Link::Perform(Operation& operation) {
@@ -157,8 +158,12 @@ FrameOutcome Link::Perform(Operation& operation) {
 // (read from their file when the link did not start up).
 QString Link::KnownCompanyFile() const {
     if (!settings_.Values().CompanyFile.isEmpty()) return settings_.Values().CompanyFile;
-    if (const std::optional<SettingsValues> values = LoadSettingsFile(settings_.SettingsFilePath()))
-        return values->CompanyFile;
+    try {
+        if (const std::optional<SettingsValues> values = LoadSettingsFile(settings_.SettingsFilePath()))
+            return values->CompanyFile;
+    } catch (const std::exception&) {
+        // No settings to read: the record names no company file.
+    }
     return {};
 }
 

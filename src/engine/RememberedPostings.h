@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QList>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -11,8 +11,8 @@
 namespace tarvolaqb {
 
 // What the undo and the reconciliation read and mark of the postings the
-// link remembers, and what it keeps of the package's edition: the run store's side for them, so that neither reaches the
-// staging database's classes itself.
+// link remembers, and what it keeps of the package's edition: the run store's side for them, so that neither
+// reaches the staging database's classes itself.
 class RememberedPostings {
 public:
     virtual ~RememberedPostings() = default;

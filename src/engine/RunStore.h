@@ -7,13 +7,12 @@
 #include <QVariant>
 
 #include "core/PreflightFinding.h"
+#include "engine/RememberedPostings.h"
 #include "gateway/StagedRow.h"
 #include "store/staging/BatchLoader.h"
 #include "store/staging/MessageSetLedger.h"
 #include "store/staging/PostingKey.h"
 #include "store/staging/RowStatus.h"
-
-#include "engine/RememberedPostings.h"
 
 namespace tarvolaqb {
 

@@ -21,7 +21,8 @@ namespace tarvolaqb {
 // The remembered postings on the real staging database.
 class StagingRememberedPostings : public RememberedPostings {
 public:
-    explicit StagingRememberedPostings(StagingDatabase& db, PostingMemory& memory) : db_(db), memory_(memory) {}
+    explicit StagingRememberedPostings(StagingDatabase& db, PostingMemory& memory)
+        : db_(db), memory_(memory) {}
 
     QList<RememberedPosting> PostingsOfBatch(const QString& batchNumber) override {
         return memory_.PostingsOfBatch(batchNumber);

@@ -1,10 +1,10 @@
 #include "engine/UndoCommand.h"
 
 #include "core/LinkError.h"
-#include "engine/RunStore.h"
 #include "engine/PostedCompanyFile.h"
 #include "engine/PostingRecovery.h"
 #include "engine/RunMessages.h"
+#include "engine/RunStore.h"
 #include "gateway/Gateway.h"
 #include "settings/SettingsStore.h"
 
@@ -44,7 +44,8 @@ void UndoCommand::Work(const LinkParts& parts) {
     // An add an interrupted run left unsettled may belong to this batch: it
     // is settled first, so that the undo knows every posting the batch made.
     if (!request_.check) PostingRecovery(*parts.store, *parts.gateway).ResolveOpenSets();
-    UndoRun run(parts.store->Remembered(), parts.gateway->Channel(), record_, parts.settings.Values().InPath, parts.clock);
+    UndoRun run(parts.store->Remembered(), parts.gateway->Channel(), record_, parts.settings.Values().InPath,
+                parts.clock);
     PostedCompanyFile olderRuns(parts.ReportsFolder());
     run.SetOlderRuns(&olderRuns);
     run.Undo(request_);

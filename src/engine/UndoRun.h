@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "engine/PostedCompanyFile.h"
+#include "engine/RememberedPostings.h"
 #include "gateway/RequestChannel.h"
 #include "report/UndoRecord.h"
-#include "engine/RememberedPostings.h"
 
 namespace tarvolaqb {
 
@@ -41,7 +41,8 @@ public:
 
     // companyFile: the one the settings name now; a batch posted to another
     // is refused before anything is read, deleted or renamed.
-    UndoRun(RememberedPostings& memory, RequestChannel& channel, UndoRecord& record, QString inPath, Clock clock)
+    UndoRun(RememberedPostings& memory, RequestChannel& channel, UndoRecord& record, QString inPath,
+            Clock clock)
         : memory_(memory),
           channel_(channel),
           record_(record),

@@ -37,7 +37,8 @@ int SetupCheckRecord::Count(SetupOutcome outcome) const {
 QString SetupCheckRecord::OutcomeText() const {
     if (stopped) return QStringLiteral("stopped");
     if (Count(SetupOutcome::Failed) > 0) return QStringLiteral("completed with failures");
-    return Count(SetupOutcome::Warning) > 0 ? QStringLiteral("completed with warnings") : QStringLiteral("completed");
+    return Count(SetupOutcome::Warning) > 0 ? QStringLiteral("completed with warnings")
+                                            : QStringLiteral("completed");
 }
 
 int SetupCheckRecord::ExitStatus() const {
@@ -84,11 +85,12 @@ QByteArray SetupCheckRecord::ReportJson() const {
 QByteArray SetupCheckRecord::ReportHtml() const {
     const SetupCheckRecord& record = *this;
     const QString title = QStringLiteral("Tarvola - Reckon set-up check");
-    const QString outcomeClass = record.ExitStatus() == 0   ? QStringLiteral("succeeded")
-                                 : record.stopped           ? QStringLiteral("stopped")
-                                                            : QStringLiteral("failed");
-    QString html = PageHead(record, title, outcomeClass,
-                            {{QStringLiteral("Program folder"), QDir::toNativeSeparators(record.programFolder)}});
+    const QString outcomeClass = record.ExitStatus() == 0 ? QStringLiteral("succeeded")
+                                 : record.stopped         ? QStringLiteral("stopped")
+                                                          : QStringLiteral("failed");
+    QString html =
+        PageHead(record, title, outcomeClass,
+                 {{QStringLiteral("Program folder"), QDir::toNativeSeparators(record.programFolder)}});
     html += QStringLiteral("<table><tr><th>Check</th><th>Outcome</th><th>Found</th><th>What to do</th></tr>");
     for (const SetupCheckRow& row : record.rows) {
         const bool flagged = row.outcome == SetupOutcome::Warning || row.outcome == SetupOutcome::Failed;
@@ -101,6 +103,5 @@ QByteArray SetupCheckRecord::ReportHtml() const {
     html += QStringLiteral("</table></body></html>\n");
     return html.toUtf8();
 }
-
 
 }  // namespace tarvolaqb

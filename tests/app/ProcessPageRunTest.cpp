@@ -177,12 +177,18 @@ TEST(ProcessPage, RecordsAlreadyInReckonAndBeforeTheCutoverAreExplained) {
     ASSERT_NE(outcome, nullptr);
     EXPECT_EQ(outcome->status, BatchStatus::Succeeded);
 
-    // The same batch under a cutover after all of its dates.
+    // The same batch under a cutover after all of its dates: the batch's
+    // outcome says every posting of the module came before it.
     ProgressGridModel model;
     model.SetCutover(QDate(2030, 1, 1));
     model.AddBatchRows(QStringLiteral("7"), {QStringLiteral("Deposits")});
     model.SetCell(0, ProgressColumn::Complete, true);
     model.SetCell(0, ProgressColumn::RecordsProcessed, 0);
+    BatchOutcome beforeCutover;
+    beforeCutover.batchNumber = QStringLiteral("7");
+    beforeCutover.Module(QStringLiteral("FINANCIALCUSTDEPOSITS"), QStringLiteral("Deposits")).beforeCutover =
+        2;
+    model.SetBatchOutcome(beforeCutover);
     EXPECT_TRUE(model.index(0, static_cast<int>(ProgressColumn::ErrorList))
                     .data()
                     .toString()

@@ -90,8 +90,8 @@ TEST(AlertMail, ASuccessfulRunSendsOnlyWhenAskedAlways) {
 
     WriteIniGroup(folder, QStringLiteral("Alert"), {{QStringLiteral("When"), QStringLiteral("always")}});
     ASSERT_EQ(RunProgram(folder).exitCode, 0);
-    EXPECT_TRUE(
-        server.Mail().contains("Subject: Tarvola - Reckon link: DemoCompany.qbs: run completed (exit status 0)"));
+    EXPECT_TRUE(server.Mail().contains(
+        "Subject: Tarvola - Reckon link: DemoCompany.qbs: run completed (exit status 0)"));
 }
 
 // aclink.ini written by hand as the README shows it (an unquoted list, a

@@ -107,7 +107,8 @@ TEST(Doctor, ASoundFolderPassesAndEveryOtherRowSaysWhyItDoesNotApply) {
     EXPECT_TRUE(run.reportStem.endsWith(QStringLiteral("_doctor"))) << run.reportStem.toStdString();
     EXPECT_TRUE(QFile::exists(run.reportStem + QStringLiteral(".log")));
     EXPECT_TRUE(QFile::exists(run.reportStem + QStringLiteral(".html")));
-    EXPECT_TRUE(run.log.last().startsWith(QStringLiteral("Report: ")));
+    // The log ends with the check's summary, the report's own.
+    EXPECT_EQ(run.log.last(), run.ReportJson().value(QStringLiteral("summary")).toString());
     EXPECT_EQ(FolderSnapshot(folder), before);
     EXPECT_FALSE(QFile::exists(folder.Folder() + QStringLiteral("tarvolaqb.lock")));
 }

@@ -191,7 +191,8 @@ TEST(FolderLock, AWaitThatRunsOutTouchesNothing) {
         EXPECT_TRUE(run.log.first().contains(QStringLiteral(" stopped: ") + kBusy +
                                              QStringLiteral("the window (Process), process ")))
             << run.log.first().toStdString();
-        EXPECT_TRUE(run.log.first().contains(QStringLiteral("; ") + c.consequence)) << run.log.first().toStdString();
+        EXPECT_TRUE(run.log.first().contains(QStringLiteral("; ") + c.consequence))
+            << run.log.first().toStdString();
         EXPECT_FALSE(QFile::exists(requests)) << RequestNames(requests).join(' ').toStdString();
         EXPECT_EQ(FolderSnapshot(folder), before);
     }

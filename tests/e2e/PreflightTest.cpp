@@ -142,8 +142,9 @@ TEST(Preflight, CheckReportsAndChangesNothing) {
     ASSERT_GE(log.size(), 3);
     EXPECT_TRUE(log.first().startsWith(QStringLiteral("Started checking at: ")));
     EXPECT_TRUE(log[log.size() - 2].startsWith(QStringLiteral("Checking Completed at: ")));
-    EXPECT_EQ(log.last(), QStringLiteral("Check completed with problems: 4 batches: 2 clean, 1 with problems, 0 "
-                                         "cannot be read, 1 already processed"));
+    EXPECT_EQ(log.last(),
+              QStringLiteral("Check completed with problems: 4 batches: 2 clean, 1 with problems, 0 "
+                             "cannot be read, 1 already processed"));
     EXPECT_EQ(log.mid(1, log.size() - 3),
               (QStringList{
                   QStringLiteral("Batch No: 0999 has already been processed and will be skipped"),
@@ -162,7 +163,7 @@ TEST(Preflight, CheckReportsAndChangesNothing) {
     // Its log and its report pair, nothing else.
     QStringList logs = QDir(folder.Folder() + QStringLiteral("Background_Logs")).entryList(QDir::Files);
     ASSERT_EQ(logs.size(), 3);
-    for (QString& name : logs) name = name.mid(name.indexOf(QLatin1Char('_')));
+    for (QString& name : logs) name = name.mid(name.lastIndexOf(QLatin1Char('_')));
     EXPECT_EQ(logs, (QStringList{QStringLiteral("_check.html"), QStringLiteral("_check.json"),
                                  QStringLiteral("_check.log")}));
 }

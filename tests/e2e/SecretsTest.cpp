@@ -161,8 +161,8 @@ TEST(Keyring, SecretsMovesBothAndTheRunUsesTheStore) {
 
     const ProgramRun run = RunProgram(folder);
     EXPECT_EQ(run.exitCode, 3) << run.Joined().toStdString();
-    EXPECT_TRUE(
-        server.Mail().contains("Subject: Tarvola - Reckon link: DemoCompany.qbs: completed with failures"))
+    EXPECT_TRUE(server.Mail().contains(
+        "Subject: Tarvola - Reckon link: DemoCompany.qbs: run completed with failures"))
         << "the login took the store's password\n"
         << run.Joined().toStdString();
     EXPECT_EQ(Count(run.log, QStringLiteral("Warning: ")), 0) << run.Joined().toStdString();

@@ -1,6 +1,6 @@
 // The credential store, the passwords the settings need, and the alert.
-#include "engine/setup/SetupCheckSteps.h"
 #include "alert/AlertMail.h"
+#include "engine/setup/SetupCheckSteps.h"
 #include "settings/SecretStore.h"
 #include "settings/Secrets.h"
 
