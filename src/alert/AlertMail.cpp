@@ -77,26 +77,27 @@ QString Refusal(const AlertSettings& settings, const QString& subject) {
     return {};
 }
 
-}  // namespace
+// A mail library handle for the settings' server: its address, TLS, time-out
+// and login (the library keeps copies of the texts); null when the library
+// did not start.
+struct SmtpHandle {
+    std::unique_ptr<CURL, CurlCleanup> curl;
+    char error[CURL_ERROR_SIZE] = {};
+};
 
-QString SendAlertMail(const AlertSettings& settings, const OperationRecord& record,
-                      const QString& reportPath) {
-    const QString subject = AlertSubject(record);
-    if (const QString refusal = Refusal(settings, subject); !refusal.isEmpty()) return refusal;
+std::unique_ptr<SmtpHandle> OpenSmtp(const AlertSettings& settings) {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!initialised) return CurlProblem("the mail library did not start");
-    std::unique_ptr<CURL, CurlCleanup> curl(curl_easy_init());
-    if (!curl) return CurlProblem("the mail library did not start");
-    CURL* handle = curl.get();
-
+    if (!initialised) return nullptr;
+    auto smtp = std::make_unique<SmtpHandle>();
+    smtp->curl.reset(curl_easy_init());
+    if (!smtp->curl) return nullptr;
+    CURL* handle = smtp->curl.get();
     const QByteArray scheme = settings.tls == AlertSettings::Tls::Implicit ? "smtps://" : "smtp://";
     const QByteArray url = scheme + settings.host.toUtf8() + ':' + QByteArray::number(settings.port);
-    const QByteArray from = Angled(settings.from);
     const QByteArray user = settings.user.toUtf8();
     const QByteArray password = settings.password.toUtf8();
-    char error[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(handle, CURLOPT_URL, url.constData());
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, smtp->error);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings.timeoutSeconds));
     curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(settings.timeoutSeconds));
@@ -106,6 +107,20 @@ QString SendAlertMail(const AlertSettings& settings, const OperationRecord& reco
         curl_easy_setopt(handle, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(handle, CURLOPT_PASSWORD, password.constData());
     }
+    return smtp;
+}
+
+}  // namespace
+
+QString SendAlertMail(const AlertSettings& settings, const OperationRecord& record,
+                      const QString& reportPath) {
+    const QString subject = AlertSubject(record);
+    if (const QString refusal = Refusal(settings, subject); !refusal.isEmpty()) return refusal;
+    const std::unique_ptr<SmtpHandle> smtp = OpenSmtp(settings);
+    if (!smtp) return CurlProblem("the mail library did not start");
+    CURL* handle = smtp->curl.get();
+    const char* error = smtp->error;
+    const QByteArray from = Angled(settings.from);
     curl_easy_setopt(handle, CURLOPT_MAIL_FROM, from.constData());
 
     std::unique_ptr<curl_slist, CurlCleanup> recipients;
@@ -147,28 +162,11 @@ QString SendAlertMail(const AlertSettings& settings, const OperationRecord& reco
 QString CheckAlertServer(const AlertSettings& settings, bool sendTest) {
     const QString subject = QString::fromLatin1(kTestAlertSubject);
     if (const QString refusal = Refusal(settings, subject); !refusal.isEmpty()) return refusal;
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!initialised) return QStringLiteral("the mail library did not start");
-    std::unique_ptr<CURL, CurlCleanup> curl(curl_easy_init());
-    if (!curl) return QStringLiteral("the mail library did not start");
-    CURL* handle = curl.get();
-    const QByteArray scheme = settings.tls == AlertSettings::Tls::Implicit ? "smtps://" : "smtp://";
-    const QByteArray url = scheme + settings.host.toUtf8() + ':' + QByteArray::number(settings.port);
+    const std::unique_ptr<SmtpHandle> smtp = OpenSmtp(settings);
+    if (!smtp) return QStringLiteral("the mail library did not start");
+    CURL* handle = smtp->curl.get();
+    const char* error = smtp->error;
     const QByteArray from = Angled(settings.from);
-    const QByteArray user = settings.user.toUtf8();
-    const QByteArray password = settings.password.toUtf8();
-    char error[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(handle, CURLOPT_URL, url.constData());
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings.timeoutSeconds));
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(settings.timeoutSeconds));
-    if (settings.tls == AlertSettings::Tls::StartTls)
-        curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-    if (!user.isEmpty()) {
-        curl_easy_setopt(handle, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(handle, CURLOPT_PASSWORD, password.constData());
-    }
     std::unique_ptr<curl_slist, CurlCleanup> recipients;
     std::unique_ptr<curl_slist, CurlCleanup> headers;
     std::unique_ptr<curl_mime, CurlCleanup> mime;
