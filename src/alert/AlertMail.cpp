@@ -83,6 +83,27 @@ QString Refusal(const AlertSettings& settings, const QString& subject) {
 struct SmtpHandle {
     std::unique_ptr<CURL, CurlCleanup> curl;
     char error[CURL_ERROR_SIZE] = {};
+    std::unique_ptr<curl_slist, CurlCleanup> recipients;
+    std::unique_ptr<curl_slist, CurlCleanup> headers;
+
+    // The envelope and the headers of a message from the settings' sender
+    // to their addresses.
+    void Address(const AlertSettings& settings, const QString& subject) {
+        const QByteArray from = Angled(settings.from);
+        QStringList toHeader;
+        for (const QString& address : settings.to) {
+            recipients.reset(curl_slist_append(recipients.release(), Angled(address).constData()));
+            toHeader.append(QString::fromUtf8(Angled(address)));
+        }
+        curl_easy_setopt(curl.get(), CURLOPT_MAIL_FROM, from.constData());
+        curl_easy_setopt(curl.get(), CURLOPT_MAIL_RCPT, recipients.get());
+        const QList<QByteArray> headerLines{QByteArray("From: ") + from,
+                                            QByteArray("To: ") + toHeader.join(QStringLiteral(", ")).toUtf8(),
+                                            QByteArray("Subject: ") + HeaderText(subject)};
+        for (const QByteArray& header : headerLines)
+            headers.reset(curl_slist_append(headers.release(), header.constData()));
+        curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
+    }
 };
 
 std::unique_ptr<SmtpHandle> OpenSmtp(const AlertSettings& settings) {
@@ -120,24 +141,7 @@ QString SendAlertMail(const AlertSettings& settings, const OperationRecord& reco
     if (!smtp) return CurlProblem("the mail library did not start");
     CURL* handle = smtp->curl.get();
     const char* error = smtp->error;
-    const QByteArray from = Angled(settings.from);
-    curl_easy_setopt(handle, CURLOPT_MAIL_FROM, from.constData());
-
-    std::unique_ptr<curl_slist, CurlCleanup> recipients;
-    QStringList toHeader;
-    for (const QString& address : settings.to) {
-        recipients.reset(curl_slist_append(recipients.release(), Angled(address).constData()));
-        toHeader.append(QString::fromUtf8(Angled(address)));
-    }
-    curl_easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
-
-    std::unique_ptr<curl_slist, CurlCleanup> headers;
-    const QList<QByteArray> headerLines{QByteArray("From: ") + from,
-                                        QByteArray("To: ") + toHeader.join(QStringLiteral(", ")).toUtf8(),
-                                        QByteArray("Subject: ") + HeaderText(subject)};
-    for (const QByteArray& header : headerLines)
-        headers.reset(curl_slist_append(headers.release(), header.constData()));
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+    smtp->Address(settings, subject);
 
     std::unique_ptr<curl_mime, CurlCleanup> mime(curl_mime_init(handle));
     const QByteArray body = AlertBody(record).toUtf8();
@@ -166,27 +170,12 @@ QString CheckAlertServer(const AlertSettings& settings, bool sendTest) {
     if (!smtp) return QStringLiteral("the mail library did not start");
     CURL* handle = smtp->curl.get();
     const char* error = smtp->error;
-    const QByteArray from = Angled(settings.from);
-    std::unique_ptr<curl_slist, CurlCleanup> recipients;
-    std::unique_ptr<curl_slist, CurlCleanup> headers;
     std::unique_ptr<curl_mime, CurlCleanup> mime;
     const QByteArray body = QByteArray(
         "This test message was sent by tarvolaqb DOCTOR MAIL: the alert of the unattended runs "
         "reaches these addresses.\r\n");
     if (sendTest) {
-        QStringList toHeader;
-        for (const QString& address : settings.to) {
-            recipients.reset(curl_slist_append(recipients.release(), Angled(address).constData()));
-            toHeader.append(QString::fromUtf8(Angled(address)));
-        }
-        curl_easy_setopt(handle, CURLOPT_MAIL_FROM, from.constData());
-        curl_easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
-        const QList<QByteArray> headerLines{QByteArray("From: ") + from,
-                                            QByteArray("To: ") + toHeader.join(QStringLiteral(", ")).toUtf8(),
-                                            QByteArray("Subject: ") + HeaderText(subject)};
-        for (const QByteArray& header : headerLines)
-            headers.reset(curl_slist_append(headers.release(), header.constData()));
-        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+        smtp->Address(settings, subject);
         mime.reset(curl_mime_init(handle));
         curl_mimepart* text = curl_mime_addpart(mime.get());
         curl_mime_data(text, body.constData(), static_cast<size_t>(body.size()));
